@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// The one way the program asks the user something. The window uses the Qt
+// implementation (QtDialogs); tests use a scripted one that answers and
+// records what was asked.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // A modal message with the single button OK.
+    virtual void ShowMessage(const QString &text) = 0;
+    // A modal question with Yes (the default) and No; true on Yes.
+    virtual bool AskYesNo(const QString &text) = 0;
+    // The chosen full path, or nothing when the user cancelled. The open
+    // dialog accepts a name that does not exist; the save dialog asks
+    // nothing about overwriting and adds no extension.
+    virtual std::optional<QString> OpenFileName(const QString &title, const QString &folder,
+                                                const QString &filter) = 0;
+    virtual std::optional<QString> SaveFileName(const QString &folder, const QString &filter) = 0;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ClassFrame.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+// The play being edited: frames 0 to 255 (0 is the starting line-up, never
+// shown), the frame on the board and the file the play belongs to. The
+// program creates exactly one and hands it to whoever needs it.
+class FrameStore {
+public:
+    static constexpr int FirstFrame = 1;
+    static constexpr int LastFrame = 255;
+    static inline const QString DefaultFileName = QStringLiteral("デフォルト");
+
+    // Throws std::out_of_range for an index outside 0 to 255, and
+    // std::logic_error before CreateFrames has filled the store.
+    ClassFrame &Frames(int index);
+    const ClassFrame &Frames(int index) const;
+
+    void CreateFrames();
+    void RenewFrames();
+    void CopyFrame(int from, int to);
+    void CopyFromPrevious();
+    // There is no frame after 255: there the request changes nothing.
+    void CopyFromNext();
+    void ClearFrame();
+
+    std::int16_t CurrentFrame = 1;
+    QString DataFileName = DefaultFileName;
+
+private:
+    std::array<std::unique_ptr<ClassFrame>, LastFrame + 1> frames_;
+};

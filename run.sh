@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Builds the board in build/ and starts it. Installs the Debian packages it
+# needs first, when any is missing.
+#   ./run.sh                 set up, build, start the board
+#   ./run.sh --build-only    set up and build only
+#   ./run.sh --test-setup    also install the test tools, then build only
+set -euo pipefail
+cd "$(dirname "$0")"
+
+packages=(cmake g++ make qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-ipafont-gothic)
+start=1
+case "${1:-}" in
+    --build-only) start=0 ;;
+    --test-setup) start=0; packages+=(xvfb xdotool x11-utils imagemagick xclip dpkg-dev file) ;;
+    "") ;;
+    *) echo "usage: $0 [--build-only|--test-setup]" >&2; exit 2 ;;
+esac
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    if [ "$(id -u)" -eq 0 ]; then
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update
+        apt-get install -y "${missing[@]}"
+    else
+        echo "Missing packages. Install them with:"
+        echo "  sudo apt-get install ${missing[*]}"
+        exit 1
+    fi
+fi
+
+if [ ! -f build/CMakeCache.txt ]; then
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+cmake --build build --parallel "$(nproc)"
+
+if [ $start -eq 1 ]; then
+    exec ./build/korvante
+fi
