@@ -1,5 +1,7 @@
 #include "Cp932.h"
 
+#include <QList>
+
 #include <iconv.h>
 
 #include <cerrno>
