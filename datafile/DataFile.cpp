@@ -1,0 +1,201 @@
+#include "DataFile.h"
+
+#include "Cp932.h"
+#include "FieldLabel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+using Who = FieldLabel::Who;
+using Part = FieldLabel::Part;
+
+const QByteArray LineEnd = QByteArrayLiteral("\r\n");
+
+// Quotes are doubled so that every text reads back as written; a text
+// without quotes comes out exactly as it stands.
+QString quoted(const QString &text)
+{
+    QString result = text;
+    result.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return result;
+}
+
+QString unencodable(const QString &where, const QString &character)
+{
+    const char32_t code = character.isEmpty() ? 0 : character.toUcs4().value(0);
+    return QStringLiteral("%1に、コードページ 932（Shift-JIS）で保存できない文字「%2」（U+%3）があります")
+        .arg(where, character, QString::number(static_cast<uint>(code), 16).toUpper().rightJustified(4, u'0'));
+}
+
+void appendText(QByteArray &out, const QString &text, const QString &where)
+{
+    QString badChar;
+    const std::optional<QByteArray> bytes = EncodeCp932(quoted(text), &badChar);
+    if (!bytes)
+        throw DataFileError{unencodable(where, badChar)};
+    out += '"';
+    out += *bytes;
+    out += '"';
+}
+
+// The path is read and thrown away again, so a character code page 932
+// cannot hold (an accented folder name) becomes "?" instead of refusing the
+// save.
+void appendPath(QByteArray &out, const QString &path)
+{
+    const QString text = quoted(path);
+    std::optional<QByteArray> bytes = EncodeCp932(text);
+    if (!bytes) {
+        bytes.emplace();
+        for (const char32_t c : text.toUcs4())
+            *bytes += EncodeCp932(QString::fromUcs4(&c, 1)).value_or(QByteArrayLiteral("?"));
+    }
+    out += '"';
+    out += *bytes;
+    out += '"';
+}
+
+// Shortest fixed-point text that reads back to the same float: a whole number
+// as a plain integer, never an exponent. Zero is "0", negative zero included.
+void appendReal(QByteArray &out, float value, const FieldLabel &label)
+{
+    if (!std::isfinite(value))
+        throw DataFileError{label.text() + QStringLiteral("が数値ではありません（無限大または NaN）")};
+    if (value == 0) {
+        out += '0';
+        return;
+    }
+    char buffer[64];   // the longest, the smallest subnormal, takes 48
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    out.append(buffer, result.ptr - buffer);
+}
+
+void appendInteger(QByteArray &out, int value)
+{
+    char buffer[16];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr - buffer);
+}
+
+void appendNames(QByteArray &out, const ClassFrame &first, Who who, int line)
+{
+    for (int k = 1; k <= 5; ++k) {
+        if (k > 1)
+            out += ',';
+        const QString name = who == Who::Red ? first.GetRED_name(k) : first.GetBLK_name(k);
+        appendText(out, name, QStringLiteral("%1 行目の").arg(line) + FieldLabel{Part::Name, 0, who, k}.text());
+    }
+    out += LineEnd;
+}
+
+void appendPiece(QByteArray &out, int n, Who who, int k, float x, float y, std::int16_t rot)
+{
+    appendReal(out, x, {Part::X, n, who, k});
+    out += ',';
+    appendReal(out, y, {Part::Y, n, who, k});
+    out += ',';
+    appendInteger(out, rot);
+    out += ',';
+}
+
+void appendRecord(QByteArray &out, const ClassFrame &frame, int n)
+{
+    appendInteger(out, n);
+    out += ',';
+    appendReal(out, frame.GetBall_x(), {Part::X, n, Who::Ball});
+    out += ',';
+    appendReal(out, frame.GetBall_y(), {Part::Y, n, Who::Ball});
+    out += ',';
+    for (int k = 1; k <= 5; ++k)
+        appendPiece(out, n, Who::Red, k, frame.GetRED_x(k), frame.GetRED_y(k), frame.GetRED_rot(k));
+    for (int k = 1; k <= 5; ++k)
+        appendPiece(out, n, Who::Black, k, frame.GetBLK_x(k), frame.GetBLK_y(k), frame.GetBLK_rot(k));
+    appendText(out, frame.GetComment(), FieldLabel{Part::Comment, n}.text());
+    out += LineEnd;
+}
+
+QString cannotSave(const QString &fileName, const QString &why)
+{
+    return QStringLiteral("「%1」に保存できませんでした。\n%2").arg(fileName, why);
+}
+
+QString cannotRead(const QString &fileName, const QString &why)
+{
+    return QStringLiteral("「%1」を読み込めませんでした。\n%2").arg(fileName, why);
+}
+
+} // namespace
+
+QString EncodeDataFile(const FrameStore &store, QByteArray &bytes)
+{
+    QByteArray out;
+    out.reserve(48 * 1024);
+    try {
+        const ClassFrame &first = store.Frames(FrameStore::FirstFrame);
+        appendPath(out, store.DataFileName);
+        out += LineEnd;
+        appendText(out, first.GetBall_name(), QStringLiteral("2 行目の") + FieldLabel{Part::Name}.text());
+        out += LineEnd;
+        appendNames(out, first, Who::Red, 3);
+        appendNames(out, first, Who::Black, 4);
+        for (int n = FrameStore::FirstFrame; n <= FrameStore::LastFrame; ++n)
+            appendRecord(out, store.Frames(n), n);
+    } catch (const DataFileError &error) {
+        return error.why;
+    }
+    bytes = out;
+    return {};
+}
+
+QString WriteDataFile(FrameStore &store)
+{
+    const QString fileName = store.DataFileName;
+    QByteArray bytes;
+    if (const QString why = EncodeDataFile(store, bytes); !why.isEmpty())
+        return cannotSave(fileName, why);
+
+    const QFileInfo info(fileName);
+    if (info.isDir())
+        return cannotSave(fileName, QStringLiteral("同じ名前のフォルダーがあります"));
+    if (!info.absoluteDir().exists())
+        return cannotSave(fileName, QStringLiteral("保存先のフォルダーがありません"));
+
+    // The old file is replaced only by commit(), once every byte is out.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return cannotSave(fileName, QStringLiteral("ファイルを作成できません（%1）").arg(file.errorString()));
+    if (file.write(bytes) != bytes.size()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return cannotSave(fileName, QStringLiteral("書き込めません（%1）").arg(why));
+    }
+    if (!file.commit())
+        return cannotSave(fileName, QStringLiteral("書き込みを終えられません（%1）").arg(file.errorString()));
+    return {};
+}
+
+QString ReadDataFile(FrameStore &store)
+{
+    const QString fileName = store.DataFileName;
+    const QFileInfo info(fileName);
+    if (!info.exists())
+        return cannotRead(fileName, QStringLiteral("ファイルがありません"));
+    if (info.isDir())
+        return cannotRead(fileName, QStringLiteral("フォルダーです"));
+    // A pipe or a device could block or never end.
+    if (!info.isFile())
+        return cannotRead(fileName, QStringLiteral("通常のファイルではありません"));
+
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return cannotRead(fileName, QStringLiteral("ファイルを開けません（%1）").arg(file.errorString()));
+    const QString why = ReadDataFrom(file, store);
+    return why.isEmpty() ? QString() : cannotRead(fileName, why);
+}

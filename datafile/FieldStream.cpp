@@ -1,0 +1,229 @@
+#include "FieldStream.h"
+
+#include "Cp932.h"
+
+#include <charconv>
+#include <system_error>
+
+namespace {
+
+constexpr qint64 ChunkBytes = 64 * 1024;
+
+bool isBlank(int c) { return c == ' ' || c == '\t'; }
+bool isLineEnd(int c) { return c == '\r' || c == '\n'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// "-" then digits, with at most one "." among them when `fraction`, and at
+// least one digit. This keeps out what std::from_chars would also take:
+// "inf", "nan", exponents.
+bool isPlainNumber(const QByteArray &s, bool fraction)
+{
+    qsizetype i = (!s.isEmpty() && s[0] == '-') ? 1 : 0;
+    bool digit = false;
+    bool point = false;
+    for (; i < s.size(); ++i) {
+        if (isDigit(s[i]))
+            digit = true;
+        else if (fraction && s[i] == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digit;
+}
+
+// What the field held, when it can be shown as it is.
+QString found(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return QStringLiteral("（空です）");
+    if (bytes.size() > 24)
+        return {};
+    for (char c : bytes)
+        if (c < 0x20 || c > 0x7e)
+            return {};
+    return QStringLiteral("（「%1」とあります）").arg(QString::fromLatin1(bytes));
+}
+
+} // namespace
+
+QString FieldStream::text(const FieldLabel &label, bool last)
+{
+    const Raw raw = next(label, QStringLiteral("二重引用符で囲んだ文字列"), last);
+    if (!raw.quoted)
+        failExpected(raw);
+    std::optional<QString> decoded = DecodeCp932(raw.bytes);
+    if (!decoded)
+        fail(place() + QStringLiteral("に、コードページ 932（Shift-JIS）として読めないバイトがあります"));
+    return *decoded;
+}
+
+float FieldStream::real(const FieldLabel &label)
+{
+    const Raw raw = next(label, QStringLiteral("数値"), false);
+    if (raw.quoted || !isPlainNumber(raw.bytes, true))
+        failExpected(raw);
+    float value = 0;
+    const char *end = raw.bytes.constData() + raw.bytes.size();
+    const auto [ptr, ec] = std::from_chars(raw.bytes.constData(), end, value, std::chars_format::fixed);
+    if (ec == std::errc::result_out_of_range)
+        fail(place() + QStringLiteral("の数値は、扱える範囲（単精度浮動小数点数）を超えています"));
+    if (ec != std::errc() || ptr != end)
+        failExpected(raw);
+    return value;
+}
+
+std::int16_t FieldStream::integer(const FieldLabel &label)
+{
+    const Raw raw = next(label, QStringLiteral(" -32768 から 32767 までの整数"), false);
+    if (raw.quoted || !isPlainNumber(raw.bytes, false))
+        failExpected(raw);
+    int value = 0;
+    const char *end = raw.bytes.constData() + raw.bytes.size();
+    const auto [ptr, ec] = std::from_chars(raw.bytes.constData(), end, value);
+    if (ec != std::errc() || ptr != end || value < INT16_MIN || value > INT16_MAX)
+        failExpected(raw);
+    return static_cast<std::int16_t>(value);
+}
+
+FieldStream::Raw FieldStream::next(const FieldLabel &label, const QString &expected, bool last)
+{
+    while (isBlank(peek()))
+        get();
+    if (line_ != fieldLine_) {
+        fieldLine_ = line_;
+        fieldInLine_ = 0;
+    }
+    ++fieldInLine_;
+    label_ = &label;
+    expected_ = expected;
+
+    if (peek() < 0) {
+        if (consumed_ == 0)
+            fail(QStringLiteral("ファイルが空です"));
+        fail(QStringLiteral("ファイルが途中で終わっています。") + place() + QStringLiteral("に")
+             + expected_ + QStringLiteral("が必要です"));
+    }
+    Raw raw;
+    if (peek() == '"') {
+        get();
+        raw.quoted = true;
+        readQuoted(raw.bytes);
+        if (!last)
+            endAfterQuote();
+    } else {
+        readUnquoted(raw.bytes);
+    }
+    return raw;
+}
+
+void FieldStream::readQuoted(QByteArray &bytes)
+{
+    for (;;) {
+        const int c = get();
+        if (c < 0)
+            fail(place() + QStringLiteral("の文字列を閉じる二重引用符がありません"));
+        if (c == '"') {
+            if (peek() != '"')
+                return;
+            get();
+        }
+        append(bytes, static_cast<char>(c));
+        if (c == '\r' && peek() == '\n')
+            append(bytes, static_cast<char>(get()));
+        if (isLineEnd(c))
+            ++line_;
+    }
+}
+
+void FieldStream::readUnquoted(QByteArray &bytes)
+{
+    for (int c = peek(); c >= 0 && c != ',' && !isLineEnd(c); c = peek())
+        append(bytes, static_cast<char>(get()));
+    const int delimiter = get();
+    if (isLineEnd(delimiter))
+        endLine(delimiter);
+    while (!bytes.isEmpty() && isBlank(bytes.back()))
+        bytes.chop(1);
+}
+
+// After a closing quote only blanks may stand before the delimiter.
+void FieldStream::endAfterQuote()
+{
+    while (isBlank(peek()))
+        get();
+    const int c = peek();
+    if (c < 0)
+        return;
+    get();
+    if (c == ',')
+        return;
+    if (isLineEnd(c))
+        return endLine(c);
+    fail(place() + QStringLiteral("の文字列の後に、コンマか改行が必要です"));
+}
+
+void FieldStream::endLine(int c)
+{
+    if (c == '\r' && peek() == '\n')
+        get();
+    ++line_;
+}
+
+void FieldStream::append(QByteArray &bytes, char c)
+{
+    if (bytes.size() >= MaxFieldBytes)
+        fail(place() + QStringLiteral("が長すぎます（1 項目は 1 MiB まで）"));
+    bytes.append(c);
+}
+
+int FieldStream::peek()
+{
+    if (pos_ == chunk_.size())
+        fill();
+    return pos_ < chunk_.size() ? static_cast<unsigned char>(chunk_[pos_]) : -1;
+}
+
+// Every byte the reader uses passes here, so NUL bytes and the size cap are
+// checked once, in order.
+int FieldStream::get()
+{
+    const int c = peek();
+    if (c < 0)
+        return c;
+    ++pos_;
+    if (++consumed_ > MaxFileBytes)
+        fail(QStringLiteral("ファイルが大きすぎます（データファイルは 32 MiB まで）"));
+    if (c == 0)
+        fail(QStringLiteral("%1 行目に NUL バイトがあります。データファイルではありません").arg(line_));
+    return c;
+}
+
+void FieldStream::fill()
+{
+    if (atEnd_)
+        return;
+    chunk_.resize(ChunkBytes);
+    const qint64 n = device_.read(chunk_.data(), ChunkBytes);
+    if (n < 0)
+        fail(QStringLiteral("読み込み中にエラーが起きました（%1）").arg(device_.errorString()));
+    chunk_.resize(n);
+    pos_ = 0;
+    atEnd_ = n == 0;
+}
+
+void FieldStream::fail(const QString &why) const
+{
+    throw DataFileError{why};
+}
+
+void FieldStream::failExpected(const Raw &raw) const
+{
+    fail(place() + QStringLiteral("に") + expected_ + QStringLiteral("が必要です")
+         + (raw.quoted ? QStringLiteral("（二重引用符で囲まれています）") : found(raw.bytes)));
+}
+
+QString FieldStream::place() const
+{
+    return QStringLiteral("%1 行目の %2 番目の項目（%3）").arg(fieldLine_).arg(fieldInLine_).arg(label_->text());
+}
