@@ -487,6 +487,14 @@ void TestDataFile::randomBytes_areRefusedWithoutReadingThemAll()
         QVERIFY2(buffer.pos() <= 2 * 1024 * 1024, qPrintable(QString::number(buffer.pos())));
         QVERIFY(StoreState(store) == before);
     }
+
+    QTemporaryDir dir;
+    FrameStore store = createdStore();
+    store.DataFileName = dir.filePath(QStringLiteral("noise.txt"));
+    QVERIFY(writeBytes(store.DataFileName, noise));
+    const StoreState before(store);
+    QVERIFY(ReadDataFile(store).startsWith(QStringLiteral("「%1」を読み込めませんでした。").arg(store.DataFileName)));
+    QVERIFY(StoreState(store) == before);
 }
 
 void TestDataFile::bytesAfterTheLastField_areNotRead()
