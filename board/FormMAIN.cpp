@@ -1,0 +1,477 @@
+#include "FormMAIN.h"
+
+#include "ClassFrame.h"
+#include "Court.h"
+#include "Dialogs.h"
+#include "FrameStore.h"
+#include "Images.h"
+#include "PlacedLabel.h"
+#include "Twips.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QScrollBar>
+
+#include <climits>
+#include <cmath>
+
+namespace {
+
+const QString DragTip = QStringLiteral(" ドラッグ&ドロップでプレーヤーを任意の位置に移動できます。");
+const QString TurnTip = QStringLiteral(" ここをクリックするとプレーヤーの向きが変わります。");
+
+// The client area is 12375 x 10350 twips.
+constexpr int ClientWidth = 825;
+constexpr int ClientHeight = 690;
+
+// Number labels straddle their marker's lower right corner.
+constexpr float LabelOffsetX = 340;
+constexpr float LabelOffsetY = 280;
+
+// To the nearest integer, an exact half to the even neighbour; values beyond
+// the int range (only a damaged file has them) stop at its ends.
+int roundHalfEven(float value)
+{
+    const double rounded = std::nearbyint(static_cast<double>(value));
+    if (!(rounded >= INT_MIN))
+        return INT_MIN;
+    if (rounded > INT_MAX)
+        return INT_MAX;
+    return static_cast<int>(rounded);
+}
+
+// The comment box shows line breaks as lines; a frame holds them as CR LF,
+// as the data file does.
+QString shownComment(const QString &comment)
+{
+    QString text = comment;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+QString storedComment(const QString &shown)
+{
+    QString text = shown;
+    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return text;
+}
+
+QPalette withColours(QPalette palette, const QColor &background, const QColor &text)
+{
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::WindowText, text);
+    return palette;
+}
+
+} // namespace
+
+// The white client area: the persistent background image with the court's
+// outlines, and the court's lines above it; every control lies above both.
+class FormMAIN::ClientArea : public QWidget {
+public:
+    ClientArea(const QImage &background, QWidget *parent) : QWidget(parent), background_(background)
+    {
+        setAutoFillBackground(true);
+        setPalette(withColours(palette(), Qt::white, Qt::black));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.drawImage(0, 0, background_);
+        Court::PaintLines(painter);
+    }
+
+private:
+    const QImage &background_;
+};
+
+FormMAIN::FormMAIN(FrameStore &store, Dialogs &dialogs, QWidget *parent)
+    : QMainWindow(parent), store_(store), dialogs_(dialogs)
+{
+    setWindowTitle(QStringLiteral("バスケットボール用　バーチャル作戦ボード KORVANTE for BASKETBALL　VER.3.0  2013.01.12"));
+    setWindowIcon(AboutIcon());
+    background_ = QImage(ClientWidth, ClientHeight, QImage::Format_RGB32);
+    background_.fill(Qt::white);
+    createControls();
+    createMenus();
+    resize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
+
+    // The load sequence.
+    DrawCourt();
+    store_.CreateFrames();
+    setTooltips();
+    store_.DataFileName = FrameStore::DefaultFileName;
+    showFileName();
+    store_.CurrentFrame = 1;
+    HScrollFrame->setRange(FrameStore::FirstFrame, FrameStore::LastFrame);
+    HScrollFrame->setValue(store_.CurrentFrame);
+    // Connected only now, so that setting the range above refreshes nothing.
+    connect(HScrollFrame, &QScrollBar::valueChanged, this, &FormMAIN::RefreshFrameView);
+    connect(HScrollFrame, &QScrollBar::sliderMoved, this, &FormMAIN::RefreshFrameView);
+    MakeFrameCurrent(1);
+}
+
+FormMAIN::~FormMAIN() = default;
+
+void FormMAIN::createControls()
+{
+    client_ = new ClientArea(background_, this);
+    client_->setObjectName(QStringLiteral("ClientArea"));
+    setCentralWidget(client_);
+
+    // The panel first: markers and labels, created later, lie above it too,
+    // so a marker that a file placed over the panel stays in sight.
+    Frame1 = new QFrame(client_);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    Frame1->setGeometry(Twips::ToPixels(6360, 120, 5775, 9855));
+
+    for (int i = 1; i <= 5; ++i) {
+        for (Team team : {Team::Red, Team::Black}) {
+            auto *marker = new MarkerBox(client_);
+            const bool red = team == Team::Red;
+            marker->setObjectName(QStringLiteral("%1(%2)").arg(red ? "PictureRED" : "PictureBLK").arg(i));
+            marker->setPixmap(red ? RedFacingImage(0) : BlackFacingImage(0));
+            connect(marker, &MarkerBox::mousePressed, this, &FormMAIN::Marker_MouseDown);
+            connect(marker, &MarkerBox::mouseMoved, this,
+                    [this, marker, team, i](float x, float y) { Marker_MouseMove(marker, team, i, x, y); });
+            connect(marker, &MarkerBox::mouseReleased, this, &FormMAIN::Marker_MouseUp);
+            (red ? PictureRED : PictureBLK)[i - 1] = marker;
+        }
+    }
+    PictureBall = new MarkerBox(client_);
+    PictureBall->setObjectName(QStringLiteral("PictureBall"));
+    PictureBall->setPixmap(BallImage());
+    PictureBall->setToolTip(QStringLiteral("BALL"));
+    connect(PictureBall, &MarkerBox::mousePressed, this, &FormMAIN::Marker_MouseDown);
+    connect(PictureBall, &MarkerBox::mouseMoved, this,
+            [this](float x, float y) { Marker_MouseMove(PictureBall, Team::Ball, 0, x, y); });
+    connect(PictureBall, &MarkerBox::mouseReleased, this, &FormMAIN::Marker_MouseUp);
+
+    // Created after the markers, so the numbers lie above them.
+    for (int i = 1; i <= 5; ++i) {
+        for (Team team : {Team::Red, Team::Black}) {
+            const bool red = team == Team::Red;
+            auto *label = new NumberLabel(QString::number(i), red ? QColor(255, 0, 0) : QColor(0, 0, 0), client_);
+            label->setObjectName(QStringLiteral("%1(%2)").arg(red ? "TextRED" : "TextBLK").arg(i));
+            connect(label, &NumberLabel::clicked, this, [this, team, i] { Number_Click(team, i); });
+            (red ? TextRED : TextBLK)[i - 1] = label;
+        }
+    }
+
+    const QPalette systemColours = withColours(palette(), palette().color(QPalette::Base), palette().color(QPalette::Text));
+    Label2 = new QLabel(QStringLiteral("ファイル名："), Frame1);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(Twips::ToPixels(240, 360, 5175, 735));
+    Label2->setFrameStyle(QFrame::Box | QFrame::Plain);
+    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label2->setWordWrap(true);
+    Label2->setAutoFillBackground(true);
+    Label2->setPalette(systemColours);
+
+    auto *label1 = new QLabel(QStringLiteral("フレーム番号"), Frame1);
+    label1->setObjectName(QStringLiteral("Label1"));
+    label1->setGeometry(Twips::ToPixels(240, 1440, 1335, 255));
+    label1->setAlignment(Qt::AlignCenter);
+
+    TextFrameNum = new QLineEdit(QStringLiteral("1"), Frame1);
+    TextFrameNum->setObjectName(QStringLiteral("TextFrameNum"));
+    TextFrameNum->setGeometry(Twips::ToPixels(240, 1680, 1335, 270));
+    TextFrameNum->setAlignment(Qt::AlignCenter);
+    TextFrameNum->installEventFilter(this);
+
+    HScrollFrame = new QScrollBar(Qt::Horizontal, Frame1);
+    HScrollFrame->setObjectName(QStringLiteral("HScrollFrame"));
+    HScrollFrame->setGeometry(Twips::ToPixels(240, 1935, 5175, 375));
+    HScrollFrame->setSingleStep(1);
+    HScrollFrame->setPageStep(1);
+    // While the thumb is dragged, each position is shown through sliderMoved
+    // and the value follows at the release, as one change.
+    HScrollFrame->setTracking(false);
+    // Qt's scroll bar takes no keys; the board's steps with the arrows, Page
+    // Up and Down, Home and End, through the same actions as its buttons.
+    HScrollFrame->setFocusPolicy(Qt::StrongFocus);
+    HScrollFrame->installEventFilter(this);
+
+    auto *label3 = new QLabel(QStringLiteral("コメント"), Frame1);
+    label3->setObjectName(QStringLiteral("Label3"));
+    label3->setGeometry(Twips::ToPixels(240, 3720, 975, 255));
+    label3->setFrameStyle(QFrame::Box | QFrame::Plain);
+    label3->setAlignment(Qt::AlignCenter);
+    label3->setAutoFillBackground(true);
+    label3->setPalette(systemColours);
+
+    TextComments = new QPlainTextEdit(Frame1);
+    TextComments->setObjectName(QStringLiteral("TextComments"));
+    TextComments->setGeometry(Twips::ToPixels(240, 3960, 5295, 3015));
+    TextComments->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    TextComments->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    TextComments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    TextComments->installEventFilter(this);
+    connect(TextComments, &QPlainTextEdit::textChanged, this, &FormMAIN::TextComments_Change);
+}
+
+void FormMAIN::createMenus()
+{
+    const auto addItem = [this](QMenu *menu, const char *name, const QString &caption, const QKeySequence &key,
+                                void (FormMAIN::*handler)()) {
+        QAction *action = menu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(key);
+        windowShortcuts_.append(key);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    QMenu *file = menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ"));
+    file->setObjectName(QStringLiteral("File"));
+    addItem(file, "New", QStringLiteral("新規作成(N)"), QKeySequence(Qt::CTRL | Qt::Key_N), &FormMAIN::New_Click);
+    addItem(file, "Load", QStringLiteral("読み込み(L)"), QKeySequence(Qt::CTRL | Qt::Key_L), &FormMAIN::Load_Click);
+    addItem(file, "Save", QStringLiteral("保存(S)"), QKeySequence(Qt::CTRL | Qt::Key_S), &FormMAIN::Save_Click);
+    addItem(file, "Quit", QStringLiteral("終了(Q)"), QKeySequence(Qt::CTRL | Qt::Key_Q), &FormMAIN::Quit_Click);
+
+    QMenu *edit = menuBar()->addMenu(QStringLiteral("編集"));
+    edit->setObjectName(QStringLiteral("Edit"));
+    addItem(edit, "pCopy", QStringLiteral("前のﾌﾚｰﾑよりｺﾋﾟｰ(P)"), QKeySequence(Qt::CTRL | Qt::Key_P), &FormMAIN::pCopy_Click);
+    nCopy = addItem(edit, "nCopy", QStringLiteral("次のﾌﾚｰﾑよりｺﾋﾟｰ(B)"), QKeySequence(Qt::CTRL | Qt::Key_B),
+                    &FormMAIN::nCopy_Click);
+    addItem(edit, "Cls", QStringLiteral("現ﾌﾚｰﾑをｸﾘｱ(C)"), QKeySequence(Qt::CTRL | Qt::Key_C), &FormMAIN::Cls_Click);
+
+    QMenu *help = menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ"));
+    help->setObjectName(QStringLiteral("Help"));
+    addItem(help, "HowUse", QStringLiteral("使い方について(H)"), QKeySequence(Qt::CTRL | Qt::Key_H), &FormMAIN::HowUse_Click);
+    addItem(help, "About", QStringLiteral("作戦ボードについて(A)"), QKeySequence(Qt::CTRL | Qt::Key_A), &FormMAIN::About_Click);
+}
+
+void FormMAIN::setTooltips()
+{
+    const ClassFrame &lineUp = store_.Frames(0);
+    for (int i = 1; i <= 5; ++i) {
+        PictureRED[i - 1]->setToolTip(lineUp.GetRED_name(i) + DragTip);
+        PictureBLK[i - 1]->setToolTip(lineUp.GetBLK_name(i) + DragTip);
+        TextRED[i - 1]->setToolTip(lineUp.GetRED_name(i) + TurnTip);
+        TextBLK[i - 1]->setToolTip(lineUp.GetBLK_name(i) + TurnTip);
+    }
+}
+
+void FormMAIN::showFileName()
+{
+    Label2->setText(QStringLiteral("ファイル名：") + store_.DataFileName);
+}
+
+void FormMAIN::DrawCourt()
+{
+    for (const Court::Outline &outline : Court::Outlines())
+        Court::DrawOutline(background_, outline);
+}
+
+void FormMAIN::MakeFrameCurrent(int frame)
+{
+    store_.CurrentFrame = static_cast<std::int16_t>(frame);
+    if (HScrollFrame->value() == frame)
+        RefreshFrameView();
+    else
+        HScrollFrame->setValue(frame);   // its change event refreshes
+}
+
+void FormMAIN::RefreshFrameView()
+{
+    // The thumb's place: while it is dragged the value follows only at the
+    // release; at all other times the two are the same.
+    store_.CurrentFrame = static_cast<std::int16_t>(HScrollFrame->sliderPosition());
+    TextFrameNum->setText(QString::number(store_.CurrentFrame));
+    const ClassFrame &f = store_.Frames(store_.CurrentFrame);
+    // Runs TextComments_Change, which stores the text back into this frame.
+    TextComments->setPlainText(shownComment(f.GetComment()));
+    for (int i = 1; i <= 5; ++i) {
+        MarkerBox *red = PictureRED[i - 1];
+        red->Move(f.GetRED_x(i), f.GetRED_y(i));
+        red->setPixmap(RedFacingImage(f.GetRED_rot(i)));
+        TextRED[i - 1]->Move(red->Left() + LabelOffsetX, red->Top() + LabelOffsetY);
+        MarkerBox *black = PictureBLK[i - 1];
+        black->Move(f.GetBLK_x(i), f.GetBLK_y(i));
+        black->setPixmap(BlackFacingImage(f.GetBLK_rot(i)));
+        TextBLK[i - 1]->Move(black->Left() + LabelOffsetX, black->Top() + LabelOffsetY);
+    }
+    PictureBall->Move(f.GetBall_x(), f.GetBall_y());
+    nCopy->setEnabled(store_.CurrentFrame < FrameStore::LastFrame);
+}
+
+void FormMAIN::TextComments_Change()
+{
+    ClassFrame &f = store_.Frames(store_.CurrentFrame);
+    // The raw text keeps what toPlainText() would change (no-break spaces).
+    QString shown = TextComments->document()->toRawText();
+    shown.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    shown.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    // The box shows what the frame holds: keep the frame's own line breaks.
+    if (shown == shownComment(f.GetComment()))
+        return;
+    f.PutComment(storedComment(shown));
+}
+
+void FormMAIN::pCopy_Click()
+{
+    store_.CopyFromPrevious();
+    RefreshFrameView();
+}
+
+void FormMAIN::nCopy_Click()
+{
+    // Unavailable at the last frame, which has no next one.
+    if (store_.CurrentFrame >= FrameStore::LastFrame)
+        return;
+    store_.CopyFromNext();
+    RefreshFrameView();
+}
+
+void FormMAIN::Cls_Click()
+{
+    store_.ClearFrame();
+    RefreshFrameView();
+}
+
+void FormMAIN::HowUse_Click()
+{
+}
+
+void FormMAIN::About_Click()
+{
+}
+
+void FormMAIN::New_Click()
+{
+}
+
+void FormMAIN::Load_Click()
+{
+}
+
+void FormMAIN::Save_Click()
+{
+}
+
+void FormMAIN::Quit_Click()
+{
+    close();
+}
+
+void FormMAIN::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+}
+
+// The window's shortcuts come before the editing keys of the text boxes:
+// Ctrl+C in the comment box clears the frame and copies nothing.
+bool FormMAIN::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == HScrollFrame && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() == Qt::NoModifier) {
+            switch (key->key()) {
+            case Qt::Key_Left:
+            case Qt::Key_Up:
+            case Qt::Key_PageUp:
+                HScrollFrame->triggerAction(QAbstractSlider::SliderSingleStepSub);
+                return true;
+            case Qt::Key_Right:
+            case Qt::Key_Down:
+            case Qt::Key_PageDown:
+                HScrollFrame->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+                return true;
+            case Qt::Key_Home:
+                HScrollFrame->triggerAction(QAbstractSlider::SliderToMinimum);
+                return true;
+            case Qt::Key_End:
+                HScrollFrame->triggerAction(QAbstractSlider::SliderToMaximum);
+                return true;
+            }
+        }
+    }
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (windowShortcuts_.contains(QKeySequence(key->keyCombination()))) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void FormMAIN::Marker_MouseDown(float x, float y)
+{
+    DragOriginX = x;
+    DragOriginY = y;
+    Dragging = true;
+}
+
+void FormMAIN::Marker_MouseMove(MarkerBox *marker, Team team, int index, float x, float y)
+{
+    if (!Dragging)
+        return;
+    const float left = (marker->Left() + x) - DragOriginX;
+    const float top = marker->Top() + y - DragOriginY;
+    marker->Move(left, top);
+    marker->SetLeft(static_cast<float>(LimitX(roundHalfEven(marker->Left()))));
+    marker->SetTop(static_cast<float>(LimitY(roundHalfEven(marker->Top()))));
+
+    ClassFrame &f = store_.Frames(store_.CurrentFrame);
+    switch (team) {
+    case Team::Red:
+        f.PutRED_x(index, marker->Left());
+        f.PutRED_y(index, marker->Top());
+        TextRED[index - 1]->Move(marker->Left() + LabelOffsetX, marker->Top() + LabelOffsetY);
+        break;
+    case Team::Black:
+        f.PutBLK_x(index, marker->Left());
+        f.PutBLK_y(index, marker->Top());
+        TextBLK[index - 1]->Move(marker->Left() + LabelOffsetX, marker->Top() + LabelOffsetY);
+        break;
+    case Team::Ball:
+        f.PutBall_x(marker->Left());
+        f.PutBall_y(marker->Top());
+        break;
+    }
+}
+
+void FormMAIN::Marker_MouseUp()
+{
+    Dragging = false;
+}
+
+void FormMAIN::Number_Click(Team team, int index)
+{
+    ClassFrame &f = store_.Frames(store_.CurrentFrame);
+    if (team == Team::Red) {
+        f.RotateNextRED(index);
+        PictureRED[index - 1]->setPixmap(RedFacingImage(f.GetRED_rot(index)));
+    } else {
+        f.RotateNextBLK(index);
+        PictureBLK[index - 1]->setPixmap(BlackFacingImage(f.GetBLK_rot(index)));
+    }
+}
+
+// A left edge beyond the window's left side stops at 1, not 0.
+int FormMAIN::LimitX(int value)
+{
+    if (value < 0)
+        return 1;
+    return value > 6000 ? 6000 : value;
+}
+
+int FormMAIN::LimitY(int value)
+{
+    if (value < 0)
+        return 1;
+    return value > 10000 ? 10000 : value;
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QImage>
+#include <QMainWindow>
+
+#include <array>
+#include <functional>
+
+class ClassFrame;
+class Dialogs;
+class FrameStore;
+class MarkerBox;
+class NumberLabel;
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QScrollBar;
+
+// The tactics board: the court with the markers, the frame panel and the
+// menus. The window shows the frame store and writes every edit into the
+// current frame at once; it never holds a copy of the play.
+class FormMAIN : public QMainWindow {
+    Q_OBJECT
+public:
+    // Runs the load sequence: the window is complete, showing frame 1,
+    // before it is first shown.
+    FormMAIN(FrameStore &store, Dialogs &dialogs, QWidget *parent = nullptr);
+    ~FormMAIN() override;
+
+    // Shows Frames(CurrentFrame), CurrentFrame being set from the scroll bar.
+    void RefreshFrameView();
+    // The one rule by which start-up and the File commands make a frame
+    // current: the board is redrawn exactly once.
+    void MakeFrameCurrent(int frame);
+
+    // The background image that holds the court's circles and arcs.
+    const QImage &Background() const { return background_; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    class ClientArea;
+    enum class Team { Red, Black, Ball };
+
+    void createControls();
+    void createMenus();
+    void setTooltips();
+    void showFileName();
+    void DrawCourt();
+
+    void New_Click();
+    void Load_Click();
+    void Save_Click();
+    void TextComments_Change();
+    void pCopy_Click();
+    void nCopy_Click();
+    void Cls_Click();
+    void HowUse_Click();
+    void About_Click();
+    void Quit_Click();
+
+    void Marker_MouseDown(float x, float y);
+    void Marker_MouseMove(MarkerBox *marker, Team team, int index, float x, float y);
+    void Marker_MouseUp();
+    void Number_Click(Team team, int index);
+
+    static int LimitX(int value);
+    static int LimitY(int value);
+
+    FrameStore &store_;
+    Dialogs &dialogs_;
+    QImage background_;
+
+    ClientArea *client_ = nullptr;
+    std::array<MarkerBox *, 5> PictureRED{};
+    std::array<MarkerBox *, 5> PictureBLK{};
+    MarkerBox *PictureBall = nullptr;
+    std::array<NumberLabel *, 5> TextRED{};
+    std::array<NumberLabel *, 5> TextBLK{};
+    QFrame *Frame1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLineEdit *TextFrameNum = nullptr;
+    QScrollBar *HScrollFrame = nullptr;
+    QPlainTextEdit *TextComments = nullptr;
+    QAction *nCopy = nullptr;
+    QList<QKeySequence> windowShortcuts_;
+
+    bool Dragging = false;
+    float DragOriginX = 0;
+    float DragOriginY = 0;
+};
