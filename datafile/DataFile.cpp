@@ -34,12 +34,16 @@ QString unencodable(const QString &where, const QString &character)
         .arg(where, character, QString::number(static_cast<uint>(code), 16).toUpper().rightJustified(4, u'0'));
 }
 
-void appendText(QByteArray &out, const QString &text, const QString &where)
+// `line`: the header line a name stands on, named in the message; 0 for a
+// record's comment, whose label names its frame.
+void appendText(QByteArray &out, const QString &text, const FieldLabel &label, int line = 0)
 {
     QString badChar;
     const std::optional<QByteArray> bytes = EncodeCp932(quoted(text), &badChar);
-    if (!bytes)
-        throw DataFileError{unencodable(where, badChar)};
+    if (!bytes) {
+        const QString where = line ? QStringLiteral("%1 行目の").arg(line) : QString();
+        throw DataFileError{unencodable(where + label.text(), badChar)};
+    }
     out += '"';
     out += *bytes;
     out += '"';
@@ -90,7 +94,7 @@ void appendNames(QByteArray &out, const ClassFrame &first, Who who, int line)
         if (k > 1)
             out += ',';
         const QString name = who == Who::Red ? first.GetRED_name(k) : first.GetBLK_name(k);
-        appendText(out, name, QStringLiteral("%1 行目の").arg(line) + FieldLabel{Part::Name, 0, who, k}.text());
+        appendText(out, name, {Part::Name, 0, who, k}, line);
     }
     out += LineEnd;
 }
@@ -117,7 +121,7 @@ void appendRecord(QByteArray &out, const ClassFrame &frame, int n)
         appendPiece(out, n, Who::Red, k, frame.GetRED_x(k), frame.GetRED_y(k), frame.GetRED_rot(k));
     for (int k = 1; k <= 5; ++k)
         appendPiece(out, n, Who::Black, k, frame.GetBLK_x(k), frame.GetBLK_y(k), frame.GetBLK_rot(k));
-    appendText(out, frame.GetComment(), FieldLabel{Part::Comment, n}.text());
+    appendText(out, frame.GetComment(), {Part::Comment, n});
     out += LineEnd;
 }
 
@@ -141,7 +145,7 @@ QString EncodeDataFile(const FrameStore &store, QByteArray &bytes)
         const ClassFrame &first = store.Frames(FrameStore::FirstFrame);
         appendPath(out, store.DataFileName);
         out += LineEnd;
-        appendText(out, first.GetBall_name(), QStringLiteral("2 行目の") + FieldLabel{Part::Name}.text());
+        appendText(out, first.GetBall_name(), {Part::Name}, 2);
         out += LineEnd;
         appendNames(out, first, Who::Red, 3);
         appendNames(out, first, Who::Black, 4);
