@@ -3,6 +3,9 @@
 #include "ClassFrame.h"
 #include "Court.h"
 #include "Dialogs.h"
+#include "FileCommands.h"
+#include "FormAbout.h"
+#include "FormTip.h"
 #include "FrameStore.h"
 #include "Images.h"
 #include "PlacedLabel.h"
@@ -10,6 +13,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -99,6 +103,10 @@ private:
 FormMAIN::FormMAIN(FrameStore &store, Dialogs &dialogs, QWidget *parent)
     : QMainWindow(parent), store_(store), dialogs_(dialogs)
 {
+    fileCommands_ = std::make_unique<FileCommands>(
+        store_, dialogs_,
+        FileCommands::Board{[this] { showFileName(); }, [this] { MakeFrameCurrent(1); }},
+        QCoreApplication::applicationDirPath());
     setWindowTitle(QStringLiteral("バスケットボール用　バーチャル作戦ボード KORVANTE for BASKETBALL　VER.3.0  2013.01.12"));
     setWindowIcon(AboutIcon());
     background_ = QImage(ClientWidth, ClientHeight, QImage::Format_RGB32);
@@ -343,22 +351,30 @@ void FormMAIN::Cls_Click()
 
 void FormMAIN::HowUse_Click()
 {
+    if (!tips_)
+        tips_ = new FormTip(this, QCoreApplication::applicationDirPath() + QStringLiteral("/TIPOFDAY.TXT"), &dialogs_);
+    tips_->ShowModal();
 }
 
 void FormMAIN::About_Click()
 {
+    FormAbout about(this, dialogs_);
+    about.exec();
 }
 
 void FormMAIN::New_Click()
 {
+    fileCommands_->New();
 }
 
 void FormMAIN::Load_Click()
 {
+    fileCommands_->Load();
 }
 
 void FormMAIN::Save_Click()
 {
+    fileCommands_->Save();
 }
 
 void FormMAIN::Quit_Click()

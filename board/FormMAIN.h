@@ -4,10 +4,12 @@
 #include <QMainWindow>
 
 #include <array>
-#include <functional>
+#include <memory>
 
 class ClassFrame;
 class Dialogs;
+class FileCommands;
+class FormTip;
 class FrameStore;
 class MarkerBox;
 class NumberLabel;
@@ -73,6 +75,8 @@ private:
 
     FrameStore &store_;
     Dialogs &dialogs_;
+    std::unique_ptr<FileCommands> fileCommands_;
+    FormTip *tips_ = nullptr;   // made at the first opening, kept for the run
     QImage background_;
 
     ClientArea *client_ = nullptr;
