@@ -8,11 +8,17 @@ namespace {
 
 const QString Filter = QStringLiteral("TEXT File(*.txt)");
 
-// The extension test looks at the trimmed name, but what is kept is the name
-// as the dialog gave it.
+// The extension test looks at the name without the spaces at its ends (only
+// spaces, not tabs), but what is kept is the name as the dialog gave it.
 QString withTxtExtension(const QString &path)
 {
-    if (path.trimmed().right(4).toLower() == QStringLiteral(".txt"))
+    qsizetype first = 0;
+    qsizetype last = path.size();
+    while (first < last && path[first] == u' ')
+        ++first;
+    while (last > first && path[last - 1] == u' ')
+        --last;
+    if (path.mid(first, last - first).right(4).toLower() == QStringLiteral(".txt"))
         return path;
     return path + QStringLiteral(".txt");
 }

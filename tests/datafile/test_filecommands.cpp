@@ -252,6 +252,7 @@ void TestFileCommands::save_extensionRule_data()
     QTest::newRow("other extension") << QStringLiteral("play.dat") << QStringLiteral("play.dat.txt");
     QTest::newRow("spaces around .txt") << QStringLiteral(" play.txt ") << QStringLiteral(" play.txt ");
     QTest::newRow("spaces around, no extension") << QStringLiteral(" play ") << QStringLiteral(" play .txt");
+    QTest::newRow("a tab is not a space") << QStringLiteral("play.txt\t") << QStringLiteral("play.txt\t.txt");
 }
 
 // The dialog's path is the folder, "/" and the typed name; the rule looks at
