@@ -1,0 +1,333 @@
+#!/usr/bin/env bash
+# The board as a user meets it: started in an X server of its own, driven
+# only with real pointer and key events (xdotool), read only from outside
+# (screenshots, the files it writes, its settings file).
+#   journeys.sh KORVANTE_EXECUTABLE ARTIFACTS_FOLDER
+set -euo pipefail
+
+KORVANTE=${1:?usage: journeys.sh KORVANTE ARTIFACTS}
+ARTIFACTS=${2:?usage: journeys.sh KORVANTE ARTIFACTS}
+HERE=$(cd "$(dirname "$0")" && pwd)
+IMAGES="$HERE/../../resources/images"
+source "$HERE/lib.sh"
+
+rm -rf "$ARTIFACTS"
+mkdir -p "$ARTIFACTS"
+PLAYS="$SCRATCH/plays"
+mkdir -p "$PLAYS"
+
+CAPTION='バスケットボール用　バーチャル作戦ボード KORVANTE for BASKETBALL　VER.3.0  2013.01.12'
+WHITE=255,255,255
+BLACK=0,0,0
+RED=255,0,0
+
+# The start-up line-up, in twips; index 1 to 5.
+RED_X=(- 5760 5760 5760 5760 5760)
+RED_Y=(- 1080 1680 2280 2880 3480)
+BLK_X=(- 5760 5760 5760 5760 5760)
+BLK_Y=(- 6360 6960 7560 8160 8760)
+BALL_X=5880
+BALL_Y=4920
+
+# --- the data file the program should write ---------------------------------
+
+# record N BALL_X BALL_Y "RED x,y,rot x5" "BLK x,y,rot x5" COMMENT
+record() {
+    printf '%s,%s,%s,%s,%s,"%s"\r\n' "$1" "$2" "$3" "$4" "$5" "$6"
+}
+
+lineup() { # TEAM-X TEAM-Y ROT [PLAYER X Y ROT]: five "x,y,rot", one changed
+    local -n xs=$1 ys=$2
+    local out=() k
+    for k in 1 2 3 4 5; do
+        if [ "${4:-0}" = "$k" ]; then out+=("$5,$6,$7"); else out+=("${xs[k]},${ys[k]},$3"); fi
+    done
+    (IFS=,; echo "${out[*]}")
+}
+
+# startup_play PATH [FRAME1_RED FRAME1_BLK FRAME1_COMMENT]: the 259 lines of
+# the start-up play saved under PATH, frame 1 optionally replaced.
+startup_play() {
+    local n red blk
+    red=$(lineup RED_X RED_Y 6)
+    blk=$(lineup BLK_X BLK_Y 0)
+    printf '"%s"\r\n"Ball"\r\n' "$1"
+    printf '"No.1","No.2","No.3","No.4","No.5"\r\n%.0s' 1 2
+    record 1 $BALL_X $BALL_Y "${2:-$red}" "${3:-$blk}" "${4:-COMMENTS 1}"
+    for n in $(seq 2 255); do
+        record "$n" $BALL_X $BALL_Y "$red" "$blk" "COMMENTS $n"
+    done
+}
+
+# wait_file PATH: until it holds its 259 lines.
+wait_file() {
+    local deadline=$((SECONDS + POLL_TIMEOUT))
+    until [ -f "$1" ] && [ "$(wc -l <"$1")" -eq 259 ]; do
+        [ $SECONDS -lt $deadline ] || fail "no data file of 259 lines at $1 ($( [ -f "$1" ] && wc -l <"$1" || echo missing))"
+        sleep 0.1
+    done
+    cp "$1" "$ARTIFACTS/"
+}
+
+same_file() { # EXPECTED ACTUAL WHAT
+    if ! cmp -s "$1" "$2"; then
+        diff <(tr -d '\r' <"$1") <(tr -d '\r' <"$2") | head -n 20 >&2 || true
+        cmp "$1" "$2" >&2 || true
+        fail "$3"
+    fi
+}
+
+# --- the board as drawn ------------------------------------------------------
+
+# player_at TEAM(red|blk) LEFT TOP FACING: the marker shows that facing's
+# image there, and its number label straddles its lower right corner.
+player_at() {
+    local image ink=black
+    image=$(printf '%s/%s%02d.png' "$IMAGES" "$1" "$4")
+    image_at "$2" "$3" "$image" || return 1
+    [ "$1" = red ] && ink=red
+    # The label: 9 x 12 pixels at left + 340, top + 280 twips.
+    local lx=$(((($2 + 340) * 2 + 15) / 30)) ly=$(((($3 + 280) * 2 + 15) / 30))
+    local n
+    n=$(count_ink "$lx" "$ly" 9 12 $ink)
+    [ "$n" -ge 5 ] && return 0
+    LAST_WHY="the $1 number label at $lx,$ly (pixels) has only $n $ink pixels"
+    return 1
+}
+
+# facing_line TEAM LEFT TOP up|down: the white direction line, 2 pixels wide
+# in columns 11 and 12, from the centre to the rim; the other half is the
+# disc's colour.
+facing_line() {
+    local colour=$BLACK x y row col white_rows disc_rows
+    [ "$1" = red ] && colour=$RED
+    x=$(($2 / 15)) y=$(($3 / 15))
+    if [ "$4" = up ]; then white_rows="1 6 11"; disc_rows="12 17 22"; else white_rows="12 17 22"; disc_rows="1 6 11"; fi
+    for col in 11 12; do
+        for row in $white_rows; do is_pixel $((x + col)) $((y + row)) $WHITE || return 1; done
+        for row in $disc_rows; do is_pixel $((x + col)) $((y + row)) "$colour" || return 1; done
+    done
+    # The disc itself, beside the line.
+    is_pixel $((x + 6)) $((y + 12)) "$colour"
+}
+
+startup_lineup_shown() {
+    local k
+    for k in 1 2 3 4 5; do
+        player_at red "${RED_X[k]}" "${RED_Y[k]}" 6 || return 1
+        player_at blk "${BLK_X[k]}" "${BLK_Y[k]}" 0 || return 1
+    done
+    image_at $BALL_X $BALL_Y "$IMAGES/ball.png"
+}
+
+# A 3-pixel black band along client row Y (pixels), white above and below.
+hline_at() { # Y X...
+    local y=$1 x
+    shift
+    for x in "$@"; do
+        is_pixel "$x" $((y - 1)) $BLACK && is_pixel "$x" "$y" $BLACK && is_pixel "$x" $((y + 1)) $BLACK || return 1
+        is_pixel "$x" $((y - 2)) $WHITE && is_pixel "$x" $((y + 2)) $WHITE || return 1
+    done
+}
+
+click_client() { # X Y (pixels)
+    xdotool mousemove $((CX + $1)) $((CY + $2)) click 1
+}
+
+# drag_client X0 Y0 X1 Y1 (pixels) in several steps, button 1 held.
+drag_client() {
+    local s steps=8
+    xdotool mousemove $((CX + $1)) $((CY + $2)) mousedown 1
+    for s in $(seq 1 $steps); do
+        xdotool mousemove $((CX + $1 + ($3 - $1) * s / steps)) $((CY + $2 + ($4 - $2) * s / steps))
+        sleep 0.03
+    done
+    xdotool mouseup 1
+}
+
+# The comment box: panel 6360,120 + 240,3960 twips, 5295 x 3015.
+COMMENT_X=$(((6360 + 240) / 15 + 150))
+COMMENT_Y=$(((120 + 3960) / 15 + 60))
+
+type_comment() { # TEXT: replaces the whole comment
+    click_client $COMMENT_X $COMMENT_Y
+    park_pointer
+    focus "$MAIN_WIN"
+    xdotool key ctrl+Home ctrl+shift+End
+    xdotool type --delay 15 "$1"
+}
+
+# save_as PATH_TYPED: Ctrl+S, the name typed into the toolkit's save dialog.
+save_as() {
+    local dialog
+    focus "$MAIN_WIN"
+    xdotool key ctrl+s
+    dialog=$(other_window "$MAIN_WIN") || fail "Ctrl+S opened no save dialog"
+    [ -n "${SAVE_DIALOG_SHOT:-}" ] && { sleep 0.5; shot "$SAVE_DIALOG_SHOT"; SAVE_DIALOG_SHOT=; }
+    type_into_dialog "$dialog" "$1"
+    xdotool key Return
+    wait_gone "$dialog" || fail "the save dialog did not close after Return"
+}
+
+# load PATH: Ctrl+L, the name typed into the open dialog.
+load() {
+    local dialog
+    focus "$MAIN_WIN"
+    xdotool key ctrl+l
+    dialog=$(wait_window '^TXTファイルを選択$') || fail "Ctrl+L opened no dialog titled TXTファイルを選択"
+    type_into_dialog "$dialog" "$1"
+    xdotool key Return
+    wait_gone "$dialog" || fail "the open dialog did not close after Return"
+}
+
+start_x
+
+# --- 1. Start-up picture -----------------------------------------------------
+note "journey 1: start-up picture"
+start_program "$KORVANTE"
+[ "$(xdotool getwindowname "$MAIN_WIN")" = "$CAPTION" ] || fail "the window caption is '$(xdotool getwindowname "$MAIN_WIN")'"
+park_pointer
+poll "start-up line-up" startup_lineup_shown
+shot startup
+# Top end line y=360 from x 480 to 5520; bottom end line y=9960.
+hline_at 24 34 100 250 280 360 366 || fail "top end line: $LAST_WHY"
+hline_at 664 34 100 250 280 360 366 || fail "bottom end line: $LAST_WHY"
+# Centre line y=5040 from x 360 to 5640, beyond both side lines.
+hline_at 336 24 28 100 300 372 376 || fail "centre line: $LAST_WHY"
+is_pixel 20 336 $WHITE && is_pixel 380 336 $WHITE || fail "centre line runs too far: $LAST_WHY"
+for k in 1 2 3 4 5; do
+    facing_line red "${RED_X[k]}" "${RED_Y[k]}" down || fail "red $k does not point down: $LAST_WHY"
+    facing_line blk "${BLK_X[k]}" "${BLK_Y[k]}" up || fail "black $k does not point up: $LAST_WHY"
+done
+startup_lineup_shown || fail "start-up line-up: $LAST_WHY"
+echo "PASS journey 1: court lines, ten markers with their facings, labels and the ball at their start-up places"
+
+# --- 2. Drag, turn, comment, save --------------------------------------------
+note "journey 2: drag red 3, turn black 1 twice, comment, save"
+# Grabbed at its middle, moved by -150, +60 pixels.
+R3X=$((RED_X[3] - 150 * 15))
+R3Y=$((RED_Y[3] + 60 * 15))
+drag_client $((RED_X[3] / 15 + 12)) $((RED_Y[3] / 15 + 12)) $((RED_X[3] / 15 + 12 - 150)) $((RED_Y[3] / 15 + 12 + 60))
+park_pointer
+red3_moved() { player_at red $R3X $R3Y 6 && is_pixel $((RED_X[3] / 15 + 12)) $((RED_Y[3] / 15 + 12)) $WHITE; }
+poll "red 3 dropped at $R3X,$R3Y" red3_moved
+# Black 1's number label: 9 x 12 pixels at left + 340, top + 280.
+LABEL_X=$(((BLK_X[1] + 340) / 15 + 4))
+LABEL_Y=$(((BLK_Y[1] + 280) / 15 + 6))
+click_client $LABEL_X $LABEL_Y
+park_pointer
+poll "black 1 turned once" player_at blk "${BLK_X[1]}" "${BLK_Y[1]}" 1
+click_client $LABEL_X $LABEL_Y
+park_pointer
+poll "black 1 turned twice" player_at blk "${BLK_X[1]}" "${BLK_Y[1]}" 2
+COMMENT='Fast break, 3 cuts left'
+type_comment "$COMMENT"
+shot edited
+SAVE_DIALOG_SHOT=save-dialog
+save_as "$PLAYS/edited"   # the command adds .txt
+wait_file "$PLAYS/edited.txt"
+startup_play "$PLAYS/edited.txt" \
+    "$(lineup RED_X RED_Y 6 3 $R3X $R3Y 6)" \
+    "$(lineup BLK_X BLK_Y 0 1 "${BLK_X[1]}" "${BLK_Y[1]}" 2)" \
+    "$COMMENT" >"$SCRATCH/expected-edited.txt"
+same_file "$SCRATCH/expected-edited.txt" "$PLAYS/edited.txt" "the saved play is not the edited start-up play"
+quit_program
+echo "PASS journey 2: drag, two turns and a comment saved through the save dialog as the expected 259 lines"
+
+# --- 3. Load, sweep the frames, save again -----------------------------------
+note "journey 3: load, sweep the scroll bar, save under another name"
+start_program "$KORVANTE"
+park_pointer
+load "$PLAYS/edited.txt"
+loaded_frame1() { player_at red $R3X $R3Y 6 && player_at blk "${BLK_X[1]}" "${BLK_Y[1]}" 2; }
+startup_frame() { player_at red "${RED_X[3]}" "${RED_Y[3]}" 6 && player_at blk "${BLK_X[1]}" "${BLK_Y[1]}" 0; }
+poll "the loaded frame 1 is shown" loaded_frame1
+shot loaded
+# The scroll bar: panel 6360,120 + 240,1935 twips, 5175 x 375.
+SB_X=$(((6360 + 240) / 15))
+SB_Y=$(((120 + 1935) / 15 + 12))
+SB_W=$((5175 / 15))
+click_client $((SB_X + SB_W - 6)) $SB_Y   # right arrow: frame 2
+park_pointer
+poll "frame 2 shows the start-up line-up" startup_frame
+click_client $((SB_X + 6)) $SB_Y          # left arrow: frame 1
+park_pointer
+poll "back at frame 1" loaded_frame1
+# The thumb, at frame 1 just right of the left arrow, swept to the far end
+# and back while held.
+xdotool mousemove $((CX + SB_X + 26)) $((CY + SB_Y)) mousedown 1
+for x in 60 120 200 300 $((SB_W + 40)); do xdotool mousemove $((CX + SB_X + x)) $((CY + SB_Y)); sleep 0.05; done
+poll "frame 255 while sweeping" startup_frame
+for x in 200 100 30 -40; do xdotool mousemove $((CX + SB_X + x)) $((CY + SB_Y)); sleep 0.05; done
+poll "frame 1 again while sweeping" loaded_frame1
+xdotool mouseup 1
+park_pointer
+poll "frame 1 after the sweep" loaded_frame1
+save_as "$PLAYS/swept.txt"
+wait_file "$PLAYS/swept.txt"
+[ "$(head -n1 "$PLAYS/swept.txt")" = "\"$PLAYS/swept.txt\""$'\r' ] || fail "line 1 of swept.txt is $(head -n1 "$PLAYS/swept.txt")"
+same_file <(tail -n +2 "$PLAYS/edited.txt") <(tail -n +2 "$PLAYS/swept.txt") "swept.txt differs from edited.txt beyond line 1"
+echo "PASS journey 3: the loaded play is drawn, frames 2 and 255 shown by arrows and thumb, saved again unchanged"
+
+# --- 4. A file that is not a data file ---------------------------------------
+note "journey 4: load a PNG"
+convert -size 16x16 xc:orange "$SCRATCH/not-a-play.png"
+load "$SCRATCH/not-a-play.png"
+MSG=$(wait_window '^KORVANTE$') || fail "no message captioned KORVANTE after loading a PNG"
+shot message
+program_alive || fail "the program ended on loading a PNG"
+focus "$MSG"
+xdotool key Return
+wait_gone "$MSG" || fail "Return did not dismiss the message"
+program_alive || fail "the program ended after the message"
+poll "the loaded play is still shown" loaded_frame1
+save_as "$PLAYS/after-png.txt"
+wait_file "$PLAYS/after-png.txt"
+same_file <(tail -n +2 "$PLAYS/edited.txt") <(tail -n +2 "$PLAYS/after-png.txt") "after the failed load the saved play is not the one loaded before"
+echo "PASS journey 4: a PNG gives a KORVANTE message, the program runs on and saves the play it had"
+
+# --- 5. Ctrl+C in the comment box clears the frame ---------------------------
+note "journey 5: Ctrl+C in the comment box"
+KNOWN="clipboard before the test $$"
+printf '%s' "$KNOWN" | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
+PIDS+=("$!")
+deadline=$((SECONDS + POLL_TIMEOUT))
+until [ "$(timeout 5 xclip -o -selection clipboard 2>/dev/null)" = "$KNOWN" ]; do
+    [ $SECONDS -lt $deadline ] || fail "could not put a text on the clipboard"
+    sleep 0.1
+done
+type_comment 'do not copy me'
+xdotool key ctrl+Home ctrl+shift+End ctrl+c
+poll "Ctrl+C restored the start-up line-up in frame 1" startup_frame
+shot cleared
+CLIP=$(timeout 5 xclip -o -selection clipboard 2>/dev/null || true)
+[ "$CLIP" = "$KNOWN" ] || fail "Ctrl+C in the comment box changed the clipboard to '$CLIP'"
+save_as "$PLAYS/cleared.txt"
+wait_file "$PLAYS/cleared.txt"
+startup_play "$PLAYS/cleared.txt" "" "" "COMMENTS 0" >"$SCRATCH/expected-cleared.txt"
+same_file "$SCRATCH/expected-cleared.txt" "$PLAYS/cleared.txt" "after Ctrl+C frame 1 is not the start-up line-up with COMMENTS 0"
+echo "PASS journey 5: Ctrl+C cleared frame 1 and left the clipboard alone"
+
+# --- The tips window writes its setting --------------------------------------
+note "tips window and its setting"
+SETTINGS="$SCRATCH/home/.config/korvante.conf"
+setting() { # the value of Show Tips at Startup in [Options], if any
+    [ -f "$SETTINGS" ] || return 0
+    awk -F= '/^\[/ { s = $0; next } s == "[Options]" && $1 == "Show%20Tips%20at%20Startup" { print $2 }' "$SETTINGS" | tr -d '\r'
+}
+[ -z "$(setting)" ] || fail "the setting exists before the tips window opened: $(setting)"
+focus "$MAIN_WIN"
+xdotool key ctrl+h
+TIPS=$(wait_window '^ﾜﾝﾎﾟｲﾝﾄ$') || fail "Ctrl+H opened no tips window"
+shot tips
+focus "$TIPS"
+xdotool key Return
+wait_gone "$TIPS" || fail "Return did not close the tips window"
+deadline=$((SECONDS + POLL_TIMEOUT))
+until [ "$(setting)" = 1 ]; do
+    [ $SECONDS -lt $deadline ] || fail "the settings file $SETTINGS does not hold Show Tips at Startup=1: $(cat "$SETTINGS" 2>/dev/null)"
+    sleep 0.1
+done
+cp "$SETTINGS" "$ARTIFACTS/"
+quit_program
+echo "PASS tips: the tips window opened and closed, the setting reads 1"

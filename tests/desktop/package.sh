@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# The Debian package: built with CPack into a scratch folder, unpacked into
+# a scratch root, its files and dependencies checked, and the unpacked
+# program started in an X server of its own: the board appears and the tips
+# window finds its tips file.
+#   package.sh BUILD_FOLDER KORVANTE_IN_BUILD ARTIFACTS_FOLDER
+set -euo pipefail
+
+BUILD=${1:?usage: package.sh BUILD KORVANTE ARTIFACTS}
+BUILT_KORVANTE=${2:?usage: package.sh BUILD KORVANTE ARTIFACTS}
+ARTIFACTS=${3:?usage: package.sh BUILD KORVANTE ARTIFACTS}
+HERE=$(cd "$(dirname "$0")" && pwd)
+SOURCE="$HERE/../.."
+IMAGES="$SOURCE/resources/images"
+source "$HERE/lib.sh"
+
+for tool in cpack dpkg-deb file; do
+    command -v "$tool" >/dev/null || fail "$tool is missing (./run.sh --test-setup installs it)"
+done
+rm -rf "$ARTIFACTS"
+mkdir -p "$ARTIFACTS"
+
+# --- the package -------------------------------------------------------------
+note "cpack -G DEB"
+cpack -G DEB -B "$SCRATCH/cpack" --config "$BUILD/CPackConfig.cmake" >"$SCRATCH/cpack.log" 2>&1 ||
+    fail "cpack failed: $(tail -n 20 "$SCRATCH/cpack.log")"
+debs=("$SCRATCH"/cpack/korvante_*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single korvante_*.deb: $(ls "$SCRATCH/cpack")"
+DEB=${debs[0]}
+[[ $(basename "$DEB") == korvante_3.1_*.deb ]] || fail "the package is named $(basename "$DEB"), not for version 3.1"
+
+field() { dpkg-deb -f "$DEB" "$1"; }
+[ "$(field Package)" = korvante ] || fail "Package: $(field Package)"
+[ "$(field Version)" = 3.1 ] || fail "Version: $(field Version)"
+[[ $(field Section) =~ ^(games|education)$ ]] || fail "Section: $(field Section)"
+[[ $(field Maintainer) =~ \<.+@.+\> ]] || fail "Maintainer: $(field Maintainer)"
+[ -n "$(field Description)" ] || fail "no Description"
+# Each dependency as a group of alternatives, without versions.
+depends=$(field Depends | tr ',' '\n' | sed -E 's/\([^)]*\)//g; s/[[:space:]]+/ /g; s/^ //; s/ $//')
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins qt6-translations-l10n \
+    'fonts-ipafont-gothic | fonts-noto-cjk'; do
+    grep -qxF "$needed" <<<"$depends" || fail "Depends lacks '$needed': $(field Depends)"
+done
+dpkg-deb -I "$DEB" >"$ARTIFACTS/control.txt"
+echo "PASS control: $(field Package) $(field Version), section $(field Section), Depends: $(field Depends)"
+
+ROOT="$SCRATCH/root"
+dpkg-deb -x "$DEB" "$ROOT"
+dpkg-deb -c "$DEB" >"$ARTIFACTS/contents.txt"
+BIN="$ROOT/usr/bin/korvante"
+[ -x "$BIN" ] && file -b "$BIN" | grep -q ELF || fail "no executable usr/bin/korvante: $(file -b "$BIN" 2>&1)"
+[ -f "$ROOT/usr/bin/TIPOFDAY.TXT" ] || fail "no TIPOFDAY.TXT beside the program"
+cmp -s "$ROOT/usr/bin/TIPOFDAY.TXT" "$SOURCE/help/TIPOFDAY.TXT" || fail "the installed TIPOFDAY.TXT is not the project's"
+ICON="$ROOT/usr/share/icons/hicolor/32x32/apps/korvante.png"
+[ -f "$ICON" ] && file -b "$ICON" | grep -q 'PNG image data, 32 x 32' || fail "no 32x32 PNG icon: $(file -b "$ICON" 2>&1)"
+ENTRY="$ROOT/usr/share/applications/korvante.desktop"
+[ -f "$ENTRY" ] || fail "no desktop entry"
+entry() { # KEY: its value in [Desktop Entry]
+    awk -v key="$1" 'BEGIN { FS = "=" } /^\[/ { s = $0; next }
+        s == "[Desktop Entry]" && $1 == key { sub(/^[^=]*=/, ""); print; exit }' "$ENTRY"
+}
+[ "$(entry Type)" = Application ] || fail "desktop entry Type: $(entry Type)"
+[ "$(entry Exec)" = korvante ] || fail "desktop entry Exec: $(entry Exec)"
+[ "$(entry Icon)" = korvante ] || fail "desktop entry Icon: $(entry Icon)"
+[[ $(entry Categories) == *Education* ]] || fail "desktop entry Categories: $(entry Categories)"
+for key in Name 'Name[ja]' Comment 'Comment[ja]'; do
+    # Japanese text: at least one character beyond ASCII.
+    LC_ALL=C grep -q '[^ -~]' <<<"$(entry "$key")" || fail "desktop entry $key is not Japanese: '$(entry "$key")'"
+done
+echo "PASS files: program, tips file beside it, desktop entry, icon"
+
+# --- the unpacked program ----------------------------------------------------
+start_x
+
+# tips_text EXECUTABLE NAME: starts it, opens the tips window with Ctrl+H and
+# keeps the picture of the tip's text as $ARTIFACTS/NAME.png.
+tips_text() {
+    local tips X Y WIDTH HEIGHT SCREEN WINDOW
+    start_program "$1"
+    park_pointer
+    focus "$MAIN_WIN"
+    xdotool key ctrl+h
+    tips=$(wait_window '^ﾜﾝﾎﾟｲﾝﾄ$') || fail "$2: Ctrl+H opened no tips window"
+    sleep 0.5
+    shot "$2-tips"
+    eval "$(xdotool getwindowgeometry --shell "$tips")"
+    # lblTipText: 240,600 twips inside the frame at 120,120; 3255 x 1875.
+    convert "$SHOT_PNG" -crop "217x125+$((X + 24))+$((Y + 48))" +repage "$ARTIFACTS/$2.png"
+    focus "$tips"
+    xdotool key Return
+    wait_gone "$tips" || fail "$2: Return did not close the tips window"
+    quit_program
+}
+
+note "the unpacked program"
+start_program "$BIN"
+park_pointer
+board_shown() {
+    court_drawn && image_at 5760 1080 "$IMAGES/red06.png" && image_at 5760 6360 "$IMAGES/blk00.png" &&
+        image_at 5880 4920 "$IMAGES/ball.png"
+}
+poll "the unpacked program shows the board" board_shown
+shot installed-board
+quit_program
+echo "PASS board: the unpacked program shows the court, the markers and the ball"
+
+tips_text "$BIN" installed
+tips_text "$BUILT_KORVANTE" built
+# The same program without its tips file, for the missing-file message.
+mkdir -p "$SCRATCH/no-tips"
+cp "$BIN" "$SCRATCH/no-tips/korvante"
+tips_text "$SCRATCH/no-tips/korvante" missing
+
+count_ink_file() {
+    convert "$1" -depth 8 txt:- | awk -F'[(),]' 'NR > 1 && $3 < 110 && $4 < 110 && $5 < 110 { n++ } END { print n + 0 }'
+}
+differ() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" != 0 ]; }
+differ "$ARTIFACTS/installed.png" "$ARTIFACTS/missing.png" ||
+    fail "the unpacked program shows the missing-file message: it does not find its tips file"
+! differ "$ARTIFACTS/installed.png" "$ARTIFACTS/built.png" ||
+    fail "the unpacked program's first tip differs from the built program's"
+[ "$(count_ink_file "$ARTIFACTS/installed.png")" -gt 50 ] || fail "the tips window shows no text"
+echo "PASS tips: the unpacked program shows the first tip of its tips file, not the missing-file message"
