@@ -1,0 +1,76 @@
+#include "SaveLoad.h"
+
+#include "Cp932.h"
+#include "DataFile.h"
+#include "FrameStore.h"
+#include "Play.h"
+#include "Stats.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+bool plainWrite(const QString &path, const QString &text)
+{
+    const std::optional<QByteArray> bytes = EncodeCp932(text);
+    QFile file(path);
+    if (!bytes || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return file.write(*bytes) == bytes->size();
+}
+
+bool plainRead(const QString &path, qsizetype expectedChars)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const std::optional<QString> text = DecodeCp932(file.readAll());
+    return text && text->size() == expectedChars;
+}
+
+} // namespace
+
+SaveLoadRuns MeasureSaveLoad(int runs)
+{
+    SaveLoadRuns result;
+    QTemporaryDir dir;
+    FrameStore store;
+    store.CreateFrames();
+    FillDistinctPlay(store);
+    store.DataFileName = dir.filePath(QStringLiteral("play.txt"));
+    FrameStore loaded;
+    loaded.CreateFrames();
+    loaded.DataFileName = store.DataFileName;
+
+    // The floor handles the very text of the file, in one piece.
+    if (!WriteDataFile(store).isEmpty())
+        return result.ok = false, result;
+    QFile saved(store.DataFileName);
+    saved.open(QIODevice::ReadOnly);
+    const QByteArray bytes = saved.readAll();
+    result.fileBytes = bytes.size();
+    const QString text = DecodeCp932(bytes).value_or(QString());
+    const QString plainPath = dir.filePath(QStringLiteral("plain.txt"));
+
+    for (int k = 0; k < runs; ++k) {
+        double start = NowMs();
+        result.ok &= WriteDataFile(store).isEmpty();
+        result.saveMs.push_back(NowMs() - start);
+
+        start = NowMs();
+        result.ok &= ReadDataFile(loaded).isEmpty();
+        result.loadMs.push_back(NowMs() - start);
+
+        start = NowMs();
+        result.ok &= plainWrite(plainPath, text);
+        result.plainSaveMs.push_back(NowMs() - start);
+
+        start = NowMs();
+        result.ok &= plainRead(plainPath, text.size());
+        result.plainLoadMs.push_back(NowMs() - start);
+    }
+    for (int n = FrameStore::FirstFrame; n <= FrameStore::LastFrame; ++n)
+        result.ok &= loaded.Frames(n) == store.Frames(n);
+    return result;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <map>
+#include <sys/types.h>
+
+struct ChildRun {
+    bool ok = false;
+    double ms = 0;        // from posix_spawn to the child's "painted" line
+    long peakKb = -1;     // the VmHWM that the child reported
+};
+
+// Starts this program as `korvante-bench --child <mode>`, with `env` set over
+// the inherited environment and its stderr discarded, and waits for its line
+// and its exit (a child silent for ten seconds is killed).
+ChildRun RunChildProcess(const char *mode, const std::map<QByteArray, QByteArray> &env);
+
+// One Xvfb server for the run, on the display number it picks itself
+// (-displayfd); stopped, by its pid, when this goes out of scope.
+class XvfbServer {
+public:
+    XvfbServer() = default;
+    XvfbServer(const XvfbServer &) = delete;
+    XvfbServer &operator=(const XvfbServer &) = delete;
+    ~XvfbServer() { Stop(); }
+
+    // Empty on success; otherwise why there is no server.
+    QString Start();
+    void Stop();
+    QByteArray Display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    QByteArray display_;
+};
