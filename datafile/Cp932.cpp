@@ -1,16 +1,17 @@
 #include "Cp932.h"
 
 #include <QList>
+#include <QSysInfo>
 
 #include <iconv.h>
 
 #include <cerrno>
-#include <vector>
 
 namespace {
 
-// One conversion with its own descriptor; iconv keeps shift state, so a
-// shared descriptor would need resetting anyway.
+// One descriptor per direction and thread, opened at first use: opening one
+// costs more than converting a whole comment. iconv keeps shift state, so
+// each conversion starts by resetting it.
 class Converter {
 public:
     Converter(const char *to, const char *from) : cd_(iconv_open(to, from)) {}
@@ -22,25 +23,25 @@ public:
     Converter(const Converter &) = delete;
     Converter &operator=(const Converter &) = delete;
 
-    // Converts all of `in`; on failure returns false and the offset into
-    // `in` where conversion stopped.
-    bool run(const char *in, size_t inLength, QByteArray &out, size_t &failedAt)
+    // Converts all of `in` into `out`, which must be large enough; returns
+    // the bytes written, or -1 and the offset into `in` where conversion
+    // stopped.
+    qsizetype run(const char *in, size_t inLength, char *out, size_t outSize, size_t &failedAt)
     {
         failedAt = 0;
         if (cd_ == reinterpret_cast<iconv_t>(-1))
-            return false;
+            return -1;
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
         char *inPtr = const_cast<char *>(in);
         size_t inLeft = inLength;
-        std::vector<char> buffer(inLength * 4 + 16);
-        char *outPtr = buffer.data();
-        size_t outLeft = buffer.size();
+        char *outPtr = out;
+        size_t outLeft = outSize;
         if (iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1)
             || iconv(cd_, nullptr, nullptr, &outPtr, &outLeft) == static_cast<size_t>(-1)) {
             failedAt = inLength - inLeft;
-            return false;
+            return -1;
         }
-        out = QByteArray(buffer.data(), static_cast<qsizetype>(buffer.size() - outLeft));
-        return true;
+        return static_cast<qsizetype>(outSize - outLeft);
     }
 
 private:
@@ -51,14 +52,19 @@ private:
 
 std::optional<QByteArray> EncodeCp932(const QString &text, QString *badChar)
 {
+    thread_local Converter converter("CP932", "UTF-32LE");
     // UTF-32 keeps one unit per character, so the failure offset names it.
     const QList<uint> ucs4 = text.toUcs4();
-    QByteArray out;
-    size_t failedAt = 0;
-    Converter converter("CP932", "UTF-32LE");
     const auto *in = reinterpret_cast<const char *>(ucs4.constData());
-    if (converter.run(in, static_cast<size_t>(ucs4.size()) * 4, out, failedAt))
+    const size_t inLength = static_cast<size_t>(ucs4.size()) * 4;
+    // At most two bytes for each character.
+    QByteArray out(ucs4.size() * 2 + 16, Qt::Uninitialized);
+    size_t failedAt = 0;
+    const qsizetype written = converter.run(in, inLength, out.data(), static_cast<size_t>(out.size()), failedAt);
+    if (written >= 0) {
+        out.truncate(written);
         return out;
+    }
     if (badChar) {
         const qsizetype index = static_cast<qsizetype>(failedAt / 4);
         *badChar = index < ucs4.size() ? QString::fromUcs4(reinterpret_cast<const char32_t *>(&ucs4[index]), 1)
@@ -69,11 +75,18 @@ std::optional<QByteArray> EncodeCp932(const QString &text, QString *badChar)
 
 std::optional<QString> DecodeCp932(const QByteArray &bytes, qsizetype *badOffset)
 {
-    QByteArray utf8;
+    thread_local Converter converter(QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UTF-16LE" : "UTF-16BE", "CP932");
+    // Every character of code page 932 lies in the BMP: one UTF-16 unit for
+    // each one or two bytes.
+    QString out(bytes.size() + 8, Qt::Uninitialized);
     size_t failedAt = 0;
-    Converter converter("UTF-8", "CP932");
-    if (converter.run(bytes.constData(), static_cast<size_t>(bytes.size()), utf8, failedAt))
-        return QString::fromUtf8(utf8);
+    const qsizetype written = converter.run(bytes.constData(), static_cast<size_t>(bytes.size()),
+                                            reinterpret_cast<char *>(out.data()),
+                                            static_cast<size_t>(out.size()) * sizeof(QChar), failedAt);
+    if (written >= 0) {
+        out.truncate(written / static_cast<qsizetype>(sizeof(QChar)));
+        return out;
+    }
     if (badOffset)
         *badOffset = static_cast<qsizetype>(failedAt);
     return std::nullopt;
