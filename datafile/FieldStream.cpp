@@ -2,6 +2,7 @@
 
 #include "Cp932.h"
 
+#include <algorithm>
 #include <charconv>
 #include <system_error>
 
@@ -120,6 +121,7 @@ FieldStream::Raw FieldStream::next(const FieldLabel &label, const QString &expec
 void FieldStream::readQuoted(QByteArray &bytes)
 {
     for (;;) {
+        appendRun(bytes, '"');
         const int c = get();
         if (c < 0)
             fail(place() + QStringLiteral("の文字列を閉じる二重引用符がありません"));
@@ -138,8 +140,13 @@ void FieldStream::readQuoted(QByteArray &bytes)
 
 void FieldStream::readUnquoted(QByteArray &bytes)
 {
-    for (int c = peek(); c >= 0 && c != ',' && !isLineEnd(c); c = peek())
+    for (;;) {
+        appendRun(bytes, ',');
+        const int c = peek();
+        if (c < 0 || c == ',' || isLineEnd(c))
+            break;
         append(bytes, static_cast<char>(get()));
+    }
     const int delimiter = get();
     if (isLineEnd(delimiter))
         endLine(delimiter);
@@ -168,6 +175,26 @@ void FieldStream::endLine(int c)
     if (c == '\r' && peek() == '\n')
         get();
     ++line_;
+}
+
+// Byte by byte, get() and append() cost more than the rest of the reader.
+// The bytes up to the next line end, NUL or `end`, within the chunk, are
+// ordinary ones: they are taken in one piece, stopping short of any byte at
+// which a check of get() or append() would fail, so that the byte-by-byte
+// path meets it and reports it as before.
+void FieldStream::appendRun(QByteArray &bytes, char end)
+{
+    if (peek() < 0)
+        return;
+    const qsizetype room = std::min<qint64>(MaxFileBytes - consumed_, MaxFieldBytes - bytes.size());
+    const qsizetype limit = std::min(chunk_.size(), pos_ + std::max<qsizetype>(room, 0));
+    const char *data = chunk_.constData();
+    qsizetype stop = pos_;
+    while (stop < limit && data[stop] != end && data[stop] != '\0' && !isLineEnd(data[stop]))
+        ++stop;
+    bytes.append(data + pos_, stop - pos_);
+    consumed_ += stop - pos_;
+    pos_ = stop;
 }
 
 void FieldStream::append(QByteArray &bytes, char c)

@@ -43,6 +43,7 @@ private:
     void readUnquoted(QByteArray &bytes);
     void endAfterQuote();
     void endLine(int c);
+    void appendRun(QByteArray &bytes, char end);
     void append(QByteArray &bytes, char c);
 
     int peek();
