@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// What the readers promise on any input, checked by the fuzzing harnesses
+// and, on the kept inputs, by the ordinary test suite. Each returns an empty
+// text when the promise held, otherwise what broke.
+
+// ReadDataFrom over a buffer, as ReadDataFile does over a file: either the
+// whole play is read and what the file does not hold keeps its value, or the
+// store is left exactly as it was. A play read is saved and read again
+// unchanged.
+QString CheckDataFileRead(const QByteArray &bytes);
+
+// ParseTips, as LoadTips uses it: no line holds a CR, the lines give back
+// the decoded text, and each line is the decoding of its own bytes.
+QString CheckTipsParse(const QByteArray &bytes);
