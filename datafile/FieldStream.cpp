@@ -50,7 +50,7 @@ QString found(const QByteArray &bytes)
 
 QString FieldStream::text(const FieldLabel &label, bool last)
 {
-    const Raw raw = next(label, QStringLiteral("二重引用符で囲んだ文字列"), last);
+    const Raw &raw = next(label, QStringLiteral("二重引用符で囲んだ文字列"), last);
     if (!raw.quoted)
         failExpected(raw);
     std::optional<QString> decoded = DecodeCp932(raw.bytes);
@@ -61,7 +61,7 @@ QString FieldStream::text(const FieldLabel &label, bool last)
 
 float FieldStream::real(const FieldLabel &label)
 {
-    const Raw raw = next(label, QStringLiteral("数値"), false);
+    const Raw &raw = next(label, QStringLiteral("数値"), false);
     if (raw.quoted || !isPlainNumber(raw.bytes, true))
         failExpected(raw);
     float value = 0;
@@ -76,7 +76,7 @@ float FieldStream::real(const FieldLabel &label)
 
 std::int16_t FieldStream::integer(const FieldLabel &label)
 {
-    const Raw raw = next(label, QStringLiteral(" -32768 から 32767 までの整数"), false);
+    const Raw &raw = next(label, QStringLiteral(" -32768 から 32767 までの整数"), false);
     if (raw.quoted || !isPlainNumber(raw.bytes, false))
         failExpected(raw);
     int value = 0;
@@ -87,7 +87,7 @@ std::int16_t FieldStream::integer(const FieldLabel &label)
     return static_cast<std::int16_t>(value);
 }
 
-FieldStream::Raw FieldStream::next(const FieldLabel &label, const QString &expected, bool last)
+const FieldStream::Raw &FieldStream::next(const FieldLabel &label, const QString &expected, bool last)
 {
     while (isBlank(peek()))
         get();
@@ -105,7 +105,10 @@ FieldStream::Raw FieldStream::next(const FieldLabel &label, const QString &expec
         fail(QStringLiteral("ファイルが途中で終わっています。") + place() + QStringLiteral("に")
              + expected_ + QStringLiteral("が必要です"));
     }
-    Raw raw;
+    // One buffer for all fields: a fresh one for each cost an allocation.
+    Raw &raw = raw_;
+    raw.bytes.resize(0);
+    raw.quoted = false;
     if (peek() == '"') {
         get();
         raw.quoted = true;
@@ -208,7 +211,7 @@ int FieldStream::peek()
 {
     if (pos_ == chunk_.size())
         fill();
-    return pos_ < chunk_.size() ? static_cast<unsigned char>(chunk_[pos_]) : -1;
+    return pos_ < chunk_.size() ? static_cast<unsigned char>(chunk_.constData()[pos_]) : -1;
 }
 
 // Every byte the reader uses passes here, so NUL bytes and the size cap are

@@ -38,7 +38,8 @@ private:
         bool quoted = false;
     };
 
-    Raw next(const FieldLabel &label, const QString &expected, bool last);
+    // The field, valid until the next call.
+    const Raw &next(const FieldLabel &label, const QString &expected, bool last);
     void readQuoted(QByteArray &bytes);
     void readUnquoted(QByteArray &bytes);
     void endAfterQuote();
@@ -56,6 +57,7 @@ private:
 
     QIODevice &device_;
     QByteArray chunk_;
+    Raw raw_;
     qsizetype pos_ = 0;
     bool atEnd_ = false;
     qint64 consumed_ = 0;
