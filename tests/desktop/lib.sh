@@ -93,7 +93,7 @@ start_program() {
     poll "the court is drawn" court_drawn
 }
 
-# stop_program: Ctrl+Q must end it at once.
+# quit_program: Ctrl+Q must end the program at once.
 quit_program() {
     focus "$MAIN_WIN"
     xdotool key ctrl+q
@@ -224,7 +224,7 @@ poll() {
     done
 }
 
-# expect_pixel X Y RGB (client pixels): as a condition, with the reason.
+# is_pixel X Y RGB (client pixels): as a condition, the reason in LAST_WHY.
 is_pixel() {
     local got
     got=$(client_pixel "$1" "$2")
