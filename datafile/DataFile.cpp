@@ -66,6 +66,13 @@ void appendPath(QByteArray &out, const QString &path)
     out += '"';
 }
 
+void appendInteger(QByteArray &out, int value)
+{
+    char buffer[16];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr - buffer);
+}
+
 // Shortest fixed-point text that reads back to the same float: a whole number
 // as a plain integer, never an exponent. Zero is "0", negative zero included.
 void appendReal(QByteArray &out, float value, const FieldLabel &label)
@@ -76,15 +83,14 @@ void appendReal(QByteArray &out, float value, const FieldLabel &label)
         out += '0';
         return;
     }
+    // Dragging stores whole twips, and below 2^24 every whole float is exact:
+    // its integer digits are the shortest text, at a tenth of the cost.
+    if (std::fabs(value) < 16777216.0f && value == std::trunc(value)) {
+        appendInteger(out, static_cast<int>(value));
+        return;
+    }
     char buffer[64];   // the longest, the smallest subnormal, takes 48
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    out.append(buffer, result.ptr - buffer);
-}
-
-void appendInteger(QByteArray &out, int value)
-{
-    char buffer[16];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     out.append(buffer, result.ptr - buffer);
 }
 
