@@ -33,6 +33,36 @@ bool isPlainNumber(const QByteArray &s, bool fraction)
     return digit;
 }
 
+// A whole number of at most nine digits, which is what dragging stores,
+// without the general parser: exact below 2^24, and rounded to nearest above
+// as from_chars rounds. `s` has passed isPlainNumber. Zero takes the long
+// way, which keeps "-0" negative.
+bool parseWhole(const QByteArray &s, float &value)
+{
+    const bool negative = s.startsWith('-');
+    if (s.size() - negative > 9 || s.contains('.'))
+        return false;
+    int whole = 0;
+    for (qsizetype i = negative; i < s.size(); ++i)
+        whole = whole * 10 + (s[i] - '0');
+    if (whole == 0)
+        return false;
+    value = static_cast<float>(negative ? -whole : whole);
+    return true;
+}
+
+// The bytes at which a run of ordinary bytes stops: line ends, NUL and the
+// byte that ends the field.
+struct RunStops {
+    bool at[256] = {};
+    constexpr explicit RunStops(char end)
+    {
+        at[static_cast<unsigned char>(end)] = at['\r'] = at['\n'] = at[0] = true;
+    }
+};
+constexpr RunStops QuotedStops('"');
+constexpr RunStops UnquotedStops(',');
+
 // What the field held, when it can be shown as it is.
 QString found(const QByteArray &bytes)
 {
@@ -65,6 +95,8 @@ float FieldStream::real(const FieldLabel &label)
     if (raw.quoted || !isPlainNumber(raw.bytes, true))
         failExpected(raw);
     float value = 0;
+    if (parseWhole(raw.bytes, value))
+        return value;
     const char *end = raw.bytes.constData() + raw.bytes.size();
     const auto [ptr, ec] = std::from_chars(raw.bytes.constData(), end, value, std::chars_format::fixed);
     if (ec == std::errc::result_out_of_range)
@@ -192,8 +224,9 @@ void FieldStream::appendRun(QByteArray &bytes, char end)
     const qsizetype room = std::min<qint64>(MaxFileBytes - consumed_, MaxFieldBytes - bytes.size());
     const qsizetype limit = std::min(chunk_.size(), pos_ + std::max<qsizetype>(room, 0));
     const char *data = chunk_.constData();
+    const bool *stops = (end == '"' ? QuotedStops : UnquotedStops).at;
     qsizetype stop = pos_;
-    while (stop < limit && data[stop] != end && data[stop] != '\0' && !isLineEnd(data[stop]))
+    while (stop < limit && !stops[static_cast<unsigned char>(data[stop])])
         ++stop;
     bytes.append(data + pos_, stop - pos_);
     consumed_ += stop - pos_;
