@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <system_error>
 
 namespace {
@@ -40,11 +41,14 @@ bool isPlainNumber(const QByteArray &s, bool fraction)
 bool parseWhole(const QByteArray &s, float &value)
 {
     const bool negative = s.startsWith('-');
-    if (s.size() - negative > 9 || s.contains('.'))
+    if (s.size() - negative > 9)
         return false;
     int whole = 0;
-    for (qsizetype i = negative; i < s.size(); ++i)
+    for (qsizetype i = negative; i < s.size(); ++i) {
+        if (s[i] == '.')
+            return false;
         whole = whole * 10 + (s[i] - '0');
+    }
     if (whole == 0)
         return false;
     value = static_cast<float>(negative ? -whole : whole);
@@ -228,7 +232,11 @@ void FieldStream::appendRun(QByteArray &bytes, char end)
     qsizetype stop = pos_;
     while (stop < limit && !stops[static_cast<unsigned char>(data[stop])])
         ++stop;
-    bytes.append(data + pos_, stop - pos_);
+    // The buffer keeps its capacity from field to field, so this seldom
+    // allocates; append() costs more through its general insert.
+    const qsizetype had = bytes.size();
+    bytes.resize(had + (stop - pos_));
+    std::memcpy(bytes.data() + had, data + pos_, static_cast<size_t>(stop - pos_));
     consumed_ += stop - pos_;
     pos_ = stop;
 }
