@@ -67,6 +67,12 @@ struct RunStops {
 constexpr RunStops QuotedStops('"');
 constexpr RunStops UnquotedStops(',');
 
+// What each kind of field must be, for the messages; made once, not for
+// every field.
+const QString ExpectedText = QStringLiteral("二重引用符で囲んだ文字列");
+const QString ExpectedReal = QStringLiteral("数値");
+const QString ExpectedInteger = QStringLiteral(" -32768 から 32767 までの整数");
+
 // What the field held, when it can be shown as it is.
 QString found(const QByteArray &bytes)
 {
@@ -84,7 +90,7 @@ QString found(const QByteArray &bytes)
 
 QString FieldStream::text(const FieldLabel &label, bool last)
 {
-    const Raw &raw = next(label, QStringLiteral("二重引用符で囲んだ文字列"), last);
+    const Raw &raw = next(label, ExpectedText, last);
     if (!raw.quoted)
         failExpected(raw);
     std::optional<QString> decoded = DecodeCp932(raw.bytes);
@@ -95,7 +101,7 @@ QString FieldStream::text(const FieldLabel &label, bool last)
 
 float FieldStream::real(const FieldLabel &label)
 {
-    const Raw &raw = next(label, QStringLiteral("数値"), false);
+    const Raw &raw = next(label, ExpectedReal, false);
     if (raw.quoted || !isPlainNumber(raw.bytes, true))
         failExpected(raw);
     float value = 0;
@@ -112,7 +118,7 @@ float FieldStream::real(const FieldLabel &label)
 
 std::int16_t FieldStream::integer(const FieldLabel &label)
 {
-    const Raw &raw = next(label, QStringLiteral(" -32768 から 32767 までの整数"), false);
+    const Raw &raw = next(label, ExpectedInteger, false);
     if (raw.quoted || !isPlainNumber(raw.bytes, false))
         failExpected(raw);
     int value = 0;
@@ -133,13 +139,13 @@ const FieldStream::Raw &FieldStream::next(const FieldLabel &label, const QString
     }
     ++fieldInLine_;
     label_ = &label;
-    expected_ = expected;
+    expected_ = &expected;
 
     if (peek() < 0) {
         if (consumed_ == 0)
             fail(QStringLiteral("ファイルが空です"));
         fail(QStringLiteral("ファイルが途中で終わっています。") + place() + QStringLiteral("に")
-             + expected_ + QStringLiteral("が必要です"));
+             + *expected_ + QStringLiteral("が必要です"));
     }
     // One buffer for all fields: a fresh one for each cost an allocation.
     Raw &raw = raw_;
@@ -290,7 +296,7 @@ void FieldStream::fail(const QString &why) const
 
 void FieldStream::failExpected(const Raw &raw) const
 {
-    fail(place() + QStringLiteral("に") + expected_ + QStringLiteral("が必要です")
+    fail(place() + QStringLiteral("に") + *expected_ + QStringLiteral("が必要です")
          + (raw.quoted ? QStringLiteral("（二重引用符で囲まれています）") : found(raw.bytes)));
 }
 

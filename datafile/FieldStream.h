@@ -38,7 +38,8 @@ private:
         bool quoted = false;
     };
 
-    // The field, valid until the next call.
+    // The field, valid until the next call. `expected` is kept by address
+    // for the messages, so it is one of the reader's constants.
     const Raw &next(const FieldLabel &label, const QString &expected, bool last);
     void readQuoted(QByteArray &bytes);
     void readUnquoted(QByteArray &bytes);
@@ -66,5 +67,5 @@ private:
     int fieldLine_ = 0;     // the line on which the current field starts
     int fieldInLine_ = 0;   // its place among the fields starting there
     const FieldLabel *label_ = nullptr;
-    QString expected_;
+    const QString *expected_ = nullptr;   // one of the reader's constants
 };
