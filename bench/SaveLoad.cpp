@@ -53,8 +53,13 @@ SaveLoadRuns MeasureSaveLoad(int runs)
     const QString text = DecodeCp932(bytes).value_or(QString());
     const QString plainPath = dir.filePath(QStringLiteral("plain.txt"));
 
+    QByteArray encoded;
     for (int k = 0; k < runs; ++k) {
         double start = NowMs();
+        result.ok &= EncodeDataFile(store, encoded).isEmpty();
+        result.encodeMs.push_back(NowMs() - start);
+
+        start = NowMs();
         result.ok &= WriteDataFile(store).isEmpty();
         result.saveMs.push_back(NowMs() - start);
 

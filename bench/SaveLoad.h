@@ -4,6 +4,7 @@
 
 struct SaveLoadRuns {
     std::vector<double> saveMs;       // WriteDataFile
+    std::vector<double> encodeMs;     // EncodeDataFile, the part of the save before the file
     std::vector<double> loadMs;       // ReadDataFile
     std::vector<double> plainSaveMs;  // EncodeCp932 of the file's text + QFile write
     std::vector<double> plainLoadMs;  // QFile read + DecodeCp932 of the bytes

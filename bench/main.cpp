@@ -88,12 +88,13 @@ void runSweep(const Counts &counts)
                   .arg(Describe(s, "ms", 3), Describe(f, "ms", 3))
                   .arg(ratio, 0, 'f', 2)
                   .arg(verdict(ratio <= 1.5)));
-    PrintLine(QStringLiteral("sweep worst frame: %1 ms over %2 frames; first (untimed) sweep's worst %3 ms "
-                             "(target < 4 ms, %4)")
+    PrintLine(QStringLiteral("sweep worst frame: %1 ms over %2 frames (target < 4 ms, %3); the floor's own worst "
+                             "%4 ms; the first, untimed sweep's worst %5 ms")
                   .arg(s.max, 0, 'f', 3)
                   .arg(s.count)
-                  .arg(Summarise(cold.frames).max, 0, 'f', 3)
-                  .arg(verdict(s.max < 4)));
+                  .arg(verdict(s.max < 4))
+                  .arg(f.max, 0, 'f', 3)
+                  .arg(Summarise(cold.frames).max, 0, 'f', 3));
     const Summary p = Summarise(pending);
     PrintLine(QStringLiteral("sweep painting only what each refresh made dirty, as the event loop would: %1; "
                              "worst frame %2 ms (< 4 ms, %3)")
@@ -121,6 +122,9 @@ void runSaveLoad(const Counts &counts)
     };
     line("save WriteDataFile", runs.saveMs, runs.plainSaveMs, "EncodeCp932 + QFile write");
     line("load ReadDataFile", runs.loadMs, runs.plainLoadMs, "QFile read + DecodeCp932");
+    PrintLine(QStringLiteral("save, of which EncodeDataFile (the bytes, before any file): %1; the rest is QSaveFile's "
+                             "temporary file, fdatasync and rename")
+                  .arg(Describe(Summarise(runs.encodeMs), "ms", 3)));
 }
 
 int runAll(int argc, char **argv, const Counts &counts)
