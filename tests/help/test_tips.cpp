@@ -408,7 +408,7 @@ void TestTips::altS_togglesCheckBox()
             // An access key clicks the way a mouse does, the release
             // coming a moment after the press.
             QTest::keyClick(&form, Qt::Key_S, Qt::AltModifier);
-            QTest::qWaitFor([&] { return box->isChecked() == expected; }, 2000);
+            (void)QTest::qWaitFor([&] { return box->isChecked() == expected; }, 2000);   // checked below
             states << box->isChecked();
             written << setting();
         }
@@ -426,7 +426,7 @@ void TestTips::altN_showsNextTip()
     RunModal(form, [&] { form.ShowModal(); }, [&] {
         for (const QString expected : {"B", "A"}) {
             QTest::keyClick(&form, Qt::Key_N, Qt::AltModifier);
-            QTest::qWaitFor([&] { return tipText(form)->text() == expected; }, 2000);
+            (void)QTest::qWaitFor([&] { return tipText(form)->text() == expected; }, 2000);   // checked below
             shown << tipText(form)->text();
         }
         form.close();
