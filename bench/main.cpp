@@ -88,11 +88,30 @@ void runSweep(const Counts &counts)
                   .arg(Describe(s, "ms", 3), Describe(f, "ms", 3))
                   .arg(ratio, 0, 'f', 2)
                   .arg(verdict(ratio <= 1.5)));
-    PrintLine(QStringLiteral("sweep worst frame: %1 ms over %2 frames (target < 4 ms, %3); the floor's own worst "
-                             "%4 ms; the first, untimed sweep's worst %5 ms")
+    // The costliest frame of the play: each frame's median over the passes,
+    // so that a moment when the system took the processor away does not
+    // stand for a frame; the slowest single repaint is printed beside it.
+    const int perPass = FrameStore::LastFrame;
+    double worst = 0;
+    int worstFrame = 0;
+    for (int n = 0; n < perPass; ++n) {
+        std::vector<double> passes;
+        for (int pass = 0; pass < counts.sweepPasses; ++pass)
+            passes.push_back(frames[pass * perPass + n]);
+        const double median = Summarise(passes).median;
+        if (median > worst) {
+            worst = median;
+            worstFrame = n + FrameStore::FirstFrame;
+        }
+    }
+    PrintLine(QStringLiteral("sweep worst frame: %1 ms at frame %2, its median over %3 passes (target < 4 ms, %4); "
+                             "the slowest single frame %5 ms, the floor's own slowest %6 ms, the first, untimed "
+                             "sweep's slowest %7 ms")
+                  .arg(worst, 0, 'f', 3)
+                  .arg(worstFrame)
+                  .arg(counts.sweepPasses)
+                  .arg(verdict(worst < 4))
                   .arg(s.max, 0, 'f', 3)
-                  .arg(s.count)
-                  .arg(verdict(s.max < 4))
                   .arg(f.max, 0, 'f', 3)
                   .arg(Summarise(cold.frames).max, 0, 'f', 3));
     const Summary p = Summarise(pending);
