@@ -76,6 +76,24 @@ QPalette withColours(QPalette palette, const QColor &background, const QColor &t
     return palette;
 }
 
+// The file name label: a path has no spaces to wrap at, so its lines break
+// anywhere rather than run out of the label.
+class PathLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QFrame::paintEvent(event);
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        painter.drawText(QRectF(contentsRect().adjusted(2, 1, -2, -1)), text(), option);
+    }
+};
+
 } // namespace
 
 // The white client area: the persistent background image with the court's
@@ -179,12 +197,10 @@ void FormMAIN::createControls()
     }
 
     const QPalette systemColours = withColours(palette(), palette().color(QPalette::Base), palette().color(QPalette::Text));
-    Label2 = new QLabel(QStringLiteral("ファイル名："), Frame1);
+    Label2 = new PathLabel(QStringLiteral("ファイル名："), Frame1);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(Twips::ToPixels(240, 360, 5175, 735));
     Label2->setFrameStyle(QFrame::Box | QFrame::Plain);
-    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label2->setWordWrap(true);
     Label2->setAutoFillBackground(true);
     Label2->setPalette(systemColours);
 

@@ -15,6 +15,7 @@ class TestFileMenu : public QObject {
 private slots:
     void initTestCase();
     void save_writesThePlayAndShowsTheName();
+    void longPath_wrapsInsideTheFileNameLabel();
     void load_fromFrame200_showsFrame1OfTheFile_data();
     void load_fromFrame200_showsFrame1OfTheFile();
     void load_ofABadFile_leavesTheBoardAsItWas();
@@ -70,6 +71,27 @@ void TestFileMenu::save_writesThePlayAndShowsTheName()
     QCOMPARE(b.scrollBar()->value(), 9);
     QCOMPARE(b.dialogs.kinds(), QStringList{"save"});
     QCOMPARE(b.dialogs.asked[0].filter, QStringLiteral("TEXT File(*.txt)"));
+}
+
+void TestFileMenu::longPath_wrapsInsideTheFileNameLabel()
+{
+    QTemporaryDir dir;
+    // A file name longer than the label is wide, with nowhere to break it.
+    const QString name = dir.filePath(QString(70, QLatin1Char('x')));
+    BoardFixture b;
+    auto *label = b.find<QLabel>("Label2");
+    b.dialogs.fileAnswers.push_back(name);
+    QTest::keyClick(b.window(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(label->text(), QStringLiteral("ファイル名：") + name + ".txt");
+    // The folder fills the first line and the name the next ones: its end
+    // shows on a third line instead of running out to the right.
+    const QImage image = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int lineHeight = label->fontMetrics().height();
+    int inkOnThirdLine = 0;
+    for (int y = 2 * lineHeight + 2; y < image.height() - 2; ++y)
+        for (int x = 2; x < image.width() - 2; ++x)
+            inkOnThirdLine += qGray(image.pixel(x, y)) < 128;
+    QVERIFY(inkOnThirdLine > 20);
 }
 
 void TestFileMenu::load_fromFrame200_showsFrame1OfTheFile_data()
