@@ -5,12 +5,11 @@
 #include "Play.h"
 #include "QtDialogs.h"
 #include "Sweep.h"
+#include "Translation.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
-#include <QLibraryInfo>
-#include <QTranslator>
 
 #include <cstdio>
 #include <cstring>
@@ -58,17 +57,9 @@ void reportAndQuit()
     QCoreApplication::quit();
 }
 
-// As ModuleMain does it.
-void loadJapaneseTranslation(QApplication &app)
-{
-    auto *translator = new QTranslator(&app);
-    if (translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(translator);
-}
-
 int runBoard(QApplication &app, bool sweep)
 {
-    loadJapaneseTranslation(app);
+    LoadJapaneseTranslation(app);
     FrameStore store;
     QtDialogs dialogs;
     FormMAIN form(store, dialogs);

@@ -12,7 +12,6 @@
 #include "Twips.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QKeyEvent>
@@ -350,11 +349,9 @@ void FormMAIN::pCopy_Click()
     RefreshFrameView();
 }
 
+// The item is unavailable at the last frame, which has no next one.
 void FormMAIN::nCopy_Click()
 {
-    // Unavailable at the last frame, which has no next one.
-    if (store_.CurrentFrame >= FrameStore::LastFrame)
-        return;
     store_.CopyFromNext();
     RefreshFrameView();
 }
@@ -396,11 +393,6 @@ void FormMAIN::Save_Click()
 void FormMAIN::Quit_Click()
 {
     close();
-}
-
-void FormMAIN::closeEvent(QCloseEvent *event)
-{
-    event->accept();
 }
 
 // The window's shortcuts come before the editing keys of the text boxes:

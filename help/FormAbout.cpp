@@ -14,10 +14,6 @@
 
 namespace {
 
-const QString ToolKey = QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO");
-const QString ToolValue = QStringLiteral("PATH");
-const QString FolderKey = QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location");
-const QString FolderValue = QStringLiteral("MSINFO");
 const QString ToolFile = QStringLiteral("\\MSINFO32.EXE");
 
 constexpr quint32 KeyAccess = 0x2003F; // KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_CREATE_LINK
@@ -127,8 +123,8 @@ void FormAbout::cmdSysInfo_Click()
 void FormAbout::StartSysInfo()
 {
     QString path;
-    if (!GetKeyValue(Registry::HKEY_LOCAL_MACHINE, ToolKey, ToolValue, path)) {
-        if (!GetKeyValue(Registry::HKEY_LOCAL_MACHINE, FolderKey, FolderValue, path)
+    if (!GetKeyValue(Registry::HKEY_LOCAL_MACHINE, Registry::SysInfoKey, Registry::SysInfoValue, path)) {
+        if (!GetKeyValue(Registry::HKEY_LOCAL_MACHINE, Registry::SysInfoFolderKey, Registry::SysInfoFolderValue, path)
             || !OrdinaryFileExists(path + ToolFile)) {
             dialogs_.ShowMessage(NoSysInfo);
             return;

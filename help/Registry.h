@@ -22,6 +22,13 @@ public:
     static constexpr long InvalidHandle = 6;
     static constexpr long MoreData = 234;
 
+    // Where the system-information tool is recorded: its program file, or
+    // the folder that holds it.
+    static inline const QString SysInfoKey = QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO");
+    static inline const QString SysInfoValue = QStringLiteral("PATH");
+    static inline const QString SysInfoFolderKey = QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location");
+    static inline const QString SysInfoFolderValue = QStringLiteral("MSINFO");
+
     // Value types.
     static constexpr quint32 TypeText = 1;   // REG_SZ
     static constexpr quint32 TypeNumber = 4; // REG_DWORD, little-endian

@@ -3,13 +3,6 @@
 #include <QFile>
 #include <QStandardPaths>
 
-namespace {
-
-const QString ToolKey = QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO");
-const QString ToolValue = QStringLiteral("PATH");
-
-} // namespace
-
 QStringList StandInRegistry::Programs()
 {
     return {QStringLiteral("hardinfo"), QStringLiteral("kinfocenter"), QStringLiteral("gnome-system-monitor"),
@@ -19,7 +12,7 @@ QStringList StandInRegistry::Programs()
 std::optional<Registry::Handle> StandInRegistry::Open(Root root, const QString &keyPath, quint32)
 {
     // Key names are not case-sensitive, as in the registry it stands for.
-    if (root != HKEY_LOCAL_MACHINE || keyPath.compare(ToolKey, Qt::CaseInsensitive) != 0)
+    if (root != HKEY_LOCAL_MACHINE || keyPath.compare(SysInfoKey, Qt::CaseInsensitive) != 0)
         return std::nullopt;
     for (const QString &program : Programs()) {
         const QString path = QStandardPaths::findExecutable(program);
@@ -39,7 +32,7 @@ Registry::Query StandInRegistry::QueryValue(Handle key, const QString &valueName
         query.status = InvalidHandle;
         return query;
     }
-    if (valueName.compare(ToolValue, Qt::CaseInsensitive) != 0)
+    if (valueName.compare(SysInfoValue, Qt::CaseInsensitive) != 0)
         return query;
     // The text in the encoding that the program's path will be started in.
     const QByteArray data = QFile::encodeName(*it) + '\0';
