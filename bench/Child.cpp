@@ -1,11 +1,11 @@
 #include "Child.h"
 
-#include "FormMAIN.h"
-#include "FrameStore.h"
+#include "board/FormMAIN.h"
+#include "model/FrameStore.h"
 #include "Play.h"
-#include "QtDialogs.h"
+#include "toolkit/QtDialogs.h"
 #include "Sweep.h"
-#include "Translation.h"
+#include "toolkit/Translation.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "Play.h"
 
-#include "FrameStore.h"
+#include "model/FrameStore.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "SaveLoad.h"
 
-#include "Cp932.h"
-#include "DataFile.h"
-#include "FrameStore.h"
+#include "datafile/Cp932.h"
+#include "datafile/DataFile.h"
+#include "model/FrameStore.h"
 #include "Play.h"
 #include "Stats.h"
 

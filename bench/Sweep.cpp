@@ -1,7 +1,7 @@
 #include "Sweep.h"
 
-#include "FormMAIN.h"
-#include "FrameStore.h"
+#include "board/FormMAIN.h"
+#include "model/FrameStore.h"
 #include "Stats.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
-#include "Court.h"
+#include "board/Court.h"
 
-#include "Twips.h"
+#include "toolkit/Twips.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,15 +1,18 @@
-#include "FormMAIN.h"
+#include "board/FormMAIN.h"
 
-#include "ClassFrame.h"
-#include "Court.h"
-#include "Dialogs.h"
-#include "FileCommands.h"
-#include "FormAbout.h"
-#include "FormTip.h"
-#include "FrameStore.h"
-#include "Images.h"
-#include "PlacedLabel.h"
-#include "Twips.h"
+#include "model/ClassFrame.h"
+#include "board/Court.h"
+#include "commands/Dialogs.h"
+#include "commands/FileCommands.h"
+#include "help/FormAbout.h"
+#include "help/FormTip.h"
+#include "model/FrameStore.h"
+#include "resources/Images.h"
+#include "board/CommentText.h"
+#include "board/PathLabel.h"
+#include "board/PlacedLabel.h"
+#include "toolkit/Placed.h"
+#include "toolkit/Twips.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -20,10 +23,11 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QTextDocument>
 #include <QScrollBar>
+#include <QTextDocument>
 
 #include <climits>
+#include <functional>
 #include <cmath>
 
 namespace {
@@ -31,9 +35,9 @@ namespace {
 const QString DragTip = QStringLiteral(" ドラッグ&ドロップでプレーヤーを任意の位置に移動できます。");
 const QString TurnTip = QStringLiteral(" ここをクリックするとプレーヤーの向きが変わります。");
 
-// The client area is 12375 x 10350 twips.
-constexpr int ClientWidth = 825;
-constexpr int ClientHeight = 690;
+// The client area, in twips.
+constexpr int ClientWidthTwips = 12375;
+constexpr int ClientHeightTwips = 10350;
 
 // Number labels straddle their marker's lower right corner.
 constexpr float LabelOffsetX = 340;
@@ -51,47 +55,12 @@ int roundHalfEven(float value)
     return static_cast<int>(rounded);
 }
 
-// The comment box shows line breaks as lines; a frame holds them as CR LF,
-// as the data file does.
-QString shownComment(const QString &comment)
-{
-    QString text = comment;
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
-}
-
-QString storedComment(const QString &shown)
-{
-    QString text = shown;
-    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    return text;
-}
-
 QPalette withColours(QPalette palette, const QColor &background, const QColor &text)
 {
     palette.setColor(QPalette::Window, background);
     palette.setColor(QPalette::WindowText, text);
     return palette;
 }
-
-// The file name label: a path has no spaces to wrap at, so its lines break
-// anywhere rather than run out of the label.
-class PathLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        QFrame::paintEvent(event);
-        QPainter painter(this);
-        painter.setPen(palette().color(QPalette::WindowText));
-        QTextOption option(Qt::AlignLeft | Qt::AlignTop);
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        painter.drawText(QRectF(contentsRect().adjusted(2, 1, -2, -1)), text(), option);
-    }
-};
 
 } // namespace
 
@@ -126,13 +95,13 @@ FormMAIN::FormMAIN(FrameStore &store, Dialogs &dialogs, QWidget *parent)
         QCoreApplication::applicationDirPath());
     setWindowTitle(QStringLiteral("バスケットボール用　バーチャル作戦ボード KORVANTE for BASKETBALL　VER.3.0  2013.01.12"));
     setWindowIcon(AboutIcon());
-    background_ = QImage(ClientWidth, ClientHeight, QImage::Format_RGB32);
+    background_ = QImage(Twips::ToPixels(ClientWidthTwips), Twips::ToPixels(ClientHeightTwips), QImage::Format_RGB32);
     background_.fill(Qt::white);
     createControls();
     createMenus();
-    resize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
+    resize(background_.width(), background_.height() + menuBar()->sizeHint().height());
 
-    // The load sequence.
+    // What the window shows before it is first shown, in this order.
     DrawCourt();
     store_.CreateFrames();
     setTooltips();
@@ -157,10 +126,8 @@ void FormMAIN::createControls()
 
     // The panel first: markers and labels, created later, lie above it too,
     // so a marker that a file placed over the panel stays in sight.
-    Frame1 = new QFrame(client_);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1 = placed<QFrame>(client_, "Frame1", {6360, 120, 5775, 9855});
     Frame1->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    Frame1->setGeometry(Twips::ToPixels(6360, 120, 5775, 9855));
 
     for (int i = 1; i <= 5; ++i) {
         for (Team team : {Team::Red, Team::Black}) {
@@ -196,27 +163,19 @@ void FormMAIN::createControls()
     }
 
     const QPalette systemColours = withColours(palette(), palette().color(QPalette::Base), palette().color(QPalette::Text));
-    Label2 = new PathLabel(QStringLiteral("ファイル名："), Frame1);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(Twips::ToPixels(240, 360, 5175, 735));
+    Label2 = placed<PathLabel>(Frame1, "Label2", {240, 360, 5175, 735}, QStringLiteral("ファイル名："));
     Label2->setFrameStyle(QFrame::Box | QFrame::Plain);
     Label2->setAutoFillBackground(true);
     Label2->setPalette(systemColours);
 
-    auto *label1 = new QLabel(QStringLiteral("フレーム番号"), Frame1);
-    label1->setObjectName(QStringLiteral("Label1"));
-    label1->setGeometry(Twips::ToPixels(240, 1440, 1335, 255));
+    auto *label1 = placed<QLabel>(Frame1, "Label1", {240, 1440, 1335, 255}, QStringLiteral("フレーム番号"));
     label1->setAlignment(Qt::AlignCenter);
 
-    TextFrameNum = new QLineEdit(QStringLiteral("1"), Frame1);
-    TextFrameNum->setObjectName(QStringLiteral("TextFrameNum"));
-    TextFrameNum->setGeometry(Twips::ToPixels(240, 1680, 1335, 270));
+    TextFrameNum = placed<QLineEdit>(Frame1, "TextFrameNum", {240, 1680, 1335, 270}, QStringLiteral("1"));
     TextFrameNum->setAlignment(Qt::AlignCenter);
     TextFrameNum->installEventFilter(this);
 
-    HScrollFrame = new QScrollBar(Qt::Horizontal, Frame1);
-    HScrollFrame->setObjectName(QStringLiteral("HScrollFrame"));
-    HScrollFrame->setGeometry(Twips::ToPixels(240, 1935, 5175, 375));
+    HScrollFrame = placed<QScrollBar>(Frame1, "HScrollFrame", {240, 1935, 5175, 375}, Qt::Horizontal);
     HScrollFrame->setSingleStep(1);
     HScrollFrame->setPageStep(1);
     // While the thumb is dragged, each position is shown through sliderMoved
@@ -227,17 +186,13 @@ void FormMAIN::createControls()
     HScrollFrame->setFocusPolicy(Qt::StrongFocus);
     HScrollFrame->installEventFilter(this);
 
-    auto *label3 = new QLabel(QStringLiteral("コメント"), Frame1);
-    label3->setObjectName(QStringLiteral("Label3"));
-    label3->setGeometry(Twips::ToPixels(240, 3720, 975, 255));
+    auto *label3 = placed<QLabel>(Frame1, "Label3", {240, 3720, 975, 255}, QStringLiteral("コメント"));
     label3->setFrameStyle(QFrame::Box | QFrame::Plain);
     label3->setAlignment(Qt::AlignCenter);
     label3->setAutoFillBackground(true);
     label3->setPalette(systemColours);
 
-    TextComments = new QPlainTextEdit(Frame1);
-    TextComments->setObjectName(QStringLiteral("TextComments"));
-    TextComments->setGeometry(Twips::ToPixels(240, 3960, 5295, 3015));
+    TextComments = placed<QPlainTextEdit>(Frame1, "TextComments", {240, 3960, 5295, 3015});
     TextComments->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     TextComments->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     TextComments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -248,7 +203,7 @@ void FormMAIN::createControls()
 void FormMAIN::createMenus()
 {
     const auto addItem = [this](QMenu *menu, const char *name, const QString &caption, const QKeySequence &key,
-                                void (FormMAIN::*handler)()) {
+                                const std::function<void()> &handler) {
         QAction *action = menu->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
         action->setShortcut(key);
@@ -258,22 +213,39 @@ void FormMAIN::createMenus()
     };
     QMenu *file = menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ"));
     file->setObjectName(QStringLiteral("File"));
-    addItem(file, "New", QStringLiteral("新規作成(N)"), QKeySequence(Qt::CTRL | Qt::Key_N), &FormMAIN::New_Click);
-    addItem(file, "Load", QStringLiteral("読み込み(L)"), QKeySequence(Qt::CTRL | Qt::Key_L), &FormMAIN::Load_Click);
-    addItem(file, "Save", QStringLiteral("保存(S)"), QKeySequence(Qt::CTRL | Qt::Key_S), &FormMAIN::Save_Click);
-    addItem(file, "Quit", QStringLiteral("終了(Q)"), QKeySequence(Qt::CTRL | Qt::Key_Q), &FormMAIN::Quit_Click);
+    addItem(file, "New", QStringLiteral("新規作成(N)"), QKeySequence(Qt::CTRL | Qt::Key_N), [this] { fileCommands_->New(); });
+    addItem(file, "Load", QStringLiteral("読み込み(L)"), QKeySequence(Qt::CTRL | Qt::Key_L), [this] { fileCommands_->Load(); });
+    addItem(file, "Save", QStringLiteral("保存(S)"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { fileCommands_->Save(); });
+    // Ends the program without a question, as closing the window does.
+    addItem(file, "Quit", QStringLiteral("終了(Q)"), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
 
     QMenu *edit = menuBar()->addMenu(QStringLiteral("編集"));
     edit->setObjectName(QStringLiteral("Edit"));
-    addItem(edit, "pCopy", QStringLiteral("前のﾌﾚｰﾑよりｺﾋﾟｰ(P)"), QKeySequence(Qt::CTRL | Qt::Key_P), &FormMAIN::pCopy_Click);
-    nCopy = addItem(edit, "nCopy", QStringLiteral("次のﾌﾚｰﾑよりｺﾋﾟｰ(B)"), QKeySequence(Qt::CTRL | Qt::Key_B),
-                    &FormMAIN::nCopy_Click);
-    addItem(edit, "Cls", QStringLiteral("現ﾌﾚｰﾑをｸﾘｱ(C)"), QKeySequence(Qt::CTRL | Qt::Key_C), &FormMAIN::Cls_Click);
+    addItem(edit, "pCopy", QStringLiteral("前のﾌﾚｰﾑよりｺﾋﾟｰ(P)"), QKeySequence(Qt::CTRL | Qt::Key_P), [this] {
+        store_.CopyFromPrevious();
+        RefreshFrameView();
+    });
+    // Unavailable at the last frame, which has no next one.
+    nCopy = addItem(edit, "nCopy", QStringLiteral("次のﾌﾚｰﾑよりｺﾋﾟｰ(B)"), QKeySequence(Qt::CTRL | Qt::Key_B), [this] {
+        store_.CopyFromNext();
+        RefreshFrameView();
+    });
+    addItem(edit, "Cls", QStringLiteral("現ﾌﾚｰﾑをｸﾘｱ(C)"), QKeySequence(Qt::CTRL | Qt::Key_C), [this] {
+        store_.ClearFrame();
+        RefreshFrameView();
+    });
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ"));
     help->setObjectName(QStringLiteral("Help"));
-    addItem(help, "HowUse", QStringLiteral("使い方について(H)"), QKeySequence(Qt::CTRL | Qt::Key_H), &FormMAIN::HowUse_Click);
-    addItem(help, "About", QStringLiteral("作戦ボードについて(A)"), QKeySequence(Qt::CTRL | Qt::Key_A), &FormMAIN::About_Click);
+    addItem(help, "HowUse", QStringLiteral("使い方について(H)"), QKeySequence(Qt::CTRL | Qt::Key_H), [this] {
+        if (!tips_)
+            tips_ = new FormTip(this, QCoreApplication::applicationDirPath() + QStringLiteral("/TIPOFDAY.TXT"), &dialogs_);
+        tips_->ShowModal();
+    });
+    addItem(help, "About", QStringLiteral("作戦ボードについて(A)"), QKeySequence(Qt::CTRL | Qt::Key_A), [this] {
+        FormAbout about(this, dialogs_);
+        about.exec();
+    });
 }
 
 void FormMAIN::setTooltips()
@@ -315,7 +287,7 @@ void FormMAIN::RefreshFrameView()
     TextFrameNum->setText(QString::number(store_.CurrentFrame));
     const ClassFrame &f = store_.Frames(store_.CurrentFrame);
     // Runs TextComments_Change, which stores the text back into this frame.
-    TextComments->setPlainText(shownComment(f.GetComment()));
+    TextComments->setPlainText(CommentText::Shown(f.GetComment()));
     for (int i = 1; i <= 5; ++i) {
         MarkerBox *red = PictureRED[i - 1];
         red->Move(f.GetRED_x(i), f.GetRED_y(i));
@@ -333,66 +305,11 @@ void FormMAIN::RefreshFrameView()
 void FormMAIN::TextComments_Change()
 {
     ClassFrame &f = store_.Frames(store_.CurrentFrame);
-    // The raw text keeps what toPlainText() would change (no-break spaces).
-    QString shown = TextComments->document()->toRawText();
-    shown.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    shown.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    const QString shown = CommentText::FromRaw(TextComments->document()->toRawText());
     // The box shows what the frame holds: keep the frame's own line breaks.
-    if (shown == shownComment(f.GetComment()))
+    if (shown == CommentText::Shown(f.GetComment()))
         return;
-    f.PutComment(storedComment(shown));
-}
-
-void FormMAIN::pCopy_Click()
-{
-    store_.CopyFromPrevious();
-    RefreshFrameView();
-}
-
-// The item is unavailable at the last frame, which has no next one.
-void FormMAIN::nCopy_Click()
-{
-    store_.CopyFromNext();
-    RefreshFrameView();
-}
-
-void FormMAIN::Cls_Click()
-{
-    store_.ClearFrame();
-    RefreshFrameView();
-}
-
-void FormMAIN::HowUse_Click()
-{
-    if (!tips_)
-        tips_ = new FormTip(this, QCoreApplication::applicationDirPath() + QStringLiteral("/TIPOFDAY.TXT"), &dialogs_);
-    tips_->ShowModal();
-}
-
-void FormMAIN::About_Click()
-{
-    FormAbout about(this, dialogs_);
-    about.exec();
-}
-
-void FormMAIN::New_Click()
-{
-    fileCommands_->New();
-}
-
-void FormMAIN::Load_Click()
-{
-    fileCommands_->Load();
-}
-
-void FormMAIN::Save_Click()
-{
-    fileCommands_->Save();
-}
-
-void FormMAIN::Quit_Click()
-{
-    close();
+    f.PutComment(CommentText::Stored(shown));
 }
 
 // The window's shortcuts come before the editing keys of the text boxes:

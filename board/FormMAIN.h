@@ -26,15 +26,15 @@ class QScrollBar;
 class FormMAIN : public QMainWindow {
     Q_OBJECT
 public:
-    // Runs the load sequence: the window is complete, showing frame 1,
-    // before it is first shown.
+    // The window is complete, showing frame 1 of a fresh play, before it is
+    // first shown.
     FormMAIN(FrameStore &store, Dialogs &dialogs, QWidget *parent = nullptr);
     ~FormMAIN() override;
 
     // Shows Frames(CurrentFrame), CurrentFrame being set from the scroll bar.
     void RefreshFrameView();
-    // The one rule by which start-up and the File commands make a frame
-    // current: the board is redrawn exactly once.
+    // How start-up and the File commands make a frame current: the board is
+    // redrawn exactly once.
     void MakeFrameCurrent(int frame);
 
     // The background image that holds the court's circles and arcs.
@@ -53,16 +53,7 @@ private:
     void showFileName();
     void DrawCourt();
 
-    void New_Click();
-    void Load_Click();
-    void Save_Click();
     void TextComments_Change();
-    void pCopy_Click();
-    void nCopy_Click();
-    void Cls_Click();
-    void HowUse_Click();
-    void About_Click();
-    void Quit_Click();
 
     void Marker_MouseDown(float x, float y);
     void Marker_MouseMove(MarkerBox *marker, Team team, int index, float x, float y);

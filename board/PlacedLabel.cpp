@@ -1,6 +1,6 @@
-#include "PlacedLabel.h"
+#include "board/PlacedLabel.h"
 
-#include "Twips.h"
+#include "toolkit/Twips.h"
 
 #include <QMouseEvent>
 

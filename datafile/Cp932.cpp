@@ -1,4 +1,4 @@
-#include "Cp932.h"
+#include "datafile/Cp932.h"
 
 #include <QList>
 #include <QSysInfo>

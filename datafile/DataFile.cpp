@@ -1,7 +1,7 @@
-#include "DataFile.h"
+#include "datafile/DataFile.h"
 
-#include "Cp932.h"
-#include "FieldLabel.h"
+#include "datafile/Cp932.h"
+#include "datafile/FieldLabel.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,10 +79,6 @@ void appendReal(QByteArray &out, float value, const FieldLabel &label)
 {
     if (!std::isfinite(value))
         throw DataFileError{label.text() + QStringLiteral("が数値ではありません（無限大または NaN）")};
-    if (value == 0) {
-        out += '0';
-        return;
-    }
     // Dragging stores whole twips, and below 2^24 every whole float is exact:
     // its integer digits are the shortest text, at a tenth of the cost.
     if (std::fabs(value) < 16777216.0f && value == std::trunc(value)) {
@@ -164,7 +160,7 @@ QString EncodeDataFile(const FrameStore &store, QByteArray &bytes)
     return {};
 }
 
-QString WriteDataFile(FrameStore &store)
+QString WriteDataFile(const FrameStore &store)
 {
     const QString fileName = store.DataFileName;
     QByteArray bytes;

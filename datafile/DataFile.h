@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FrameStore.h"
+#include "model/FrameStore.h"
 
 #include <QByteArray>
 #include <QIODevice>
@@ -17,17 +17,17 @@
 
 // Writes the file named by store.DataFileName through a temporary file in the
 // same folder, so a failed save leaves any existing file as it was.
-QString WriteDataFile(FrameStore &store);
+[[nodiscard]] QString WriteDataFile(const FrameStore &store);
 
 // Reads the file named by store.DataFileName. All or nothing: only a complete,
 // valid file changes frames 1 to 255 and frame 1's names.
-QString ReadDataFile(FrameStore &store);
+[[nodiscard]] QString ReadDataFile(FrameStore &store);
 
 // The bytes of the whole file. Refuses a text that code page 932 cannot hold
 // and a position that is not a finite number; `bytes` is set only on success.
-QString EncodeDataFile(const FrameStore &store, QByteArray &bytes);
+[[nodiscard]] QString EncodeDataFile(const FrameStore &store, QByteArray &bytes);
 
 // Reads a data file from `device` (opened for reading here if it is closed).
 // Reads no further than the last field, in bounded steps; the reasons name
 // the line and the field. The store changes only on success.
-QString ReadDataFrom(QIODevice &device, FrameStore &store);
+[[nodiscard]] QString ReadDataFrom(QIODevice &device, FrameStore &store);

@@ -1,6 +1,6 @@
-#include "DataFile.h"
+#include "datafile/DataFile.h"
 
-#include "FieldStream.h"
+#include "datafile/FieldStream.h"
 
 #include <array>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "FieldLabel.h"
+#include "datafile/FieldLabel.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "FieldStream.h"
+#include "datafile/FieldStream.h"
 
-#include "Cp932.h"
+#include "datafile/Cp932.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FieldLabel.h"
+#include "datafile/FieldLabel.h"
 
 #include <QByteArray>
 #include <QIODevice>

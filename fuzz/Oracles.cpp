@@ -1,9 +1,9 @@
 #include "Oracles.h"
 
-#include "Cp932.h"
-#include "DataFile.h"
-#include "FrameStore.h"
-#include "TipsFile.h"
+#include "datafile/Cp932.h"
+#include "datafile/DataFile.h"
+#include "model/FrameStore.h"
+#include "tips/TipsFile.h"
 
 #include <QBuffer>
 #include <QList>

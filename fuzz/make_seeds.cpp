@@ -1,9 +1,9 @@
 // Writes the seed corpus: fuzz_make_seeds <folder>, which then holds
 // datafile/ and tips/. Every seed is made here, from the program's own writer
 // or by editing its output, so the corpus can be rebuilt at any time.
-#include "Cp932.h"
-#include "DataFile.h"
-#include "FrameStore.h"
+#include "datafile/Cp932.h"
+#include "datafile/DataFile.h"
+#include "model/FrameStore.h"
 #include "PlayFixtures.h"
 
 #include <QByteArray>

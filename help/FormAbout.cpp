@@ -1,9 +1,9 @@
-#include "FormAbout.h"
+#include "help/FormAbout.h"
 
-#include "Dialogs.h"
-#include "Images.h"
-#include "TipsFile.h"
-#include "Twips.h"
+#include "commands/Dialogs.h"
+#include "resources/Images.h"
+#include "tips/TipsFile.h"
+#include "toolkit/Placed.h"
 
 #include <QLabel>
 #include <QProcess>
@@ -37,11 +37,9 @@ QWidget *makeLine(QWidget *parent, const char *name, int x1, int x2, int y, int 
     return line;
 }
 
-QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, const QRect &place)
+QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, const TwipsRect &place)
 {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(place);
+    auto *label = placed<QLabel>(parent, name, place, text);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
@@ -61,7 +59,7 @@ FormAbout::FormAbout(QWidget *parent, Dialogs &dialogs, Registry *registry)
     setWindowTitle(QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
-    const QRect client = Twips::ToPixels(2340, 1935, 5730, 3555);
+    const QRect client = ToPixels(TwipsRect{2340, 1935, 5730, 3555});
     setGeometry(client);
     setFixedSize(client.size());
     createControls();
@@ -75,49 +73,32 @@ void FormAbout::createControls()
     Line1[1] = makeLine(this, "Line1(1)", 90, 5654, 2445, 1, QColor(128, 128, 128));
     Line1[0] = makeLine(this, "Line1(0)", 105, 5654, 2460, 2, Qt::white);
 
-    picIcon = new QLabel(this);
-    picIcon->setObjectName("picIcon");
+    picIcon = placed<QLabel>(this, "picIcon", {240, 240, 540, 540});
     picIcon->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     picIcon->setAlignment(Qt::AlignCenter);
     picIcon->setPixmap(AboutIcon());
-    picIcon->setGeometry(Twips::ToPixels(240, 240, 540, 540));
 
-    lblTitle = makeLabel(this, "lblTitle", QStringLiteral("バスケットボール用バーチャル作戦ボード"),
-                         Twips::ToPixels(1050, 240, 3885, 480));
-    lblVersion = makeLabel(this, "lblVersion", QStringLiteral("Ver 3.1"), Twips::ToPixels(1050, 780, 3885, 225));
+    lblTitle = makeLabel(this, "lblTitle", QStringLiteral("バスケットボール用バーチャル作戦ボード"), {1050, 240, 3885, 480});
+    lblVersion = makeLabel(this, "lblVersion", QStringLiteral("Ver 3.1"), {1050, 780, 3885, 225});
     lblDescription = makeLabel(this, "lblDescription",
                                QStringLiteral("バスケットボール用作戦ボードです。"
                                               "\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000\u3000"
                                               "動画のように見せることができます。"),
-                               Twips::ToPixels(1050, 1125, 3885, 1170));
+                               {1050, 1125, 3885, 1170});
     lblDescription->setWordWrap(true);
     lblDisclaimer = makeLabel(this, "lblDisclaimer",
                               QStringLiteral("Copyright (C) 2013-2026 KORVANTE 開発チーム。"
                                              "このプログラムは現状のまま提供され、いかなる保証もありません。"),
-                              Twips::ToPixels(255, 2625, 3870, 825));
+                              {255, 2625, 3870, 825});
     lblDisclaimer->setWordWrap(true);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName("cmdOK");
-    cmdOK->setGeometry(Twips::ToPixels(4245, 2625, 1380, 345));
+    cmdOK = placed<QPushButton>(this, "cmdOK", {4245, 2625, 1380, 345}, QStringLiteral("OK"));
     cmdOK->setDefault(true);
 
-    cmdSysInfo = new QPushButton(QStringLiteral("ｼｽﾃﾑ情報(&S)..."), this);
-    cmdSysInfo->setObjectName("cmdSysInfo");
-    cmdSysInfo->setGeometry(Twips::ToPixels(4260, 3075, 1380, 345));
+    cmdSysInfo = placed<QPushButton>(this, "cmdSysInfo", {4260, 3075, 1380, 345}, QStringLiteral("ｼｽﾃﾑ情報(&S)..."));
 
-    connect(cmdOK, &QPushButton::clicked, this, &FormAbout::cmdOK_Click);
-    connect(cmdSysInfo, &QPushButton::clicked, this, &FormAbout::cmdSysInfo_Click);
-}
-
-void FormAbout::cmdOK_Click()
-{
-    accept();
-}
-
-void FormAbout::cmdSysInfo_Click()
-{
-    StartSysInfo();
+    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cmdSysInfo, &QPushButton::clicked, this, &FormAbout::StartSysInfo);
 }
 
 void FormAbout::StartSysInfo()

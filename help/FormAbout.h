@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Registry.h"
+#include "help/Registry.h"
 
 #include <QDialog>
 
@@ -28,8 +28,6 @@ public:
 
 private:
     void createControls();
-    void cmdOK_Click();
-    void cmdSysInfo_Click();
 
     Dialogs &dialogs_;
     std::unique_ptr<Registry> ownRegistry_;

@@ -1,9 +1,9 @@
-#include "FormTip.h"
+#include "help/FormTip.h"
 
-#include "Dialogs.h"
-#include "TipsFile.h"
-#include "TipsSetting.h"
-#include "Twips.h"
+#include "commands/Dialogs.h"
+#include "tips/TipsFile.h"
+#include "tips/TipsSetting.h"
+#include "toolkit/Placed.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -53,44 +53,33 @@ FormTip::FormTip(QWidget *parent, const QString &tipsFile, Dialogs *dialogs)
 void FormTip::createControls()
 {
     // The layout is fixed: a change of size moves nothing.
-    Picture1 = new QFrame(this);
-    Picture1->setObjectName("Picture1");
+    Picture1 = placed<QFrame>(this, "Picture1", {120, 120, 3735, 2715});
     Picture1->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-    Picture1->setGeometry(Twips::ToPixels(120, 120, 3735, 2715));
     QPalette white = Picture1->palette();
     white.setColor(QPalette::Window, Qt::white);
     Picture1->setPalette(white);
     Picture1->setAutoFillBackground(true);
 
-    Label1 = new QLabel(QStringLiteral("便利な使い方..."), Picture1);
-    Label1->setObjectName("Label1");
-    Label1->setGeometry(Twips::ToPixels(120, 120, 3495, 255));
+    Label1 = placed<QLabel>(Picture1, "Label1", {120, 120, 3495, 255}, QStringLiteral("便利な使い方..."));
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
-    lblTipText = new QLabel(Picture1);
-    lblTipText->setObjectName("lblTipText");
-    lblTipText->setGeometry(Twips::ToPixels(240, 600, 3255, 1875));
+    lblTipText = placed<QLabel>(Picture1, "lblTipText", {240, 600, 3255, 1875});
     lblTipText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // A tip is shown as written, never read as markup.
     lblTipText->setTextFormat(Qt::PlainText);
     lblTipText->setWordWrap(true);
 
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName("cmdOK");
-    cmdOK->setGeometry(Twips::ToPixels(4080, 120, 1215, 375));
+    cmdOK = placed<QPushButton>(this, "cmdOK", {4080, 120, 1215, 375}, QStringLiteral("OK"));
     cmdOK->setDefault(true);
 
-    cmdNextTip = new QPushButton(QStringLiteral("次を表示(&N)"), this);
-    cmdNextTip->setObjectName("cmdNextTip");
-    cmdNextTip->setGeometry(Twips::ToPixels(4080, 600, 1215, 375));
+    cmdNextTip = placed<QPushButton>(this, "cmdNextTip", {4080, 600, 1215, 375}, QStringLiteral("次を表示(&N)"));
 
-    chkLoadTipsAtStartup = new QCheckBox(QStringLiteral("起動時にﾜﾝﾎﾟｲﾝﾄを表示する(&S)"), this);
-    chkLoadTipsAtStartup->setObjectName("chkLoadTipsAtStartup");
-    chkLoadTipsAtStartup->setGeometry(Twips::ToPixels(120, 2940, 3255, 315));
+    chkLoadTipsAtStartup = placed<QCheckBox>(this, "chkLoadTipsAtStartup", {120, 2940, 3255, 315},
+                                             QStringLiteral("起動時にﾜﾝﾎﾟｲﾝﾄを表示する(&S)"));
 
-    connect(cmdOK, &QPushButton::clicked, this, &FormTip::cmdOK_Click);
-    connect(cmdNextTip, &QPushButton::clicked, this, &FormTip::cmdNextTip_Click);
-    // toggled, not clicked: the load sequence's own checking writes too.
+    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cmdNextTip, &QPushButton::clicked, this, &FormTip::NextTip);
+    // toggled, not clicked: the opening's own checking writes too.
     connect(chkLoadTipsAtStartup, &QCheckBox::toggled, this, &FormTip::chkLoadTipsAtStartup_Click);
 }
 
@@ -100,7 +89,7 @@ void FormTip::ShowModal()
         return;
     // Every opening starts at the same place and size, whatever the last
     // one was resized to.
-    setGeometry(Twips::ToPixels(2370, 2400, 5415, 3285));
+    setGeometry(ToPixels(TwipsRect{2370, 2400, 5415, 3285}));
     exec();
 }
 
@@ -163,16 +152,6 @@ QString FormTip::MissingFileMessage()
         + QStringLiteral("「メモ帳」を使用して、1 行に 1 つのﾜﾝﾎﾟｲﾝﾄという形式でﾃｷｽﾄ ﾌｧｲﾙを作成し、")
         + QStringLiteral("TIPOFDAY.TXT") + QStringLiteral(" という名前で保存してください。 ")
         + QStringLiteral("その後、そのﾌｧｲﾙをｱﾌﾟﾘｹｰｼｮﾝと同じﾌｫﾙﾀﾞに保存してください。");
-}
-
-void FormTip::cmdOK_Click()
-{
-    accept();
-}
-
-void FormTip::cmdNextTip_Click()
-{
-    NextTip();
 }
 
 void FormTip::chkLoadTipsAtStartup_Click(bool checked)

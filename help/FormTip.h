@@ -20,8 +20,8 @@ public:
     // written; without it that failure goes unreported.
     FormTip(QWidget *parent, const QString &tipsFile, Dialogs *dialogs = nullptr);
 
-    // Runs the load sequence, then shows the window modally unless the
-    // setting is 0; returns when the window has closed.
+    // Makes the window fresh for this opening, then shows it modally unless
+    // the setting is 0; returns when the window has closed.
     void ShowModal();
 
     // Appends the file's lines to `Tips` and shows the next tip; false when
@@ -35,10 +35,8 @@ public:
 
 private:
     void createControls();
-    // The load sequence; false when the window closed itself.
+    // Each opening's start; false when the window closed itself.
     bool Form_Load();
-    void cmdOK_Click();
-    void cmdNextTip_Click();
     void chkLoadTipsAtStartup_Click(bool checked);
 
     QString tipsFile_;

@@ -1,4 +1,4 @@
-#include "StandInRegistry.h"
+#include "help/StandInRegistry.h"
 
 #include <QFile>
 #include <QStandardPaths>

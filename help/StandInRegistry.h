@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Registry.h"
+#include "help/Registry.h"
 
 #include <QHash>
 #include <QStringList>

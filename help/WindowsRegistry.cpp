@@ -1,6 +1,6 @@
 // The system registry of Windows, read through the ANSI calls; built only
 // on Windows.
-#include "Registry.h"
+#include "help/Registry.h"
 
 #include <QHash>
 

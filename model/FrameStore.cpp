@@ -1,4 +1,4 @@
-#include "FrameStore.h"
+#include "model/FrameStore.h"
 
 #include <stdexcept>
 #include <string>

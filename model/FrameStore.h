@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ClassFrame.h"
+#include "model/ClassFrame.h"
 
 #include <QString>
 

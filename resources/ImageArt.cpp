@@ -1,4 +1,4 @@
-#include "ImageArt.h"
+#include "resources/ImageArt.h"
 
 #include <QPainter>
 #include <QPolygon>

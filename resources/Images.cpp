@@ -1,6 +1,6 @@
-#include "Images.h"
+#include "resources/Images.h"
 
-#include "ImageArt.h"
+#include "resources/ImageArt.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // Writes the marker images and the about icon as PNGs into the folder given
 // on the command line. Run by hand; the PNGs it makes are committed. It draws
 // only on QImage, so it needs no application object and no display.
-#include "ImageArt.h"
+#include "resources/ImageArt.h"
 
 #include <QDir>
 #include <QImage>

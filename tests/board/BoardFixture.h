@@ -1,8 +1,8 @@
 #pragma once
 
-#include "FormMAIN.h"
-#include "FrameStore.h"
-#include "PlacedLabel.h"
+#include "board/FormMAIN.h"
+#include "model/FrameStore.h"
+#include "board/PlacedLabel.h"
 #include "ScriptedDialogs.h"
 
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "BoardFixture.h"
-#include "Court.h"
-#include "Twips.h"
+#include "board/Court.h"
+#include "toolkit/Twips.h"
 
 // Reads the court off the board as it is painted: the background image with
 // the circles and arcs, and the lines above it.

@@ -1,5 +1,5 @@
 #include "BoardFixture.h"
-#include "Images.h"
+#include "resources/Images.h"
 
 // Drags and turns through real mouse events sent to the window, so that
 // hit-testing and the mouse grab decide which marker gets them.

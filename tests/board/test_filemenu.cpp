@@ -1,5 +1,5 @@
 #include "BoardFixture.h"
-#include "DataFile.h"
+#include "datafile/DataFile.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -210,7 +210,9 @@ void TestFileMenu::help_opensTheTipsAndAboutWindowsModally()
         if (!modal)
             return;
         shown = modal->windowTitle();
-        boardBlocked = !b.form.isEnabled() || QApplication::activeModalWidget() != &b.form;
+        // Modal to the board: the whole application, or the board's own window.
+        boardBlocked = modal->isModal() && modal->isVisible()
+            && (modal->windowModality() == Qt::ApplicationModal || modal->parentWidget()->window() == &b.form);
         QTest::keyClick(modal, Qt::Key_Escape);
     });
     QTimer::singleShot(5000, this, [] {

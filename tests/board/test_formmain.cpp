@@ -1,5 +1,5 @@
 #include "BoardFixture.h"
-#include "Images.h"
+#include "resources/Images.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FrameStore.h"
+#include "model/FrameStore.h"
 
 #include <QByteArray>
 #include <QFile>

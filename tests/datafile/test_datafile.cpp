@@ -1,4 +1,4 @@
-#include "DataFile.h"
+#include "datafile/DataFile.h"
 #include "PlayFixtures.h"
 
 #include <QBuffer>
@@ -11,11 +11,13 @@
 #include <cmath>
 #include <limits>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QByteArray CrLf = QByteArrayLiteral("\r\n");
 
-// The worked example, built field by field here rather than by the writer.
+// A small play of known values, built field by field here rather than by the writer.
 QByteArray creationPlayBytes(const QByteArray &path)
 {
     QByteArray expected = '"' + path + '"' + CrLf;
@@ -77,9 +79,9 @@ QByteArray cutAfter(const QByteArray &bytes, int line, int field)
 QByteArray encoded(const FrameStore &store)
 {
     QByteArray bytes;
-    const QString why = EncodeDataFile(store, bytes);
-    if (!why.isEmpty())
-        qWarning() << why;
+    // Every play these tests encode is one the writer must accept.
+    if (const QString why = EncodeDataFile(store, bytes); !why.isEmpty())
+        QTest::qFail(qPrintable(QStringLiteral("the writer refused the play: ") + why), __FILE__, __LINE__);
     return bytes;
 }
 
@@ -451,6 +453,8 @@ void TestDataFile::unreadablePath_isRefusedNamingTheFile_data()
     QTest::newRow("no such file") << QStringLiteral("missing.txt") << QStringLiteral("ファイルがありません");
     QTest::newRow("a folder") << QStringLiteral("folder.txt") << QStringLiteral("フォルダーです");
     QTest::newRow("not a data file") << QStringLiteral("picture.png") << QStringLiteral("二重引用符で囲んだ文字列が必要です");
+    // Opening a pipe for reading would wait for a writer for ever.
+    QTest::newRow("a named pipe") << QStringLiteral("pipe.txt") << QStringLiteral("通常のファイルではありません");
 }
 
 void TestDataFile::unreadablePath_isRefusedNamingTheFile()
@@ -460,6 +464,7 @@ void TestDataFile::unreadablePath_isRefusedNamingTheFile()
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.txt")));
     QVERIFY(writeBytes(dir.filePath(QStringLiteral("picture.png")), QByteArray("\x89PNG\r\n\x1a\n", 8)));
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe.txt"))).constData(), 0600), 0);
     FrameStore store = createdStore();
     store.DataFileName = dir.filePath(name);
     const StoreState before(store);

@@ -1,5 +1,5 @@
-#include "DataFile.h"
-#include "FileCommands.h"
+#include "datafile/DataFile.h"
+#include "commands/FileCommands.h"
 #include "PlayFixtures.h"
 #include "ScriptedDialogs.h"
 
@@ -196,7 +196,8 @@ void TestFileCommands::load_failure_showsOneMessageAndChangesNothing_data()
     FrameStore store = createdStore();
     const QByteArray good = [&] {
         QByteArray bytes;
-        EncodeDataFile(store, bytes);
+        if (!EncodeDataFile(store, bytes).isEmpty())
+            qFatal("the writer refused a fresh play");
         return bytes;
     }();
     QTest::newRow("no such file") << QStringLiteral("missing.txt") << QByteArray() << QStringLiteral("ファイルがありません");

@@ -1,7 +1,7 @@
-#include "FormAbout.h"
+#include "help/FormAbout.h"
 #include "ModalRun.h"
 #include "ScriptedDialogs.h"
-#include "StandInRegistry.h"
+#include "help/StandInRegistry.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,7 +92,7 @@ QString writeTool(const QString &path)
 
 // PATH holds only `folder` (made if missing) while this lives.
 struct SearchPath {
-    explicit SearchPath(const QString &folder) : folder(folder)
+    explicit SearchPath(const QString &path) : folder(path)
     {
         QDir().mkpath(folder);
         qputenv("PATH", QFile::encodeName(folder));

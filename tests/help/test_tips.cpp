@@ -1,4 +1,4 @@
-#include "FormTip.h"
+#include "help/FormTip.h"
 #include "ModalRun.h"
 #include "ScriptedDialogs.h"
 
@@ -373,7 +373,7 @@ void TestTips::reopening_uncheckedUntilLoaded_writesSettingAgain()
     setSetting("5");
     QSignalSpy toggled(checkBox(form), &QCheckBox::toggled);
     openAndStep(form, 0);
-    // Unchecked quietly, then checked by the load sequence, which writes.
+    // Unchecked quietly, then checked by the opening, which writes.
     QCOMPARE(toggled.size(), 1);
     QCOMPARE(toggled.at(0).at(0).toBool(), true);
     QCOMPARE(setting(), QStringLiteral("1"));

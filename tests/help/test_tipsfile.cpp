@@ -1,4 +1,4 @@
-#include "TipsFile.h"
+#include "tips/TipsFile.h"
 
 #include <QDir>
 #include <QFile>

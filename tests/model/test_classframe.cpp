@@ -1,4 +1,4 @@
-#include "ClassFrame.h"
+#include "model/ClassFrame.h"
 
 #include <QtTest>
 

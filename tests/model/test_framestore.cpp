@@ -1,4 +1,4 @@
-#include "FrameStore.h"
+#include "model/FrameStore.h"
 
 #include <QtTest>
 
@@ -14,6 +14,8 @@ private slots:
     void copyFromNext_atFrame254_copiesFrame255();
     void copyFromNext_atFrame255_changesNothing();
     void edits_keepTheCurrentFramesNames();
+    void edits_copyNoNamesOrNumbers_data();
+    void edits_copyNoNamesOrNumbers();
     void copies_areIndependent();
     void badFrameIndex_isRefused_data();
     void badFrameIndex_isRefused();
@@ -140,6 +142,62 @@ void TestFrameStore::edits_keepTheCurrentFramesNames()
     QCOMPARE(s.Frames(1).GetRED_name(2), QStringLiteral("ガード"));
     QCOMPARE(s.Frames(1).GetBall_name(), QStringLiteral("ボール"));
     QCOMPARE(s.Frames(1).GetBLK_num(3), 42);
+}
+
+// Every name and number of a frame, to tell two frames' apart.
+static QStringList namesAndNumbers(const ClassFrame &f)
+{
+    QStringList all{f.GetBall_name()};
+    for (int k = 1; k <= 5; ++k)
+        all << f.GetRED_name(k) << QString::number(f.GetRED_num(k)) << f.GetBLK_name(k)
+            << QString::number(f.GetBLK_num(k));
+    return all;
+}
+
+static void nameAll(ClassFrame &f, const QString &prefix, std::int16_t base)
+{
+    f.PutBall_name(prefix + QStringLiteral("ボール"));
+    for (int k = 1; k <= 5; ++k) {
+        f.PutRED_name(k, prefix + QStringLiteral("赤%1").arg(k));
+        f.PutRED_num(k, static_cast<std::int16_t>(base + k));
+        f.PutBLK_name(k, prefix + QStringLiteral("黒%1").arg(k));
+        f.PutBLK_num(k, static_cast<std::int16_t>(base + 10 + k));
+    }
+}
+
+void TestFrameStore::edits_copyNoNamesOrNumbers_data()
+{
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("source");
+    QTest::addColumn<int>("edit");   // 0 clear, 1 from previous, 2 from next
+    QTest::newRow("clear from the line-up") << 7 << 0 << 0;
+    QTest::newRow("copy from the previous") << 7 << 6 << 1;
+    QTest::newRow("copy from the next") << 7 << 8 << 2;
+    QTest::newRow("copy into frame 1 from the line-up") << 1 << 0 << 1;
+}
+
+void TestFrameStore::edits_copyNoNamesOrNumbers()
+{
+    QFETCH(int, current);
+    QFETCH(int, source);
+    QFETCH(int, edit);
+    FrameStore s;
+    s.CreateFrames();
+    nameAll(s.Frames(source), QStringLiteral("元"), 100);
+    nameAll(s.Frames(current), QStringLiteral("先"), 200);
+    movePlay(s.Frames(source), 30);
+    const QStringList sourceNames = namesAndNumbers(s.Frames(source));
+    const QStringList targetNames = namesAndNumbers(s.Frames(current));
+    s.CurrentFrame = static_cast<std::int16_t>(current);
+    if (edit == 0)
+        s.ClearFrame();
+    else if (edit == 1)
+        s.CopyFromPrevious();
+    else
+        s.CopyFromNext();
+    QCOMPARE(s.Frames(current).GetRED_x(3), s.Frames(source).GetRED_x(3));   // the edit was made
+    QCOMPARE(namesAndNumbers(s.Frames(current)), targetNames);
+    QCOMPARE(namesAndNumbers(s.Frames(source)), sourceNames);
 }
 
 void TestFrameStore::copies_areIndependent()

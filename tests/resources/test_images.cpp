@@ -1,4 +1,4 @@
-#include "Images.h"
+#include "resources/Images.h"
 
 #include <QtTest>
 

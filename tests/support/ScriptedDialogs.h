@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Dialogs.h"
+#include "commands/Dialogs.h"
 
 #include <QStringList>
 
@@ -63,10 +63,11 @@ public:
 private:
     std::optional<QString> nextFile()
     {
-        if (fileAnswers.empty())
-            return std::nullopt;
-        auto answer = fileAnswers.front();
-        fileAnswers.pop_front();
+        std::optional<QString> answer;
+        if (!fileAnswers.empty()) {
+            answer = fileAnswers.front();
+            fileAnswers.pop_front();
+        }
         return answer;
     }
 };

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "commands/Dialogs.h"
+#include "model/FrameStore.h"
+
+#include <QString>
+
+#include <functional>
+
+// The File menu's new, load and save commands. Quit is the window's own.
+// Every failure is shown here, as one message through Dialogs; a failed load
+// or save leaves the store, DataFileName and the label as they were.
+class FileCommands {
+public:
+    // What the commands need of the window; both are always given.
+    struct Board {
+        std::function<void()> showFileName;       // the file name label shows DataFileName
+        std::function<void()> makeFrame1Current;  // the board shows frame 1, redrawn once
+    };
+
+    // `startFolder`: the folder both file dialogs open in.
+    FileCommands(FrameStore &store, Dialogs &dialogs, Board board, QString startFolder);
+
+    void New();
+    void Load();
+    enum class SaveOutcome { Saved, Cancelled, Failed };
+    SaveOutcome Save();
+
+private:
+    FrameStore &store_;
+    Dialogs &dialogs_;
+    Board board_;
+    QString startFolder_;
+};
