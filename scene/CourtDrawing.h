@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QList>
+
+class QPainter;
+
+namespace scene {
+
+struct View;
+
+// The court: 23 straight lines and 27 circle and arc outlines, in twips of
+// the board's client area.
+struct CourtLine {
+    const char *name;
+    int x1, y1, x2, y2;
+};
+
+struct CourtOutline {
+    int x, y;          // centre
+    int radius;
+    bool arc;          // false: a full circle
+    double start, end; // radians, counterclockwise on the screen from +x
+};
+
+[[nodiscard]] const QList<CourtLine> &CourtLines();
+[[nodiscard]] const QList<CourtOutline> &CourtOutlines();
+
+// Width of the straight lines and of the outlines, in board pixels.
+inline constexpr int CourtLineWidth = 3;
+inline constexpr int CourtOutlineWidth = 1;
+
+// The outlines, then the lines, in black, aliased, through `view`: drawn at
+// the device's resolution with widths that grow with the scale. At scale 1
+// on an image these are the pixels the board shows.
+void PaintCourtOutlines(QPainter &painter, const View &view);
+void PaintCourtLines(QPainter &painter, const View &view);
+void PaintCourt(QPainter &painter, const View &view);
+
+} // namespace scene

@@ -1,0 +1,73 @@
+#include "scene/PlayLength.h"
+
+#include "model/FrameStore.h"
+
+#include <QtTest>
+
+#include <functional>
+
+using StoreEdit = std::function<void(FrameStore &)>;
+Q_DECLARE_METATYPE(StoreEdit)
+
+class TestPlayLength : public QObject {
+    Q_OBJECT
+private slots:
+    void playLength_isTheLastFrameThatSaysSomething_data();
+    void playLength_isTheLastFrameThatSaysSomething();
+};
+
+void TestPlayLength::playLength_isTheLastFrameThatSaysSomething_data()
+{
+    QTest::addColumn<StoreEdit>("edit");
+    QTest::addColumn<int>("length");
+    QTest::newRow("fresh store is one frame") << StoreEdit([](FrameStore &) {}) << 1;
+    QTest::newRow("marker moved in frame 7") << StoreEdit([](FrameStore &s) { s.Frames(7).PutRED_x(2, 100); }) << 7;
+    QTest::newRow("ball moved in frame 1") << StoreEdit([](FrameStore &s) { s.Frames(1).PutBall_y(10); }) << 1;
+    QTest::newRow("comment written in frame 200")
+        << StoreEdit([](FrameStore &s) { s.Frames(200).PutComment(QStringLiteral("速攻")); }) << 200;
+    QTest::newRow("player turned in frame 30") << StoreEdit([](FrameStore &s) { s.Frames(30).RotateNextBLK(5); })
+                                               << 30;
+    QTest::newRow("marker moved in frame 255") << StoreEdit([](FrameStore &s) { s.Frames(255).PutBall_x(0); })
+                                               << 255;
+    QTest::newRow("default comment restored") << StoreEdit([](FrameStore &s) {
+        s.Frames(200).PutComment(QStringLiteral("x"));
+        s.Frames(200).PutComment(QStringLiteral("COMMENTS 200"));
+    }) << 1;
+    QTest::newRow("plain COMMENTS is a default") << StoreEdit([](FrameStore &s) {
+        s.Frames(90).PutComment(QStringLiteral("COMMENTS"));
+    }) << 1;
+    QTest::newRow("another frame's number is no default") << StoreEdit([](FrameStore &s) {
+        s.Frames(90).PutComment(QStringLiteral("COMMENTS 89"));
+    }) << 90;
+    QTest::newRow("renewed play is one frame") << StoreEdit([](FrameStore &s) {
+        s.Frames(50).PutRED_y(1, 0);
+        s.RenewFrames();
+    }) << 1;
+    QTest::newRow("a move held in later frames lasts to its end") << StoreEdit([](FrameStore &s) {
+        for (int n = 5; n <= 9; ++n)
+            s.Frames(n).PutBLK_x(3, 777);
+    }) << 9;
+    QTest::newRow("a move held to the last frame") << StoreEdit([](FrameStore &s) {
+        for (int n = 250; n <= 255; ++n)
+            s.Frames(n).PutBLK_x(3, 777);
+    }) << 255;
+    QTest::newRow("a frame put back to the line-up ends nothing") << StoreEdit([](FrameStore &s) {
+        s.Frames(5).PutBLK_x(3, 777);
+        s.Frames(6).PutBLK_x(3, 777);
+        s.CurrentFrame = 6;
+        s.ClearFrame();   // also copies the line-up's comment, "COMMENTS 0"
+    }) << 5;
+}
+
+void TestPlayLength::playLength_isTheLastFrameThatSaysSomething()
+{
+    QFETCH(StoreEdit, edit);
+    QFETCH(int, length);
+    FrameStore store;
+    store.CreateFrames();
+    edit(store);
+    QCOMPARE(scene::PlayLength(store), length);
+}
+
+QTEST_APPLESS_MAIN(TestPlayLength)
+#include "test_playlength.moc"
