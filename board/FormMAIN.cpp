@@ -1,13 +1,15 @@
 #include "board/FormMAIN.h"
 
 #include "model/ClassFrame.h"
-#include "board/Court.h"
 #include "commands/Dialogs.h"
 #include "commands/FileCommands.h"
 #include "help/FormAbout.h"
 #include "help/FormTip.h"
 #include "model/FrameStore.h"
 #include "resources/Images.h"
+#include "scene/BoardScene.h"
+#include "scene/CourtDrawing.h"
+#include "scene/Pose.h"
 #include "board/CommentText.h"
 #include "board/PathLabel.h"
 #include "board/PlacedLabel.h"
@@ -79,7 +81,7 @@ protected:
     {
         QPainter painter(this);
         painter.drawImage(0, 0, background_);
-        Court::PaintLines(painter);
+        scene::PaintCourtLines(painter, {});
     }
 
 private:
@@ -95,11 +97,9 @@ FormMAIN::FormMAIN(FrameStore &store, Dialogs &dialogs, QWidget *parent)
         QCoreApplication::applicationDirPath());
     setWindowTitle(QStringLiteral("バスケットボール用　バーチャル作戦ボード KORVANTE for BASKETBALL　VER.3.0  2013.01.12"));
     setWindowIcon(AboutIcon());
-    background_ = QImage(Twips::ToPixels(ClientWidthTwips), Twips::ToPixels(ClientHeightTwips), QImage::Format_RGB32);
-    background_.fill(Qt::white);
     createControls();
     createMenus();
-    resize(background_.width(), background_.height() + menuBar()->sizeHint().height());
+    resize(Twips::ToPixels(ClientWidthTwips), Twips::ToPixels(ClientHeightTwips) + menuBar()->sizeHint().height());
 
     // What the window shows before it is first shown, in this order.
     DrawCourt();
@@ -134,7 +134,7 @@ void FormMAIN::createControls()
             auto *marker = new MarkerBox(client_);
             const bool red = team == Team::Red;
             marker->setObjectName(QStringLiteral("%1(%2)").arg(red ? "PictureRED" : "PictureBLK").arg(i));
-            marker->setPixmap(red ? RedFacingImage(0) : BlackFacingImage(0));
+            marker->ShowPlayer(red ? scene::RedTeam : scene::BlackTeam, scene::AngleOf(0));
             connect(marker, &MarkerBox::mousePressed, this, &FormMAIN::Marker_MouseDown);
             connect(marker, &MarkerBox::mouseMoved, this,
                     [this, marker, team, i](float x, float y) { Marker_MouseMove(marker, team, i, x, y); });
@@ -144,7 +144,7 @@ void FormMAIN::createControls()
     }
     PictureBall = new MarkerBox(client_);
     PictureBall->setObjectName(QStringLiteral("PictureBall"));
-    PictureBall->setPixmap(BallImage());
+    PictureBall->ShowBall();
     PictureBall->setToolTip(QStringLiteral("BALL"));
     connect(PictureBall, &MarkerBox::mousePressed, this, &FormMAIN::Marker_MouseDown);
     connect(PictureBall, &MarkerBox::mouseMoved, this,
@@ -264,10 +264,18 @@ void FormMAIN::showFileName()
     Label2->setText(QStringLiteral("ファイル名：") + store_.DataFileName);
 }
 
+// At the screen's resolution: on a 200 % desktop the background holds twice
+// the pixels each way, and the outlines are drawn at that size.
 void FormMAIN::DrawCourt()
 {
-    for (const Court::Outline &outline : Court::Outlines())
-        Court::DrawOutline(background_, outline);
+    const qreal ratio = devicePixelRatioF();
+    background_ = QImage(QSize(Twips::ToPixels(ClientWidthTwips), Twips::ToPixels(ClientHeightTwips)) * ratio,
+                         QImage::Format_RGB32);
+    background_.fill(Qt::white);
+    QPainter painter(&background_);
+    scene::PaintCourtOutlines(painter, {scene::View{{0, 0, 825, 690}, ratio, {}}});
+    painter.end();
+    background_.setDevicePixelRatio(ratio);
 }
 
 void FormMAIN::MakeFrameCurrent(int frame)
@@ -291,11 +299,11 @@ void FormMAIN::RefreshFrameView()
     for (int i = 1; i <= 5; ++i) {
         MarkerBox *red = PictureRED[i - 1];
         red->Move(f.GetRED_x(i), f.GetRED_y(i));
-        red->setPixmap(RedFacingImage(f.GetRED_rot(i)));
+        red->ShowPlayer(scene::RedTeam, scene::AngleOf(f.GetRED_rot(i)));
         TextRED[i - 1]->Move(red->Left() + LabelOffsetX, red->Top() + LabelOffsetY);
         MarkerBox *black = PictureBLK[i - 1];
         black->Move(f.GetBLK_x(i), f.GetBLK_y(i));
-        black->setPixmap(BlackFacingImage(f.GetBLK_rot(i)));
+        black->ShowPlayer(scene::BlackTeam, scene::AngleOf(f.GetBLK_rot(i)));
         TextBLK[i - 1]->Move(black->Left() + LabelOffsetX, black->Top() + LabelOffsetY);
     }
     PictureBall->Move(f.GetBall_x(), f.GetBall_y());
@@ -395,10 +403,10 @@ void FormMAIN::Number_Click(Team team, int index)
     ClassFrame &f = store_.Frames(store_.CurrentFrame);
     if (team == Team::Red) {
         f.RotateNextRED(index);
-        PictureRED[index - 1]->setPixmap(RedFacingImage(f.GetRED_rot(index)));
+        PictureRED[index - 1]->ShowPlayer(scene::RedTeam, scene::AngleOf(f.GetRED_rot(index)));
     } else {
         f.RotateNextBLK(index);
-        PictureBLK[index - 1]->setPixmap(BlackFacingImage(f.GetBLK_rot(index)));
+        PictureBLK[index - 1]->ShowPlayer(scene::BlackTeam, scene::AngleOf(f.GetBLK_rot(index)));
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+#include <optional>
+
 // A label placed on the board in twips. It keeps its left and top exactly as
 // set (float twips) and reports them back unchanged; it is drawn at the
 // nearest pixel.
@@ -29,6 +31,11 @@ class MarkerBox : public PlacedLabel {
     Q_OBJECT
 public:
     explicit MarkerBox(QWidget *parent);
+
+    // A disc of `team` with its line towards `angle` (degrees clockwise from
+    // up; none: no line), or the ball, drawn at the screen's resolution.
+    void ShowPlayer(const QColor &team, std::optional<double> angle);
+    void ShowBall();
 
 signals:
     void mousePressed(float x, float y);

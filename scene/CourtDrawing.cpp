@@ -78,8 +78,12 @@ double boardPixel(int twips)
 
 void PaintCourtOutlines(QPainter &painter, const View &view)
 {
+    // Each outline is three rings a pixel or so apart; at 1x their pixels
+    // touch, and larger they would show white between them, so the pen
+    // widens by half to keep the band solid.
+    const double deviceScale = view.scale * painter.device()->devicePixelRatioF();
     enter(painter, view);
-    painter.setPen(QPen(Qt::black, CourtOutlineWidth));
+    painter.setPen(QPen(Qt::black, deviceScale > 1 ? 1.5 * CourtOutlineWidth : CourtOutlineWidth));
     for (const CourtOutline &outline : CourtOutlines()) {
         const QPointF centre = BoardPixels(outline.x, outline.y);
         const double r = outline.radius / TwipsPerPixel;

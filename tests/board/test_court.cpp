@@ -1,5 +1,5 @@
 #include "BoardFixture.h"
-#include "board/Court.h"
+#include "scene/CourtDrawing.h"
 #include "toolkit/Twips.h"
 
 // Reads the court off the board as it is painted: the background image with
@@ -132,8 +132,8 @@ void TestCourt::court_survivesHidingAndShowing()
 
 void TestCourt::court_hasAllItsPieces()
 {
-    QCOMPARE(Court::Lines().size(), 23);
-    QCOMPARE(Court::Outlines().size(), 27);
+    QCOMPARE(scene::CourtLines().size(), 23);
+    QCOMPARE(scene::CourtOutlines().size(), 27);
     BoardFixture b;
     // The background image alone holds the 27 outlines and no line.
     const QImage &background = b.form.Background();

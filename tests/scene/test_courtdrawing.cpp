@@ -83,13 +83,14 @@ void TestCourtDrawing::linesAt2x_areTheBoardsLinesGrown()
     const QImage one = court({}, QSize(424, 690), Layer::Lines);
     const QImage two = court({scene::CourtRegion, 2, {}}, QSize(848, 1380), Layer::Lines);
     QCOMPARE(two, one.scaled(848, 1380, Qt::IgnoreAspectRatio, Qt::FastTransformation));
-    // The outlines are drawn again too: sharp, and about twice as long and
-    // twice as thick, so four times the black.
+    // The outlines are drawn again too: sharp, twice as long and, with the
+    // pen widened by half so that their three rings stay one band, three
+    // times as thick, so about six times the black.
     const QImage rings1 = court({}, QSize(424, 690), Layer::Outlines);
     const QImage rings2 = court({scene::CourtRegion, 2, {}}, QSize(848, 1380), Layer::Outlines);
     QVERIFY(onlyBlackAndWhite(rings2));
     const double ratio = double(blackCount(rings2)) / blackCount(rings1);
-    QVERIFY2(ratio > 3.5 && ratio < 4.5, qPrintable(QString::number(ratio)));
+    QVERIFY2(ratio > 5 && ratio < 6.5, qPrintable(QString::number(ratio)));
 }
 
 void TestCourtDrawing::lineWidth_growsWithTheScale_data()
