@@ -9,14 +9,18 @@
 #include "resources/Images.h"
 #include "scene/BoardScene.h"
 #include "scene/CourtDrawing.h"
+#include "scene/Moment.h"
+#include "scene/PlayLength.h"
 #include "scene/Pose.h"
 #include "board/CommentText.h"
 #include "board/PathLabel.h"
+#include "board/Playback.h"
 #include "board/PlacedLabel.h"
 #include "toolkit/Placed.h"
 #include "toolkit/Twips.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QKeyEvent>
@@ -25,11 +29,15 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
+#include <QSettings>
+#include <QSignalBlocker>
 #include <QTextDocument>
 
 #include <climits>
 #include <functional>
+#include <tuple>
 #include <cmath>
 
 namespace {
@@ -55,6 +63,33 @@ int roundHalfEven(float value)
     if (rounded > INT_MAX)
         return INT_MAX;
     return static_cast<int>(rounded);
+}
+
+// The playback's speed and loop, in the program's settings.
+QSettings userSettings()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QCoreApplication::applicationName());
+}
+
+double SavedPlaybackSpeed()
+{
+    const double speed = userSettings().value(QStringLiteral("Playback/Speed")).toDouble();
+    return speed == 0.5 || speed == 2 ? speed : 1;
+}
+
+void SavePlaybackSpeed(double speed)
+{
+    userSettings().setValue(QStringLiteral("Playback/Speed"), QString::number(speed));
+}
+
+bool SavedPlaybackLoop()
+{
+    return userSettings().value(QStringLiteral("Playback/Loop")).toString() == QLatin1String("1");
+}
+
+void SavePlaybackLoop(bool loop)
+{
+    userSettings().setValue(QStringLiteral("Playback/Loop"), loop ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 QPalette withColours(QPalette palette, const QColor &background, const QColor &text)
@@ -97,6 +132,7 @@ FormMAIN::FormMAIN(FrameStore &store, Dialogs &dialogs, QWidget *parent)
         QCoreApplication::applicationDirPath());
     setWindowTitle(QStringLiteral("バスケットボール用　バーチャル作戦ボード KORVANTE for BASKETBALL　VER.3.0  2013.01.12"));
     setWindowIcon(AboutIcon());
+    playback_ = new Playback(this);
     createControls();
     createMenus();
     resize(Twips::ToPixels(ClientWidthTwips), Twips::ToPixels(ClientHeightTwips) + menuBar()->sizeHint().height());
@@ -208,7 +244,11 @@ void FormMAIN::createMenus()
         action->setObjectName(QString::fromLatin1(name));
         action->setShortcut(key);
         windowShortcuts_.append(key);
-        connect(action, &QAction::triggered, this, handler);
+        // Every command finds the board still: a running playback stops first.
+        connect(action, &QAction::triggered, this, [this, handler] {
+            StopPlayback();
+            handler();
+        });
         return action;
     };
     QMenu *file = menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ"));
@@ -235,6 +275,8 @@ void FormMAIN::createMenus()
         RefreshFrameView();
     });
 
+    createPlayMenu();
+
     QMenu *help = menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ"));
     help->setObjectName(QStringLiteral("Help"));
     addItem(help, "HowUse", QStringLiteral("使い方について(H)"), QKeySequence(Qt::CTRL | Qt::Key_H), [this] {
@@ -246,6 +288,109 @@ void FormMAIN::createMenus()
         FormAbout about(this, dialogs_);
         about.exec();
     });
+}
+
+void FormMAIN::createPlayMenu()
+{
+    connect(playback_, &Playback::momentReached, this, &FormMAIN::showMoment);
+    connect(playback_, &Playback::finished, this, [this](int frame) {
+        stopPlayback_->setEnabled(false);
+        playbackFrame_ = 0;
+        MakeFrameCurrent(frame);
+    });
+    speed_ = SavedPlaybackSpeed();
+    loop_ = SavedPlaybackLoop();
+
+    QMenu *play = menuBar()->addMenu(QStringLiteral("再生(&P)"));
+    play->setObjectName(QStringLiteral("Play"));
+    const auto addItem = [this, play](const char *name, const QString &caption, const QKeySequence &key) {
+        QAction *action = play->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(key);
+        windowShortcuts_.append(key);
+        return action;
+    };
+    // F5 also stops a running playback.
+    connect(addItem("PlayFromHere", QStringLiteral("再生(&P)"), QKeySequence(Qt::Key_F5)), &QAction::triggered, this,
+            [this] { playback_->IsPlaying() ? StopPlayback() : StartPlayback(false); });
+    connect(addItem("PlayFromStart", QStringLiteral("最初から再生(&B)"), QKeySequence(Qt::SHIFT | Qt::Key_F5)),
+            &QAction::triggered, this, [this] { StartPlayback(true); });
+
+    QMenu *speed = play->addMenu(QStringLiteral("速度"));
+    speed->setObjectName(QStringLiteral("Speed"));
+    auto *speeds = new QActionGroup(speed);
+    for (const auto &[name, caption, value] : {std::tuple{"Speed05", "0.5×", 0.5}, {"Speed1", "1×", 1.0}, {"Speed2", "2×", 2.0}}) {
+        QAction *action = speed->addAction(QString::fromUtf8(caption));
+        action->setObjectName(QString::fromLatin1(name));
+        action->setCheckable(true);
+        action->setChecked(value == speed_);
+        speeds->addAction(action);
+        connect(action, &QAction::triggered, this, [this, value = value] {
+            speed_ = value;
+            SavePlaybackSpeed(value);
+        });
+    }
+    QAction *loop = addItem("Loop", QStringLiteral("繰り返し(&L)"), {});
+    loop->setCheckable(true);
+    loop->setChecked(loop_);
+    connect(loop, &QAction::toggled, this, [this](bool on) {
+        loop_ = on;
+        SavePlaybackLoop(on);
+    });
+
+    // Not in the menu: Esc stops a playback, and only then is it taken.
+    stopPlayback_ = new QAction(this);
+    stopPlayback_->setObjectName(QStringLiteral("StopPlayback"));
+    stopPlayback_->setShortcut(QKeySequence(Qt::Key_Escape));
+    stopPlayback_->setEnabled(false);
+    addAction(stopPlayback_);
+    connect(stopPlayback_, &QAction::triggered, this, &FormMAIN::StopPlayback);
+}
+
+void FormMAIN::StartPlayback(bool fromStart)
+{
+    StopPlayback();
+    const int length = scene::PlayLength(store_);
+    const int from = fromStart ? 1 : scene::PlaybackStart(store_.CurrentFrame, length);
+    stopPlayback_->setEnabled(true);
+    playbackFrame_ = 0;
+    playback_->Start({from, length, 1 / speed_, loop_}, screen() ? screen()->refreshRate() : 60);
+}
+
+void FormMAIN::StopPlayback()
+{
+    playback_->Stop();
+}
+
+// The markers glide; the panel shows the frame being left. Nothing is
+// written into the play: the comment box's store-back gives the frame its
+// own text.
+void FormMAIN::showMoment(int frame, double t)
+{
+    const ClassFrame &from = store_.Frames(frame);
+    const scene::Pose pose = t > 0 && frame < FrameStore::LastFrame ? scene::Between(from, store_.Frames(frame + 1), t)
+                                                                    : scene::PoseOf(from);
+    for (int i = 1; i <= 5; ++i) {
+        for (Team team : {Team::Red, Team::Black}) {
+            const bool red = team == Team::Red;
+            const scene::PlayerPose &player = (red ? pose.red : pose.black)[i - 1];
+            MarkerBox *marker = (red ? PictureRED : PictureBLK)[i - 1];
+            marker->Move(player.x, player.y);
+            marker->ShowPlayer(red ? scene::RedTeam : scene::BlackTeam, player.angle);
+            (red ? TextRED : TextBLK)[i - 1]->Move(marker->Left() + LabelOffsetX, marker->Top() + LabelOffsetY);
+        }
+    }
+    PictureBall->Move(pose.ball.x, pose.ball.y);
+    if (frame == playbackFrame_)
+        return;
+    playbackFrame_ = frame;
+    store_.CurrentFrame = static_cast<std::int16_t>(frame);
+    {
+        const QSignalBlocker quiet(HScrollFrame);
+        HScrollFrame->setValue(frame);
+    }
+    TextFrameNum->setText(QString::number(frame));
+    TextComments->setPlainText(CommentText::Shown(from.GetComment()));
 }
 
 void FormMAIN::setTooltips()
@@ -324,6 +469,12 @@ void FormMAIN::TextComments_Change()
 // Ctrl+C in the comment box clears the frame and copies nothing.
 bool FormMAIN::eventFilter(QObject *watched, QEvent *event)
 {
+    // Typing, stepping or clicking the panel's controls stops a playback
+    // first, so that the edit is made on the frame the board then shows.
+    if (playback_->IsPlaying()
+        && (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod
+            || event->type() == QEvent::MouseButtonPress))
+        StopPlayback();
     if (watched == HScrollFrame && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->modifiers() == Qt::NoModifier) {
@@ -359,6 +510,7 @@ bool FormMAIN::eventFilter(QObject *watched, QEvent *event)
 
 void FormMAIN::Marker_MouseDown(float x, float y)
 {
+    StopPlayback();
     DragOriginX = x;
     DragOriginY = y;
     Dragging = true;
@@ -400,6 +552,7 @@ void FormMAIN::Marker_MouseUp()
 
 void FormMAIN::Number_Click(Team team, int index)
 {
+    StopPlayback();
     ClassFrame &f = store_.Frames(store_.CurrentFrame);
     if (team == Team::Red) {
         f.RotateNextRED(index);

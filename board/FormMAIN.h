@@ -13,6 +13,7 @@ class FormTip;
 class FrameStore;
 class MarkerBox;
 class NumberLabel;
+class Playback;
 class QAction;
 class QFrame;
 class QLabel;
@@ -37,6 +38,11 @@ public:
     // redrawn exactly once.
     void MakeFrameCurrent(int frame);
 
+    // Plays from the current frame to the play's last frame (from frame 1
+    // when nothing is left), or from frame 1; a running playback stops.
+    void StartPlayback(bool fromStart);
+    void StopPlayback();
+
     // The background image that holds the court's circles and arcs.
     const QImage &Background() const { return background_; }
 
@@ -49,6 +55,8 @@ private:
 
     void createControls();
     void createMenus();
+    void createPlayMenu();
+    void showMoment(int frame, double t);
     void setTooltips();
     void showFileName();
     void DrawCourt();
@@ -81,6 +89,11 @@ private:
     QScrollBar *HScrollFrame = nullptr;
     QPlainTextEdit *TextComments = nullptr;
     QAction *nCopy = nullptr;
+    QAction *stopPlayback_ = nullptr;
+    Playback *playback_ = nullptr;
+    int playbackFrame_ = 0;       // the frame whose texts the panel shows during playback
+    double speed_ = 1;            // frames a second
+    bool loop_ = false;
     QList<QKeySequence> windowShortcuts_;
 
     bool Dragging = false;
