@@ -100,6 +100,9 @@ bool VideoWriter::State::encode(AVFrame *picture, QString *error)
             return true;
         if (rc < 0)
             return fail(error, QStringLiteral("動画の符号化に失敗しました: %1").arg(averror(rc)));
+        // Every picture lasts one tick; without it the muxer cannot know
+        // how long the last picture shows and the file comes out short.
+        packet->duration = 1;
         av_packet_rescale_ts(packet.get(), codec->time_base, stream->time_base);
         packet->stream_index = stream->index;
         // Takes the packet's data and leaves packet blank for the next one.
@@ -120,6 +123,10 @@ bool VideoWriter::open(const QString &path, int width, int height, int fps, QStr
                                .arg(width).arg(height));
     if (fps < 1 || fps > 120)
         return fail(error, QStringLiteral("動画のフレームレート (%1) が範囲外です。").arg(fps));
+
+    // A desktop program has no console to show FFmpeg's progress lines;
+    // failures come back as error texts instead.
+    av_log_set_level(AV_LOG_ERROR);
 
     auto s = std::make_unique<State>();
     s->width = width;
@@ -157,7 +164,9 @@ bool VideoWriter::open(const QString &path, int width, int height, int fps, QStr
     c->time_base = AVRational{1, fps};
     c->framerate = AVRational{fps, 1};
     c->pix_fmt = AV_PIX_FMT_YUV420P;
-    c->gop_size = 5 * fps; // a key picture every five seconds: seeking in slide programs stays quick
+    // A key picture every ten seconds: a still board between them costs
+    // only skipped blocks, and players still seek quickly.
+    c->gop_size = 10 * fps; // a key picture every five seconds: seeking in slide programs stays quick
     c->max_b_frames = 2;
     // HD video is BT.709 in every player; say so, and convert with it below.
     c->color_range = AVCOL_RANGE_MPEG;
@@ -169,7 +178,8 @@ bool VideoWriter::open(const QString &path, int width, int height, int fps, QStr
         c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (s->encoder == QLatin1String("libx264")) {
         // High profile plays everywhere that matters now; CRF 23 keeps the
-        // court's lines sharp, and a still board costs only skipped blocks.
+        // court's lines sharp. "veryfast" is within a few per cent of
+        // "medium" in size on a board, at a fraction of the time.
         av_opt_set(c->priv_data, "profile", "high", 0);
         av_opt_set(c->priv_data, "preset", "veryfast", 0);
         av_opt_set(c->priv_data, "crf", "23", 0);
