@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QHash>
 #include <QImage>
+#include <QSet>
 
 #include <gif_lib.h>
 
@@ -100,18 +101,21 @@ void GifWriter::State::choosePalette(const QImage &first)
         for (const auto &[count, colour] : byCount)
             colours.push_back(colour);
     } else {
-        // Too many colours (antialiased captions): the colours that cover
-        // most of the first picture, which are the court and the team
-        // colours, stay exact; a 6x6x6 cube catches the rest by nearest
-        // colour, without dithering, so flat areas stay flat.
-        for (int r = 0; r < 6; ++r)
-            for (int g = 0; g < 6; ++g)
-                for (int b = 0; b < 6; ++b)
-                    colours.push_back(qRgb(r * 51, g * 51, b * 51));
+        // Too many colours: antialiased edges, captions. A 4x4x4 cube gives
+        // every colour a neighbour (and holds white, black and pure red);
+        // the rest of the table goes to the colours that cover most of the
+        // first picture: the court, the team colours, the commonest edge
+        // blends. Those stay exact; others take their nearest entry,
+        // without dithering, so flat areas stay flat.
+        for (int r = 0; r < 4; ++r)
+            for (int g = 0; g < 4; ++g)
+                for (int b = 0; b < 4; ++b)
+                    colours.push_back(qRgb(r * 85, g * 85, b * 85));
+        const QSet<QRgb> cube(colours.begin(), colours.end());
         for (const auto &[count, colour] : byCount) {
             if (colours.size() == 255)
                 break;
-            if (std::find(colours.begin(), colours.end(), colour) == colours.end())
+            if (!cube.contains(colour))
                 colours.push_back(colour);
         }
     }
