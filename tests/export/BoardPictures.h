@@ -17,22 +17,25 @@ inline const QColor Black{0, 0, 0};
 inline const QColor Ball{128, 64, 0};
 inline const QColor Line{40, 90, 200};
 
-// Disc centres in design pixels, so tests can read their colour back.
+// Disc centres in design pixels, so tests can read their colour back. Reds
+// keep to the upper half, blacks to the lower and the ball to the middle,
+// so that no disc covers another for phases 0 to 10.
 inline QPointF redAt(int k, double phase)
 {
-    return {300.0 + 120 * k + 40 * phase, 300.0 + 90 * k + 15 * qSin(phase + k)};
+    return {150.0 + 250 * k + 40 * phase, 180.0 + 50 * k + 15 * qSin(phase + k)};
 }
 inline QPointF blackAt(int k, double phase)
 {
-    return {1600.0 - 120 * k - 35 * phase, 250.0 + 100 * k - 10 * qCos(phase - k)};
+    return {1750.0 - 250 * k - 30 * phase, 640.0 + 50 * k - 10 * qCos(phase - k)};
 }
 inline QPointF ballAt(double phase)
 {
-    return {960.0 + 300 * qSin(phase / 3), 540.0 + 120 * qCos(phase / 2)};
+    return {960.0 + 300 * qSin(phase / 3), 540.0 + 40 * qCos(phase / 2)};
 }
 inline constexpr double DiscRadius = 28;
 
-inline QImage picture(QSize size, double phase, const QString &caption = {})
+// sharp: no antialiasing, so that the picture has only a handful of colours.
+inline QImage picture(QSize size, double phase, const QString &caption = {}, bool sharp = false)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(White);
@@ -43,7 +46,7 @@ inline QImage picture(QSize size, double phase, const QString &caption = {})
     p.drawRect(60, 60, 1800, 960);
     p.drawLine(960, 60, 960, 1020);
     p.drawEllipse(QPointF(960, 540), 180, 180);
-    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::Antialiasing, !sharp);
     p.setPen(Qt::NoPen);
     for (int k = 1; k <= 5; ++k) {
         p.setBrush(Red);

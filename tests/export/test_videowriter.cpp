@@ -202,7 +202,7 @@ void TestVideoWriter::holdPicture_decodesLikeItsSource()
         // The ball is small: its colour shares chroma blocks with the white
         // around it.
         check(BoardPictures::ballAt(hold.phase), BoardPictures::Ball, 8);
-        check({500, 800}, BoardPictures::White);
+        check({100, 540}, BoardPictures::White);
     }
 }
 
