@@ -64,6 +64,8 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
     const bool ok = measure<VideoWriter>("MP4", dir.filePath("play.mp4"), QSize(1920, 1080), 30, 150)
-        && measure<GifWriter>("GIF", dir.filePath("play.gif"), QSize(825, 464), 15, 1000);
+        && measure<GifWriter>("GIF", dir.filePath("play.gif"), QSize(825, 464), 15, 1000)
+        // The board's own shape, the GIF's default size.
+        && measure<GifWriter>("GIF", dir.filePath("board.gif"), QSize(825, 690), 15, 1000);
     return ok ? 0 : 1;
 }
