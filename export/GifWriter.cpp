@@ -1,0 +1,325 @@
+#include "export/GifWriter.h"
+
+#include "export/AtomicOutput.h"
+
+#include <QFile>
+#include <QHash>
+#include <QImage>
+#include <QSet>
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <vector>
+
+// giflib rather than FFmpeg's GIF encoder: it is small and lets us choose
+// the palette, each picture's rectangle and delay, and the loop block
+// ourselves, where FFmpeg's encoder and muxer would pick a palette and
+// round delays on their own.
+
+namespace {
+
+struct GifClose {
+    void operator()(GifFileType *gif) const
+    {
+        int code = 0;
+        EGifCloseFile(gif, &code);
+    }
+};
+struct MapFree {
+    void operator()(ColorMapObject *map) const { GifFreeMapObject(map); }
+};
+
+bool fail(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+QString gifError(int code)
+{
+    const char *text = GifErrorString(code);
+    return QStringLiteral("GIF の書き出しに失敗しました: %1")
+        .arg(text ? QString::fromUtf8(text) : QString::number(code));
+}
+
+// How far apart two colours look, roughly: green counts most, blue least.
+int distance(QRgb a, QRgb b)
+{
+    const int dr = qRed(a) - qRed(b), dg = qGreen(a) - qGreen(b), db = qBlue(a) - qBlue(b);
+    return 3 * dr * dr + 4 * dg * dg + 2 * db * db;
+}
+
+} // namespace
+
+struct GifWriter::State {
+    AtomicOutput output;
+    std::unique_ptr<GifFileType, GifClose> gif;
+    int width = 0;
+    int height = 0;
+    int fps = 0;
+    int pictures = 0;
+
+    // The global palette; index `transparent` is kept for "unchanged".
+    std::vector<QRgb> colours;
+    int transparent = 0;
+    int tableSize = 0;
+    // Exact colours, and colours already mapped to their nearest.
+    QHash<QRgb, GifByteType> lookup;
+
+    std::vector<GifByteType> previous;
+    std::vector<GifByteType> current;
+    std::vector<GifByteType> patch;
+
+    void choosePalette(const QImage &first);
+    GifByteType indexOf(QRgb colour);
+    void index(const QImage &rgb);
+    bool writeHeader(QString *error);
+    bool writePicture(int left, int top, int w, int h, bool useTransparency, QString *error);
+};
+
+void GifWriter::State::choosePalette(const QImage &first)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < height; ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(first.constScanLine(y));
+        for (int x = 0; x < width; ++x)
+            ++counts[line[x] | 0xff000000u];
+    }
+    std::vector<std::pair<int, QRgb>> byCount;
+    byCount.reserve(counts.size());
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        byCount.push_back({it.value(), it.key()});
+    std::sort(byCount.begin(), byCount.end(), [](const auto &a, const auto &b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+
+    colours.clear();
+    if (byCount.size() <= 255) {
+        // A board has few colours: keep every one of them exactly.
+        for (const auto &[count, colour] : byCount)
+            colours.push_back(colour);
+    } else {
+        // Too many colours: antialiased edges, captions. A 4x4x4 cube gives
+        // every colour a neighbour (and holds white, black and pure red);
+        // the rest of the table goes to the colours that cover most of the
+        // first picture: the court, the team colours, the commonest edge
+        // blends. Those stay exact; others take their nearest entry,
+        // without dithering, so flat areas stay flat.
+        for (int r = 0; r < 4; ++r)
+            for (int g = 0; g < 4; ++g)
+                for (int b = 0; b < 4; ++b)
+                    colours.push_back(qRgb(r * 85, g * 85, b * 85));
+        const QSet<QRgb> cube(colours.begin(), colours.end());
+        for (const auto &[count, colour] : byCount) {
+            if (colours.size() == 255)
+                break;
+            if (!cube.contains(colour))
+                colours.push_back(colour);
+        }
+    }
+    transparent = int(colours.size());
+    tableSize = 2;
+    while (tableSize < transparent + 1)
+        tableSize *= 2;
+    lookup.clear();
+    for (int i = 0; i < int(colours.size()); ++i)
+        lookup.insert(colours[i], GifByteType(i));
+}
+
+GifByteType GifWriter::State::indexOf(QRgb colour)
+{
+    const auto found = lookup.constFind(colour);
+    if (found != lookup.cend())
+        return found.value();
+    int best = 0;
+    for (int i = 1; i < int(colours.size()); ++i)
+        if (distance(colour, colours[i]) < distance(colour, colours[best]))
+            best = i;
+    lookup.insert(colour, GifByteType(best));
+    return GifByteType(best);
+}
+
+void GifWriter::State::index(const QImage &rgb)
+{
+    current.resize(size_t(width) * height);
+    GifByteType *out = current.data();
+    for (int y = 0; y < height; ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        // Runs of one colour are the rule on a board: look each run up once.
+        QRgb last = ~line[0] | 0xff000000u;
+        GifByteType lastIndex = 0;
+        for (int x = 0; x < width; ++x) {
+            const QRgb c = line[x] | 0xff000000u;
+            if (c != last) {
+                last = c;
+                lastIndex = indexOf(c);
+            }
+            *out++ = lastIndex;
+        }
+    }
+}
+
+bool GifWriter::State::writeHeader(QString *error)
+{
+    std::vector<GifColorType> table(size_t(tableSize), GifColorType{0, 0, 0});
+    for (size_t i = 0; i < colours.size(); ++i)
+        table[i] = GifColorType{GifByteType(qRed(colours[i])), GifByteType(qGreen(colours[i])),
+                                GifByteType(qBlue(colours[i]))};
+    std::unique_ptr<ColorMapObject, MapFree> map(GifMakeMapObject(tableSize, table.data()));
+    if (!map)
+        return fail(error, gifError(E_GIF_ERR_NOT_ENOUGH_MEM));
+    // Delays and transparency need GIF89a.
+    EGifSetGifVersion(gif.get(), true);
+    if (EGifPutScreenDesc(gif.get(), width, height, 8, 0, map.get()) == GIF_ERROR)
+        return fail(error, gifError(gif->Error));
+    // NETSCAPE2.0 with a loop count of 0: play forever.
+    static const GifByteType loop[3] = {1, 0, 0};
+    if (EGifPutExtensionLeader(gif.get(), APPLICATION_EXT_FUNC_CODE) == GIF_ERROR
+        || EGifPutExtensionBlock(gif.get(), 11, "NETSCAPE2.0") == GIF_ERROR
+        || EGifPutExtensionBlock(gif.get(), 3, loop) == GIF_ERROR
+        || EGifPutExtensionTrailer(gif.get()) == GIF_ERROR)
+        return fail(error, gifError(gif->Error));
+    return true;
+}
+
+bool GifWriter::State::writePicture(int left, int top, int w, int h, bool useTransparency, QString *error)
+{
+    const int delay = delayOf(pictures, fps);
+    // Disposal 1 ("leave in place"): each picture paints over the last.
+    const GifByteType control[4] = {
+        GifByteType((1 << 2) | (useTransparency ? 1 : 0)), GifByteType(delay & 0xff),
+        GifByteType(delay >> 8), GifByteType(useTransparency ? transparent : 0)};
+    if (EGifPutExtension(gif.get(), GRAPHICS_EXT_FUNC_CODE, 4, control) == GIF_ERROR
+        || EGifPutImageDesc(gif.get(), left, top, w, h, false, nullptr) == GIF_ERROR
+        || EGifPutLine(gif.get(), patch.data(), w * h) == GIF_ERROR)
+        return fail(error, gifError(gif->Error));
+    ++pictures;
+    return true;
+}
+
+int GifWriter::delayOf(int index, int fps)
+{
+    const auto at = [fps](long long i) { return int((i * 100 + fps / 2) / fps); };
+    return at(index + 1) - at(index);
+}
+
+GifWriter::GifWriter() = default;
+GifWriter::~GifWriter() = default; // the file is closed, then the temporary removed
+
+bool GifWriter::open(const QString &path, int width, int height, int fps, QString *error)
+{
+    cancel();
+    if (width <= 0 || height <= 0 || width > 65535 || height > 65535)
+        return fail(error, QStringLiteral("GIF の大きさ (%1×%2) が範囲外です。").arg(width).arg(height));
+    if (fps < 1 || fps > 100)
+        return fail(error, QStringLiteral("GIF のフレームレート (%1) が範囲外です。").arg(fps));
+    auto s = std::make_unique<State>();
+    s->width = width;
+    s->height = height;
+    s->fps = fps;
+    if (!s->output.begin(path, error))
+        return false;
+    int code = 0;
+    s->gif.reset(EGifOpenFileName(QFile::encodeName(s->output.temporaryPath()).constData(), false, &code));
+    if (!s->gif)
+        return fail(error, gifError(code));
+    m_state = std::move(s);
+    return true;
+}
+
+bool GifWriter::write(const QImage &picture, QString *error)
+{
+    if (!m_state)
+        return fail(error, QStringLiteral("GIF ファイルが開かれていません。"));
+    State &s = *m_state;
+    if (picture.width() != s.width || picture.height() != s.height) {
+        fail(error, QStringLiteral("絵の大きさ (%1×%2) が GIF の大きさ (%3×%4) と違います。")
+                        .arg(picture.width()).arg(picture.height()).arg(s.width).arg(s.height));
+        cancel();
+        return false;
+    }
+    const QImage rgb = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32
+        ? picture
+        : picture.convertToFormat(QImage::Format_RGB32);
+
+    // The palette goes in the header, so the header waits for the first
+    // picture, whose colours it is built from.
+    if (s.pictures == 0)
+        s.choosePalette(rgb);
+    s.index(rgb);
+
+    bool ok;
+    if (s.pictures == 0) {
+        ok = s.writeHeader(error);
+        if (ok) {
+            s.patch = s.current;
+            ok = s.writePicture(0, 0, s.width, s.height, false, error);
+        }
+    } else {
+        // The rectangle that changed; unchanged pixels inside it become
+        // transparent, which LZW packs into long cheap runs.
+        int left = s.width, right = -1, top = s.height, bottom = -1;
+        for (int y = 0; y < s.height; ++y) {
+            const GifByteType *now = s.current.data() + size_t(y) * s.width;
+            const GifByteType *before = s.previous.data() + size_t(y) * s.width;
+            int x0 = 0;
+            while (x0 < s.width && now[x0] == before[x0])
+                ++x0;
+            if (x0 == s.width)
+                continue;
+            int x1 = s.width - 1;
+            while (now[x1] == before[x1])
+                --x1;
+            left = std::min(left, x0);
+            right = std::max(right, x1);
+            top = std::min(top, y);
+            bottom = y;
+        }
+        if (right < 0) {
+            // Nothing changed: a GIF picture still needs one pixel.
+            left = right = top = bottom = 0;
+        }
+        const int w = right - left + 1, h = bottom - top + 1;
+        s.patch.resize(size_t(w) * h);
+        GifByteType *out = s.patch.data();
+        for (int y = top; y <= bottom; ++y) {
+            const GifByteType *now = s.current.data() + size_t(y) * s.width;
+            const GifByteType *before = s.previous.data() + size_t(y) * s.width;
+            for (int x = left; x <= right; ++x)
+                *out++ = now[x] == before[x] ? GifByteType(s.transparent) : now[x];
+        }
+        ok = s.writePicture(left, top, w, h, true, error);
+    }
+    if (!ok) {
+        cancel();
+        return false;
+    }
+    std::swap(s.previous, s.current);
+    return true;
+}
+
+bool GifWriter::finish(QString *error)
+{
+    if (!m_state)
+        return fail(error, QStringLiteral("GIF ファイルが開かれていません。"));
+    if (m_state->pictures == 0) {
+        cancel();
+        return fail(error, QStringLiteral("書き出す絵がありません。"));
+    }
+    // EGifCloseFile writes the trailer, closes the file and frees the
+    // handle whatever happens; only then may the file be moved into place.
+    int code = 0;
+    const int rc = EGifCloseFile(m_state->gif.release(), &code);
+    bool ok = rc != GIF_ERROR || fail(error, gifError(code));
+    if (ok)
+        ok = m_state->output.commit(error);
+    m_state.reset();
+    return ok;
+}
+
+void GifWriter::cancel()
+{
+    m_state.reset();
+}

@@ -1,0 +1,292 @@
+#include "export/VideoWriter.h"
+
+#include "export/AtomicOutput.h"
+
+#include <QImage>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/error.h>
+#include <libavutil/opt.h>
+#include <libswscale/swscale.h>
+}
+
+namespace {
+
+// Owners for FFmpeg's objects, so that every early return frees them.
+struct CodecContextFree {
+    void operator()(AVCodecContext *c) const { avcodec_free_context(&c); }
+};
+struct FrameFree {
+    void operator()(AVFrame *f) const { av_frame_free(&f); }
+};
+struct PacketFree {
+    void operator()(AVPacket *p) const { av_packet_free(&p); }
+};
+struct SwsFree {
+    void operator()(SwsContext *s) const { sws_freeContext(s); }
+};
+// Closes the file (if avio_open opened it) and frees the muxer.
+struct FormatContextFree {
+    void operator()(AVFormatContext *f) const
+    {
+        if (f->pb && !(f->oformat->flags & AVFMT_NOFILE))
+            avio_closep(&f->pb);
+        avformat_free_context(f);
+    }
+};
+struct DictionaryFree {
+    void operator()(AVDictionary *d) const { av_dict_free(&d); }
+};
+
+QString averror(int code)
+{
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return QString::fromUtf8(text);
+}
+
+bool fail(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+// The lowest H.264 level whose macroblock rate and frame size fit, so that
+// phones decode the file in hardware: 4.0 for 1080p30, 4.2 for 1080p60.
+int levelFor(int width, int height, int fps)
+{
+    struct Level { int idc; long long mbPerSecond; int mbPerFrame; };
+    static constexpr Level levels[] = {
+        {31, 108000, 3600}, {40, 245760, 8192}, {42, 522240, 8704},
+        {50, 589824, 22080}, {51, 983040, 36864}, {52, 2073600, 36864},
+    };
+    const int mbs = ((width + 15) / 16) * ((height + 15) / 16);
+    for (const Level &l : levels)
+        if (mbs <= l.mbPerFrame && (long long)mbs * fps <= l.mbPerSecond)
+            return l.idc;
+    return 52;
+}
+
+} // namespace
+
+struct VideoWriter::State {
+    AtomicOutput output;
+    std::unique_ptr<AVFormatContext, FormatContextFree> format;
+    std::unique_ptr<AVCodecContext, CodecContextFree> codec;
+    std::unique_ptr<AVFrame, FrameFree> frame;
+    std::unique_ptr<AVPacket, PacketFree> packet;
+    std::unique_ptr<SwsContext, SwsFree> scaler;
+    AVStream *stream = nullptr; // owned by format
+    int width = 0;
+    int height = 0;
+    int64_t nextPts = 0;
+    QString encoder;
+
+    // Sends a picture (nullptr: end of stream) and writes what comes out.
+    bool encode(AVFrame *picture, QString *error);
+};
+
+bool VideoWriter::State::encode(AVFrame *picture, QString *error)
+{
+    int rc = avcodec_send_frame(codec.get(), picture);
+    if (rc < 0)
+        return fail(error, QStringLiteral("動画の符号化に失敗しました: %1").arg(averror(rc)));
+    for (;;) {
+        rc = avcodec_receive_packet(codec.get(), packet.get());
+        if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF)
+            return true;
+        if (rc < 0)
+            return fail(error, QStringLiteral("動画の符号化に失敗しました: %1").arg(averror(rc)));
+        // Every picture lasts one tick; without it the muxer cannot know
+        // how long the last picture shows and the file comes out short.
+        packet->duration = 1;
+        av_packet_rescale_ts(packet.get(), codec->time_base, stream->time_base);
+        packet->stream_index = stream->index;
+        // Takes the packet's data and leaves packet blank for the next one.
+        rc = av_interleaved_write_frame(format.get(), packet.get());
+        if (rc < 0)
+            return fail(error, QStringLiteral("動画ファイルを書き出せませんでした: %1").arg(averror(rc)));
+    }
+}
+
+VideoWriter::VideoWriter() = default;
+VideoWriter::~VideoWriter() = default; // State's members free FFmpeg, then the temporary goes
+
+bool VideoWriter::open(const QString &path, int width, int height, int fps, QString *error)
+{
+    cancel();
+    if (width <= 0 || height <= 0 || width % 2 || height % 2)
+        return fail(error, QStringLiteral("動画の大きさ (%1×%2) は正の偶数でなければなりません。")
+                               .arg(width).arg(height));
+    if (fps < 1 || fps > 120)
+        return fail(error, QStringLiteral("動画のフレームレート (%1) が範囲外です。").arg(fps));
+
+    // A desktop program has no console to show FFmpeg's progress lines;
+    // failures come back as error texts instead.
+    av_log_set_level(AV_LOG_ERROR);
+
+    auto s = std::make_unique<State>();
+    s->width = width;
+    s->height = height;
+    if (!s->output.begin(path, error))
+        return false;
+    const QByteArray tempPath = s->output.temporaryPath().toUtf8();
+
+    AVFormatContext *format = nullptr;
+    // The temporary ends in ".part", so the muxer is named, not guessed.
+    int rc = avformat_alloc_output_context2(&format, nullptr, "mp4", tempPath.constData());
+    if (rc < 0)
+        return fail(error, QStringLiteral("動画ファイルを用意できませんでした: %1").arg(averror(rc)));
+    s->format.reset(format);
+
+    // Debian's FFmpeg has libx264; another build may bring only another
+    // H.264 encoder, which is still better than no export.
+    const AVCodec *codec = avcodec_find_encoder_by_name("libx264");
+    if (!codec)
+        codec = avcodec_find_encoder(AV_CODEC_ID_H264);
+    if (!codec)
+        return fail(error, QStringLiteral("H.264 の符号化器が見つかりません。FFmpeg の libavcodec を確認してください。"));
+    s->encoder = QString::fromUtf8(codec->name);
+
+    s->stream = avformat_new_stream(format, nullptr);
+    s->codec.reset(avcodec_alloc_context3(codec));
+    s->frame.reset(av_frame_alloc());
+    s->packet.reset(av_packet_alloc());
+    if (!s->stream || !s->codec || !s->frame || !s->packet)
+        return fail(error, QStringLiteral("動画の符号化に失敗しました: %1").arg(averror(AVERROR(ENOMEM))));
+
+    AVCodecContext *c = s->codec.get();
+    c->width = width;
+    c->height = height;
+    c->time_base = AVRational{1, fps};
+    c->framerate = AVRational{fps, 1};
+    c->pix_fmt = AV_PIX_FMT_YUV420P;
+    // A key picture every ten seconds: a still board between them costs
+    // only skipped blocks, and players still seek quickly.
+    c->gop_size = 10 * fps; // a key picture every five seconds: seeking in slide programs stays quick
+    c->max_b_frames = 2;
+    // HD video is BT.709 in every player; say so, and convert with it below.
+    c->color_range = AVCOL_RANGE_MPEG;
+    c->colorspace = AVCOL_SPC_BT709;
+    c->color_primaries = AVCOL_PRI_BT709;
+    c->color_trc = AVCOL_TRC_BT709;
+    c->level = levelFor(width, height, fps);
+    if (format->oformat->flags & AVFMT_GLOBALHEADER)
+        c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (s->encoder == QLatin1String("libx264")) {
+        // High profile plays everywhere that matters now; CRF 23 keeps the
+        // court's lines sharp. "veryfast" is within a few per cent of
+        // "medium" in size on a board, at a fraction of the time.
+        av_opt_set(c->priv_data, "profile", "high", 0);
+        av_opt_set(c->priv_data, "preset", "veryfast", 0);
+        av_opt_set(c->priv_data, "crf", "23", 0);
+    }
+    rc = avcodec_open2(c, codec, nullptr);
+    if (rc < 0)
+        return fail(error, QStringLiteral("動画の符号化器 %1 を開けませんでした: %2").arg(s->encoder, averror(rc)));
+    rc = avcodec_parameters_from_context(s->stream->codecpar, c);
+    if (rc < 0)
+        return fail(error, QStringLiteral("動画の符号化に失敗しました: %1").arg(averror(rc)));
+    s->stream->time_base = c->time_base;
+
+    s->frame->format = c->pix_fmt;
+    s->frame->width = width;
+    s->frame->height = height;
+    rc = av_frame_get_buffer(s->frame.get(), 0);
+    if (rc < 0)
+        return fail(error, QStringLiteral("動画の符号化に失敗しました: %1").arg(averror(rc)));
+
+    // AV_PIX_FMT_RGB32 is QImage::Format_RGB32's layout on either byte order.
+    s->scaler.reset(sws_getContext(width, height, AV_PIX_FMT_RGB32, width, height, AV_PIX_FMT_YUV420P,
+                                   SWS_BICUBIC, nullptr, nullptr, nullptr));
+    if (!s->scaler)
+        return fail(error, QStringLiteral("色の変換を用意できませんでした。"));
+    const int *bt709 = sws_getCoefficients(SWS_CS_ITU709);
+    sws_setColorspaceDetails(s->scaler.get(), bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
+
+    rc = avio_open(&format->pb, tempPath.constData(), AVIO_FLAG_WRITE);
+    if (rc < 0)
+        return fail(error, QStringLiteral("動画ファイルを書き出せませんでした: %1").arg(averror(rc)));
+    // The index at the front lets phones and web pages start playing before
+    // the whole file has arrived.
+    AVDictionary *options = nullptr;
+    av_dict_set(&options, "movflags", "+faststart", 0);
+    rc = avformat_write_header(format, &options);
+    std::unique_ptr<AVDictionary, DictionaryFree> leftover(options);
+    if (rc < 0)
+        return fail(error, QStringLiteral("動画ファイルを書き出せませんでした: %1").arg(averror(rc)));
+
+    m_encoder = s->encoder;
+    m_state = std::move(s);
+    return true;
+}
+
+bool VideoWriter::write(const QImage &picture, QString *error)
+{
+    if (!m_state)
+        return fail(error, QStringLiteral("動画ファイルが開かれていません。"));
+    State &s = *m_state;
+    if (picture.width() != s.width || picture.height() != s.height) {
+        fail(error, QStringLiteral("絵の大きさ (%1×%2) が動画の大きさ (%3×%4) と違います。")
+                        .arg(picture.width()).arg(picture.height()).arg(s.width).arg(s.height));
+        cancel();
+        return false;
+    }
+    const QImage rgb = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32
+        ? picture
+        : picture.convertToFormat(QImage::Format_RGB32);
+    // The encoder may still hold the previous picture's buffer.
+    int rc = av_frame_make_writable(s.frame.get());
+    if (rc < 0) {
+        fail(error, QStringLiteral("動画の符号化に失敗しました: %1").arg(averror(rc)));
+        cancel();
+        return false;
+    }
+    const uint8_t *src[1] = {rgb.constBits()};
+    const int srcStride[1] = {int(rgb.bytesPerLine())};
+    sws_scale(s.scaler.get(), src, srcStride, 0, s.height, s.frame->data, s.frame->linesize);
+    s.frame->pts = s.nextPts++;
+    if (!s.encode(s.frame.get(), error)) {
+        cancel();
+        return false;
+    }
+    return true;
+}
+
+bool VideoWriter::finish(QString *error)
+{
+    if (!m_state)
+        return fail(error, QStringLiteral("動画ファイルが開かれていません。"));
+    State &s = *m_state;
+    if (s.nextPts == 0) {
+        cancel();
+        return fail(error, QStringLiteral("書き出す絵がありません。"));
+    }
+    bool ok = s.encode(nullptr, error);
+    if (ok) {
+        const int rc = av_write_trailer(s.format.get());
+        if (rc < 0)
+            ok = fail(error, QStringLiteral("動画ファイルを書き出せませんでした: %1").arg(averror(rc)));
+    }
+    if (ok) {
+        // The file must be closed (and its last bytes flushed) before it is
+        // moved into place; avio_closep reports a failed flush.
+        const int rc = avio_closep(&s.format->pb);
+        if (rc < 0)
+            ok = fail(error, QStringLiteral("動画ファイルを書き出せませんでした: %1").arg(averror(rc)));
+    }
+    if (ok)
+        ok = s.output.commit(error);
+    m_state.reset();
+    return ok;
+}
+
+void VideoWriter::cancel()
+{
+    // Members go in reverse order: FFmpeg closes the file, then the
+    // temporary is removed.
+    m_state.reset();
+}

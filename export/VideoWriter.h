@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QImage;
+
+// Writes pictures to an MP4 file with H.264 video (yuv420p, index at the
+// front), settings that ordinary players, phones, messaging apps and slide
+// programs accept. The file appears only when finish() succeeds; an error,
+// or destroying the writer before finish(), leaves nothing behind.
+// Errors are Japanese text for the user; every call after an error fails.
+class VideoWriter {
+public:
+    VideoWriter();
+    ~VideoWriter();
+    VideoWriter(const VideoWriter &) = delete;
+    VideoWriter &operator=(const VideoWriter &) = delete;
+
+    // width and height must be even (4:2:0 halves both for the colour).
+    [[nodiscard]] bool open(const QString &path, int width, int height, int fps, QString *error);
+    // Any QImage format; the picture must be width x height. Alpha is dropped.
+    [[nodiscard]] bool write(const QImage &picture, QString *error);
+    // Drains the encoder, writes the index and moves the file into place.
+    [[nodiscard]] bool finish(QString *error);
+    // Abandons the file: frees the encoder and removes the temporary.
+    void cancel();
+
+    // The encoder chosen by the last successful open(), e.g. "libx264".
+    const QString &encoderName() const { return m_encoder; }
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+    QString m_encoder;
+};
