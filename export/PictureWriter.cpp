@@ -1,0 +1,39 @@
+#include "export/PictureWriter.h"
+
+#include "export/Composer.h"
+#include "export/OutputMessages.h"
+#include "model/FrameStore.h"
+#include "scene/Pose.h"
+
+#include <QImageWriter>
+#include <QSaveFile>
+
+namespace {
+
+// Beyond this an image of RGB32 passes a gigabyte.
+constexpr int MaxSide = 16384;
+
+} // namespace
+
+QString WritePicture(const FrameStore &store, const ExportSettings &settings, const QString &path)
+{
+    if (settings.frame < FrameStore::FirstFrame || settings.frame > FrameStore::LastFrame)
+        return QStringLiteral("フレーム %1 はありません（1〜255）。").arg(settings.frame);
+    const QSize size = settings.size;
+    if (size.width() <= 0 || size.height() <= 0 || size.width() > MaxSide || size.height() > MaxSide)
+        return QStringLiteral("画像の大きさ %1×%2 は作れません。").arg(size.width()).arg(size.height());
+    if (QString problem = output::FolderProblem(path); !problem.isEmpty())
+        return problem;
+
+    const ClassFrame &frame = store.Frames(settings.frame);
+    const QImage image =
+        ComposeImage(size, scene::PoseOf(frame), settings.frame, frame.GetComment(), settings.captions);
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return output::OpenFailure(path);
+    QImageWriter writer(&file, "png");
+    if (!writer.write(image) || !file.commit())
+        return output::WriteFailure(path);
+    return {};
+}
