@@ -1,0 +1,196 @@
+#include "ExternalTools.h"
+
+#include "export/Animation.h"
+#include "export/Composer.h"
+#include "export/Timeline.h"
+#include "model/FrameStore.h"
+#include "scene/Pose.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The video and the GIF of a play, read back by ffprobe, ffmpeg and
+// ImageMagick: what they show is what the board shows at each frame.
+class TestAnimation : public QObject {
+    Q_OBJECT
+private slots:
+    void video_holdsAndMovesAsAsked_data();
+    void video_holdsAndMovesAsAsked();
+    void video_atAHold_showsTheFrame();
+    void gif_loopsWithItsDelays();
+    void cancel_leavesNothing_data();
+    void cancel_leavesNothing();
+    void missingFolder_isSaidAndLeavesNothing();
+};
+
+using namespace ExternalTools;
+
+namespace {
+
+// Frame 2 moves red 1 and the ball, frame 3 moves black 4 and says so.
+FrameStore threeFrames()
+{
+    FrameStore store;
+    store.CreateFrames();
+    ClassFrame &two = store.Frames(2);
+    two.PutRED_x(1, 1500);
+    two.PutBall_y(2000);
+    two.PutBLK_rot(2, 3);
+    ClassFrame &three = store.Frames(3);
+    three = two;
+    three.PutBLK_x(4, 800);
+    three.PutComment(QStringLiteral("ｺｰﾅｰへ"));
+    return store;
+}
+
+ExportSettings settings(ExportSettings::Format format, QSize size, int fps, double seconds)
+{
+    ExportSettings s = ExportSettings::Defaults(format);
+    s.first = 1;
+    s.last = 3;
+    s.size = size;
+    s.fps = fps;
+    s.secondsPerFrame = seconds;
+    return s;
+}
+
+QByteArray probe(const QString &path, const QString &entries)
+{
+    return run(find("ffprobe"), {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries", entries,
+                                 "-of", "default=noprint_wrappers=1", path});
+}
+
+double meanDifference(const QImage &a, const QImage &b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row);
+            const QRgb q = y.pixel(col, row);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * x.width() * x.height());
+}
+
+} // namespace
+
+void TestAnimation::video_holdsAndMovesAsAsked_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("fps");
+    QTest::addColumn<double>("seconds");
+    QTest::newRow("720p, 30 fps, a second a frame") << QSize(1280, 720) << 30 << 1.0;
+    QTest::newRow("square, 60 fps, quarter seconds") << QSize(1080, 1080) << 60 << 0.25;
+}
+
+void TestAnimation::video_holdsAndMovesAsAsked()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, fps);
+    QFETCH(double, seconds);
+    if (find("ffprobe").isEmpty())
+        QSKIP("ffprobe is not installed (./run.sh --test-setup installs it)");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("play.mp4");
+    const ExportSettings s = settings(ExportSettings::Format::Video, size, fps, seconds);
+    QCOMPARE(WriteAnimation(threeFrames(), s, path), QString());
+    const Timeline timeline(1, 3, seconds, fps);
+    const QString info = QString::fromUtf8(probe(path, "stream=codec_name,pix_fmt,width,height,nb_read_frames"));
+    QVERIFY2(info.contains("codec_name=h264"), qPrintable(info));
+    QVERIFY(info.contains("pix_fmt=yuv420p"));
+    QVERIFY(info.contains(QStringLiteral("width=%1").arg(size.width())));
+    QVERIFY(info.contains(QStringLiteral("height=%1").arg(size.height())));
+    QVERIFY2(info.contains(QStringLiteral("nb_read_frames=%1").arg(timeline.count())), qPrintable(info));
+    const double duration = QString::fromUtf8(run(find("ffprobe"), {"-v", "error", "-show_entries", "format=duration",
+                                                                    "-of", "csv=p=0", path}))
+                                .trimmed()
+                                .toDouble();
+    QVERIFY2(std::abs(duration - (2 + 2 * seconds)) < 0.05, qPrintable(QString::number(duration)));
+    QCOMPARE(leftovers(dir.path()), QStringList{"play.mp4"});
+}
+
+// Decoded a little into the last hold, the video is the board at frame 3.
+void TestAnimation::video_atAHold_showsTheFrame()
+{
+    if (find("ffmpeg").isEmpty())
+        QSKIP("ffmpeg is not installed (./run.sh --test-setup installs it)");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("play.mp4");
+    const FrameStore store = threeFrames();
+    const ExportSettings s = settings(ExportSettings::Format::Video, {1280, 720}, 30, 0.5);
+    QCOMPARE(WriteAnimation(store, s, path), QString());
+    const QString still = dir.filePath("still.png");
+    QVERIFY(!run(find("ffmpeg"), {"-v", "error", "-ss", "2.5", "-i", path, "-frames:v", "1", still}).isNull());
+    const QImage decoded(still);
+    const QImage expected = ComposeImage({1280, 720}, scene::PoseOf(store.Frames(3)), 3, store.Frames(3).GetComment(), true);
+    QCOMPARE(decoded.size(), expected.size());
+    QVERIFY2(meanDifference(decoded, expected) < 2, qPrintable(QString::number(meanDifference(decoded, expected))));
+    // Black 4 stands where frame 3 puts it, not where frame 2 did.
+    const PictureLayout layout = LayoutFor({1280, 720}, true);
+    const QPointF centre = layout.view.toDevice(scene::BoardPixels(800 + 180, store.Frames(3).GetBLK_y(4) + 180));
+    const QRgb there = decoded.pixel(centre.toPoint() + QPoint(-3, 3));
+    QVERIFY2(qRed(there) < 60 && qGreen(there) < 60 && qBlue(there) < 60, qPrintable(QString::number(there, 16)));
+}
+
+void TestAnimation::gif_loopsWithItsDelays()
+{
+    if (find("identify").isEmpty())
+        QSKIP("ImageMagick is not installed (./run.sh --test-setup installs it)");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("play.gif");
+    const ExportSettings s = settings(ExportSettings::Format::Gif, {825, 690}, 15, 1.0);
+    QCOMPARE(WriteAnimation(threeFrames(), s, path), QString());
+    const QStringList delays = QString::fromUtf8(run(find("identify"), {"-format", "%T ", path})).split(u' ', Qt::SkipEmptyParts);
+    const Timeline timeline(1, 3, 1.0, 15);
+    QCOMPARE(delays.size(), timeline.count());
+    int total = 0;
+    for (const QString &d : delays)
+        total += d.toInt();
+    QCOMPARE(total, 400);   // two holds of a second and two moves of a second
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("GIF89a"));
+    const qsizetype loop = bytes.indexOf("NETSCAPE2.0");
+    QVERIFY(loop > 0);
+    QCOMPARE(bytes.mid(loop + 11, 5), QByteArray("\x03\x01\x00\x00\x00", 5));   // loop for ever
+}
+
+void TestAnimation::cancel_leavesNothing_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::newRow("video") << int(ExportSettings::Format::Video);
+    QTest::newRow("GIF") << int(ExportSettings::Format::Gif);
+}
+
+void TestAnimation::cancel_leavesNothing()
+{
+    QFETCH(int, format);
+    QTemporaryDir dir;
+    const auto f = ExportSettings::Format(format);
+    const QString path = dir.filePath(f == ExportSettings::Format::Gif ? "play.gif" : "play.mp4");
+    const ExportSettings s = settings(f, {640, 360}, 15 * (f == ExportSettings::Format::Gif ? 1 : 2), 1.0);
+    int calls = 0;
+    const QString why = WriteAnimation(threeFrames(), s, path, [&](int done, int total) {
+        ++calls;
+        return done < total / 2;
+    });
+    QCOMPARE(why, QString());
+    QVERIFY(calls > 1);
+    QCOMPARE(leftovers(dir.path()), QStringList());
+}
+
+void TestAnimation::missingFolder_isSaidAndLeavesNothing()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("no/such/folder/play.mp4");
+    const QString why = WriteAnimation(threeFrames(), settings(ExportSettings::Format::Video, {640, 360}, 30, 1.0), path);
+    QVERIFY2(why.contains(dir.filePath("no/such/folder")), qPrintable(why));
+    QCOMPARE(leftovers(dir.path()), QStringList());
+}
+
+QTEST_MAIN(TestAnimation)
+#include "test_animation.moc"
