@@ -1,6 +1,27 @@
 # Installing and packaging.
 include(GNUInstallDirs)
 
+# The program and its tips file live together in the package's own folder,
+# lib/korvante, because the program reads TIPOFDAY.TXT beside its executable.
+# bin/korvante is a relative link to it, so the installed tree can be moved
+# or unpacked anywhere: the program's folder comes from /proc/self/exe,
+# which resolves the link.
+set(KORVANTE_INSTALL_PKGDIR lib/korvante)
+install(TARGETS korvante RUNTIME DESTINATION ${KORVANTE_INSTALL_PKGDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/help/TIPOFDAY.TXT DESTINATION ${KORVANTE_INSTALL_PKGDIR})
+file(RELATIVE_PATH korvante_link_target
+    /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${KORVANTE_INSTALL_PKGDIR}/korvante)
+install(CODE "set(korvante_bindir \"${CMAKE_INSTALL_BINDIR}\")
+set(korvante_link_target \"${korvante_link_target}\")")
+install(CODE [[
+    set(korvante_link "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${korvante_bindir}/korvante")
+    message(STATUS "Installing: ${korvante_link} -> ${korvante_link_target}")
+    file(MAKE_DIRECTORY "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${korvante_bindir}")
+    file(REMOVE "${korvante_link}")
+    file(CREATE_LINK "${korvante_link_target}" "${korvante_link}" SYMBOLIC)
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${korvante_link}")
+]])
+
 # The desktop's menu entry and its icon, where desktops look for them.
 install(FILES ${PROJECT_SOURCE_DIR}/resources/korvante.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

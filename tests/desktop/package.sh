@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The Debian package: built with CPack into a scratch folder, unpacked into
 # a scratch root, its files and dependencies checked, and the unpacked
-# program started in an X server of its own: the board appears and the tips
-# window finds its tips file.
+# program started through its link in usr/bin in an X server of its own:
+# the board appears and the tips window finds the tips file in the program's
+# own folder usr/lib/korvante. `cmake --install --prefix` into a scratch
+# prefix must give the same layout.
 #   package.sh BUILD_FOLDER KORVANTE_IN_BUILD ARTIFACTS_FOLDER
 set -euo pipefail
 
@@ -47,10 +49,24 @@ echo "PASS control: $(field Package) $(field Version), section $(field Section),
 ROOT="$SCRATCH/root"
 dpkg-deb -x "$DEB" "$ROOT"
 dpkg-deb -c "$DEB" >"$ARTIFACTS/contents.txt"
+# layout PREFIX WHAT: the program and its tips file in PREFIX/lib/korvante,
+# PREFIX/bin/korvante a relative link to the program, nothing else in bin.
+layout() {
+    local prefix=$1 what=$2 program="$1/lib/korvante/korvante" tips="$1/lib/korvante/TIPOFDAY.TXT"
+    [ -f "$program" ] && [ ! -L "$program" ] && [ -x "$program" ] && file -b "$program" | grep -q ELF ||
+        fail "$what: no executable lib/korvante/korvante: $(file -b "$program" 2>&1)"
+    [ -f "$tips" ] || fail "$what: no TIPOFDAY.TXT beside the program in lib/korvante"
+    cmp -s "$tips" "$SOURCE/help/TIPOFDAY.TXT" || fail "$what: the installed TIPOFDAY.TXT is not the project's"
+    [ -L "$prefix/bin/korvante" ] || fail "$what: bin/korvante is not a link: $(file -b "$prefix/bin/korvante" 2>&1)"
+    [ "$(readlink "$prefix/bin/korvante")" = ../lib/korvante/korvante ] ||
+        fail "$what: bin/korvante links to '$(readlink "$prefix/bin/korvante")', not ../lib/korvante/korvante"
+    [ "$(readlink -f "$prefix/bin/korvante")" = "$(readlink -f "$program")" ] ||
+        fail "$what: bin/korvante does not resolve to lib/korvante/korvante"
+    [ "$(ls -A "$prefix/bin")" = korvante ] || fail "$what: bin holds more than the link: $(ls -A "$prefix/bin" | tr '\n' ' ')"
+}
+layout "$ROOT/usr" package
 BIN="$ROOT/usr/bin/korvante"
-[ -x "$BIN" ] && file -b "$BIN" | grep -q ELF || fail "no executable usr/bin/korvante: $(file -b "$BIN" 2>&1)"
-[ -f "$ROOT/usr/bin/TIPOFDAY.TXT" ] || fail "no TIPOFDAY.TXT beside the program"
-cmp -s "$ROOT/usr/bin/TIPOFDAY.TXT" "$SOURCE/help/TIPOFDAY.TXT" || fail "the installed TIPOFDAY.TXT is not the project's"
+PROGRAM="$ROOT/usr/lib/korvante/korvante"
 ICON="$ROOT/usr/share/icons/hicolor/32x32/apps/korvante.png"
 [ -f "$ICON" ] && file -b "$ICON" | grep -q 'PNG image data, 32 x 32' || fail "no 32x32 PNG icon: $(file -b "$ICON" 2>&1)"
 ENTRY="$ROOT/usr/share/applications/korvante.desktop"
@@ -67,7 +83,19 @@ for key in Name 'Name[ja]' Comment 'Comment[ja]'; do
     # Japanese text: at least one character beyond ASCII.
     LC_ALL=C grep -q '[^ -~]' <<<"$(entry "$key")" || fail "desktop entry $key is not Japanese: '$(entry "$key")'"
 done
-echo "PASS files: program, tips file beside it, desktop entry, icon"
+echo "PASS files: program and tips file in usr/lib/korvante, usr/bin/korvante a relative link, desktop entry, icon"
+
+# --- installing into a prefix ------------------------------------------------
+note "cmake --install --prefix"
+LOCAL="$SCRATCH/local"
+cmake --install "$BUILD" --prefix "$LOCAL" >"$SCRATCH/install.log" 2>&1 ||
+    fail "cmake --install failed: $(tail -n 20 "$SCRATCH/install.log")"
+layout "$LOCAL" "cmake --install"
+(cd "$ROOT/usr" && find . ! -type d | sort) >"$SCRATCH/package-files"
+(cd "$LOCAL" && find . ! -type d | sort) >"$SCRATCH/install-files"
+diff "$SCRATCH/package-files" "$SCRATCH/install-files" >"$SCRATCH/files.diff" ||
+    fail "cmake --install puts other files than the package: $(cat "$SCRATCH/files.diff")"
+echo "PASS install: a prefix gets the package's layout"
 
 # --- the unpacked program ----------------------------------------------------
 start_x
@@ -95,6 +123,10 @@ tips_text() {
 note "the unpacked program"
 start_program "$BIN"
 park_pointer
+# Started through the link, the program is the one in lib/korvante: its
+# folder, where it looks for the tips file, is taken from this.
+[ "$(readlink "/proc/$PROGRAM_PID/exe")" = "$(readlink -f "$PROGRAM")" ] ||
+    fail "started as usr/bin/korvante, the program runs as '$(readlink "/proc/$PROGRAM_PID/exe")', not from usr/lib/korvante"
 board_shown() {
     court_drawn && image_at 5760 1080 "$IMAGES/red06.png" && image_at 5760 6360 "$IMAGES/blk00.png" &&
         image_at 5880 4920 "$IMAGES/ball.png"
@@ -104,11 +136,14 @@ shot installed-board
 quit_program
 echo "PASS board: the unpacked program shows the court, the markers and the ball"
 
+# Through the link: usr/bin holds no tips file, so the tip shown proves the
+# program looked in usr/lib/korvante.
 tips_text "$BIN" installed
+tips_text "$LOCAL/bin/korvante" prefix
 tips_text "$BUILT_KORVANTE" built
 # The same program without its tips file, for the missing-file message.
 mkdir -p "$SCRATCH/no-tips"
-cp "$BIN" "$SCRATCH/no-tips/korvante"
+cp "$PROGRAM" "$SCRATCH/no-tips/korvante"
 tips_text "$SCRATCH/no-tips/korvante" missing
 
 count_ink_file() {
@@ -119,5 +154,7 @@ differ "$ARTIFACTS/installed.png" "$ARTIFACTS/missing.png" ||
     fail "the unpacked program shows the missing-file message: it does not find its tips file"
 ! differ "$ARTIFACTS/installed.png" "$ARTIFACTS/built.png" ||
     fail "the unpacked program's first tip differs from the built program's"
+! differ "$ARTIFACTS/prefix.png" "$ARTIFACTS/built.png" ||
+    fail "the program installed into a prefix shows another first tip than the built program"
 [ "$(count_ink_file "$ARTIFACTS/installed.png")" -gt 50 ] || fail "the tips window shows no text"
-echo "PASS tips: the unpacked program shows the first tip of its tips file, not the missing-file message"
+echo "PASS tips: started through its link, the unpacked and the installed program show the first tip of the tips file in lib/korvante, not the missing-file message"
