@@ -29,17 +29,50 @@ install(FILES ${PROJECT_SOURCE_DIR}/resources/images/about.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps
     RENAME korvante.png)
 
+# The manual page and the changelog, compressed as Debian wants them: gzip
+# at its best, without the file's name and time, so that the same text gives
+# the same bytes.
+find_program(KORVANTE_GZIP gzip REQUIRED)
+# korvante_gzip(SOURCE NAME): NAME.gz in the build folder from SOURCE.
+function(korvante_gzip source name)
+    set(copy ${CMAKE_BINARY_DIR}/gz/${name})
+    add_custom_command(
+        OUTPUT ${copy}.gz
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/gz
+        COMMAND ${CMAKE_COMMAND} -E copy ${source} ${copy}
+        COMMAND ${KORVANTE_GZIP} -9nf ${copy}
+        DEPENDS ${source}
+        COMMENT "Compressing ${name}"
+        VERBATIM)
+    set_property(GLOBAL APPEND PROPERTY korvante_gzipped ${copy}.gz)
+endfunction()
+korvante_gzip(${PROJECT_SOURCE_DIR}/resources/korvante.1 korvante.1)
+# A native package (version 3.1, no Debian revision): its one changelog is
+# changelog.gz, not changelog.Debian.gz.
+korvante_gzip(${PROJECT_SOURCE_DIR}/resources/changelog changelog)
+get_property(korvante_gzipped GLOBAL PROPERTY korvante_gzipped)
+add_custom_target(korvante_docs ALL DEPENDS ${korvante_gzipped})
+
+install(FILES ${CMAKE_BINARY_DIR}/gz/korvante.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+set(korvante_docdir ${CMAKE_INSTALL_DATADIR}/doc/korvante)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/copyright ${CMAKE_BINARY_DIR}/gz/changelog.gz
+    DESTINATION ${korvante_docdir})
+
 # A Debian package: cpack -G DEB in the build folder.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME korvante)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "KORVANTE team")
 set(CPACK_PACKAGE_CONTACT "KORVANTE team <korvante@example.org>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Tactics board for basketball with a Japanese user interface")
-set(CPACK_PACKAGE_DESCRIPTION
-    "A coach builds a play as 255 frames of ten players and a ball on a full court, "
-    "plays it back with a scroll bar like a film, and keeps it in a text file.")
-string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "tactics board for basketball, in Japanese")
+# One line of the control file each: Debian wants them under 80 columns.
+set(CPACK_PACKAGE_DESCRIPTION [[
+A virtual tactics board for basketball with a Japanese user interface.
+A coach builds a play as 255 frames of ten players, five red and five
+black, and a ball on a full court seen from above, with a comment for
+each frame. The players are dragged with the mouse and turned with a
+click, the scroll bar plays the frames back like a film, and a play is
+kept in a Shift-JIS text file.]])
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
