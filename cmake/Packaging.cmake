@@ -28,6 +28,13 @@ install(FILES ${PROJECT_SOURCE_DIR}/resources/korvante.desktop
 install(FILES ${PROJECT_SOURCE_DIR}/resources/images/about.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps
     RENAME korvante.png)
+# What software centres show of the board. Its id is a reverse domain name,
+# as AppStream asks; <launchable> ties it to korvante.desktop, whose name
+# stays what the program's windows are matched with. The installed file is
+# named after the id.
+install(FILES ${PROJECT_SOURCE_DIR}/resources/korvante.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
+    RENAME org.example.korvante.metainfo.xml)
 
 # The manual page and the changelog, compressed as Debian wants them: gzip
 # at its best, without the file's name and time, so that the same text gives
