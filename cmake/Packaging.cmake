@@ -87,7 +87,22 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Explicit rather than computed: the board also needs Qt's platform plugin,
 # its Japanese translations and a font with Japanese glyphs, which no
-# library link reveals.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6 (>= 2.34), libstdc++6 (>= 12), libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), qt6-qpa-plugins, qt6-translations-l10n, fonts-ipafont-gothic | fonts-noto-cjk")
+# library link reveals. The export writes video through Debian 12's FFmpeg
+# 5.1 (libavcodec59, libavformat59, libswscale6, libavutil57) and animated
+# GIF through giflib 5 (libgif7).
+set(korvante_depends
+    "libc6 (>= 2.34)"
+    "libstdc++6 (>= 12)"
+    "libqt6core6 (>= 6.4)"
+    "libqt6gui6 (>= 6.4)"
+    "libqt6widgets6 (>= 6.4)"
+    qt6-qpa-plugins
+    qt6-translations-l10n
+    "fonts-ipafont-gothic | fonts-noto-cjk"
+    "libavcodec59 (>= 7:5.1)"
+    "libavformat59 (>= 7:5.1)"
+    "libswscale6 (>= 7:5.1)"
+    "libavutil57 (>= 7:5.1)"
+    "libgif7 (>= 5.2)")
+list(JOIN korvante_depends ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 include(CPack)
