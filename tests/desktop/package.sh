@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # The Debian package: built with CPack into a scratch folder, unpacked into
 # a scratch root, its files and dependencies checked, and the unpacked
-# program started in an X server of its own: the board appears and the tips
-# window finds its tips file.
+# program started through its link in usr/bin in an X server of its own:
+# the board appears and the tips window finds the tips file in the program's
+# own folder usr/lib/korvante. `cmake --install --prefix` into a scratch
+# prefix must give the same layout. lintian finds no error and no warning in
+# the package, desktop-file-validate none in the menu entry, appstreamcli
+# none in the AppStream metadata.
 #   package.sh BUILD_FOLDER KORVANTE_IN_BUILD ARTIFACTS_FOLDER
 set -euo pipefail
 
@@ -14,7 +18,7 @@ SOURCE="$HERE/../.."
 IMAGES="$SOURCE/resources/images"
 source "$HERE/lib.sh"
 
-for tool in cpack dpkg-deb file; do
+for tool in cpack dpkg-deb file gzip man lintian desktop-file-validate appstreamcli; do
     command -v "$tool" >/dev/null || fail "$tool is missing (./run.sh --test-setup installs it)"
 done
 rm -rf "$ARTIFACTS"
@@ -38,7 +42,7 @@ field() { dpkg-deb -f "$DEB" "$1"; }
 # Each dependency as a group of alternatives, without versions.
 depends=$(field Depends | tr ',' '\n' | sed -E 's/\([^)]*\)//g; s/[[:space:]]+/ /g; s/^ //; s/ $//')
 for needed in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins qt6-translations-l10n \
-    'fonts-ipafont-gothic | fonts-noto-cjk'; do
+    'fonts-ipafont-gothic | fonts-noto-cjk' libavcodec59 libavformat59 libswscale6 libavutil57 libgif7; do
     grep -qxF "$needed" <<<"$depends" || fail "Depends lacks '$needed': $(field Depends)"
 done
 dpkg-deb -I "$DEB" >"$ARTIFACTS/control.txt"
@@ -47,10 +51,24 @@ echo "PASS control: $(field Package) $(field Version), section $(field Section),
 ROOT="$SCRATCH/root"
 dpkg-deb -x "$DEB" "$ROOT"
 dpkg-deb -c "$DEB" >"$ARTIFACTS/contents.txt"
+# layout PREFIX WHAT: the program and its tips file in PREFIX/lib/korvante,
+# PREFIX/bin/korvante a relative link to the program, nothing else in bin.
+layout() {
+    local prefix=$1 what=$2 program="$1/lib/korvante/korvante" tips="$1/lib/korvante/TIPOFDAY.TXT"
+    [ -f "$program" ] && [ ! -L "$program" ] && [ -x "$program" ] && file -b "$program" | grep -q ELF ||
+        fail "$what: no executable lib/korvante/korvante: $(file -b "$program" 2>&1)"
+    [ -f "$tips" ] || fail "$what: no TIPOFDAY.TXT beside the program in lib/korvante"
+    cmp -s "$tips" "$SOURCE/help/TIPOFDAY.TXT" || fail "$what: the installed TIPOFDAY.TXT is not the project's"
+    [ -L "$prefix/bin/korvante" ] || fail "$what: bin/korvante is not a link: $(file -b "$prefix/bin/korvante" 2>&1)"
+    [ "$(readlink "$prefix/bin/korvante")" = ../lib/korvante/korvante ] ||
+        fail "$what: bin/korvante links to '$(readlink "$prefix/bin/korvante")', not ../lib/korvante/korvante"
+    [ "$(readlink -f "$prefix/bin/korvante")" = "$(readlink -f "$program")" ] ||
+        fail "$what: bin/korvante does not resolve to lib/korvante/korvante"
+    [ "$(ls -A "$prefix/bin")" = korvante ] || fail "$what: bin holds more than the link: $(ls -A "$prefix/bin" | tr '\n' ' ')"
+}
+layout "$ROOT/usr" package
 BIN="$ROOT/usr/bin/korvante"
-[ -x "$BIN" ] && file -b "$BIN" | grep -q ELF || fail "no executable usr/bin/korvante: $(file -b "$BIN" 2>&1)"
-[ -f "$ROOT/usr/bin/TIPOFDAY.TXT" ] || fail "no TIPOFDAY.TXT beside the program"
-cmp -s "$ROOT/usr/bin/TIPOFDAY.TXT" "$SOURCE/help/TIPOFDAY.TXT" || fail "the installed TIPOFDAY.TXT is not the project's"
+PROGRAM="$ROOT/usr/lib/korvante/korvante"
 ICON="$ROOT/usr/share/icons/hicolor/32x32/apps/korvante.png"
 [ -f "$ICON" ] && file -b "$ICON" | grep -q 'PNG image data, 32 x 32' || fail "no 32x32 PNG icon: $(file -b "$ICON" 2>&1)"
 ENTRY="$ROOT/usr/share/applications/korvante.desktop"
@@ -67,7 +85,81 @@ for key in Name 'Name[ja]' Comment 'Comment[ja]'; do
     # Japanese text: at least one character beyond ASCII.
     LC_ALL=C grep -q '[^ -~]' <<<"$(entry "$key")" || fail "desktop entry $key is not Japanese: '$(entry "$key")'"
 done
-echo "PASS files: program, tips file beside it, desktop entry, icon"
+echo "PASS files: program and tips file in usr/lib/korvante, usr/bin/korvante a relative link, desktop entry, icon"
+
+DOC="$ROOT/usr/share/doc/korvante"
+COPYRIGHT="$DOC/copyright"
+[ -f "$COPYRIGHT" ] || fail "no usr/share/doc/korvante/copyright"
+head -n1 "$COPYRIGHT" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not in the machine-readable format: $(head -n1 "$COPYRIGHT")"
+grep -qx 'Files: \*' "$COPYRIGHT" && grep -qx 'License: GPL-3.0-or-later' "$COPYRIGHT" &&
+    grep -q '/usr/share/common-licenses/GPL-3' "$COPYRIGHT" ||
+    fail "the copyright file does not license every file under GPL-3.0-or-later"
+cmp -s "$SOURCE/COPYING" /usr/share/common-licenses/GPL-3 || fail "COPYING is not the text of the GPL version 3"
+# gzipped at its best and without the file's name and time (gzip -9n).
+gzipped() {
+    [ -f "$1" ] && file -b "$1" | grep -q '^gzip compressed data, max compression, from Unix' &&
+        ! file -b "$1" | grep -q 'was \|last modified' ||
+        fail "$2 is not compressed with gzip -9n: $(file -b "$1" 2>&1)"
+}
+gzipped "$DOC/changelog.gz" "usr/share/doc/korvante/changelog.gz"
+zcat "$DOC/changelog.gz" | head -n1 | grep -q '^korvante (3\.1) ' ||
+    fail "the changelog does not begin with version 3.1: $(zcat "$DOC/changelog.gz" | head -n1)"
+MANPAGE="$ROOT/usr/share/man/man1/korvante.1.gz"
+gzipped "$MANPAGE" "usr/share/man/man1/korvante.1.gz"
+zcat "$MANPAGE" | cmp -s - "$SOURCE/resources/korvante.1" || fail "the installed manual page is not resources/korvante.1"
+warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$MANPAGE" 2>&1 >/dev/null) ||
+    fail "man cannot format the manual page: $warnings"
+[ -z "$warnings" ] || fail "the manual page has warnings: $warnings"
+man -l "$MANPAGE" 2>/dev/null | col -b >"$ARTIFACTS/korvante.1.txt"
+for option in --export --frames --frame --seconds-per-frame --fps --size --no-captions --help --version; do
+    grep -Eq -- "^ *(-[a-z], )?$option( |$)" "$ARTIFACTS/korvante.1.txt" || fail "the manual page does not describe $option"
+done
+echo "PASS documents: copyright file (GPL-3.0-or-later), changelog.gz, manual page"
+
+METAINFO="$ROOT/usr/share/metainfo/org.example.korvante.metainfo.xml"
+[ -f "$METAINFO" ] || fail "no AppStream metadata in usr/share/metainfo: $(ls "$ROOT/usr/share/metainfo" 2>&1)"
+desktop-file-validate "$ENTRY" >"$ARTIFACTS/desktop-file-validate.txt" 2>&1 ||
+    fail "desktop-file-validate: $(cat "$ARTIFACTS/desktop-file-validate.txt")"
+[ ! -s "$ARTIFACTS/desktop-file-validate.txt" ] || fail "desktop-file-validate: $(cat "$ARTIFACTS/desktop-file-validate.txt")"
+# The metadata on its own, and beside the menu entry it launches.
+appstreamcli validate --no-net --pedantic "$METAINFO" >"$ARTIFACTS/appstream.txt" 2>&1 &&
+    appstreamcli validate-tree --no-net --pedantic "$ROOT" >>"$ARTIFACTS/appstream.txt" 2>&1 ||
+    fail "appstreamcli: $(cat "$ARTIFACTS/appstream.txt")"
+grep -q '<launchable type="desktop-id">korvante.desktop</launchable>' "$METAINFO" ||
+    fail "the AppStream metadata does not launch korvante.desktop"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$METAINFO" ||
+    fail "the AppStream metadata does not give the project's licence"
+echo "PASS metadata: desktop-file-validate and appstreamcli find nothing"
+
+# lintian fails on any error or warning. None is kept today. What it still
+# says, as information only:
+#   binary-has-unneeded-section .comment  the compiler's version string,
+#       which CPack's strip leaves;
+#   hardening-no-bindnow  the toolchain's default lazy binding; binding now
+#       would resolve every Qt symbol at start-up, which the benchmark times;
+#   package-contains-documentation-outside-usr-share-doc TIPOFDAY.TXT  the
+#       tips are the program's data, read beside its executable, not a
+#       document.
+# A warning that must be kept would be named in --suppress-tags, with its
+# reason beside it here.
+note "lintian"
+lintian --fail-on error,warning --display-level '>=info' "$DEB" >"$ARTIFACTS/lintian.txt" 2>&1 ||
+    fail "lintian: $(grep -v 'running with root privileges' "$ARTIFACTS/lintian.txt")"
+! grep -q '^[EW]: ' "$ARTIFACTS/lintian.txt" || fail "lintian: $(grep '^[EW]: ' "$ARTIFACTS/lintian.txt")"
+echo "PASS lintian: no error, no warning ($(grep -c '^I: ' "$ARTIFACTS/lintian.txt" || true) notes, see $ARTIFACTS/lintian.txt)"
+
+# --- installing into a prefix ------------------------------------------------
+note "cmake --install --prefix"
+LOCAL="$SCRATCH/local"
+cmake --install "$BUILD" --prefix "$LOCAL" >"$SCRATCH/install.log" 2>&1 ||
+    fail "cmake --install failed: $(tail -n 20 "$SCRATCH/install.log")"
+layout "$LOCAL" "cmake --install"
+(cd "$ROOT/usr" && find . ! -type d | sort) >"$SCRATCH/package-files"
+(cd "$LOCAL" && find . ! -type d | sort) >"$SCRATCH/install-files"
+diff "$SCRATCH/package-files" "$SCRATCH/install-files" >"$SCRATCH/files.diff" ||
+    fail "cmake --install puts other files than the package: $(cat "$SCRATCH/files.diff")"
+echo "PASS install: a prefix gets the package's layout"
 
 # --- the unpacked program ----------------------------------------------------
 start_x
@@ -95,6 +187,10 @@ tips_text() {
 note "the unpacked program"
 start_program "$BIN"
 park_pointer
+# Started through the link, the program is the one in lib/korvante: its
+# folder, where it looks for the tips file, is taken from this.
+[ "$(readlink "/proc/$PROGRAM_PID/exe")" = "$(readlink -f "$PROGRAM")" ] ||
+    fail "started as usr/bin/korvante, the program runs as '$(readlink "/proc/$PROGRAM_PID/exe")', not from usr/lib/korvante"
 board_shown() {
     court_drawn && image_at 5760 1080 "$IMAGES/red06.png" && image_at 5760 6360 "$IMAGES/blk00.png" &&
         image_at 5880 4920 "$IMAGES/ball.png"
@@ -104,11 +200,14 @@ shot installed-board
 quit_program
 echo "PASS board: the unpacked program shows the court, the markers and the ball"
 
+# Through the link: usr/bin holds no tips file, so the tip shown proves the
+# program looked in usr/lib/korvante.
 tips_text "$BIN" installed
+tips_text "$LOCAL/bin/korvante" prefix
 tips_text "$BUILT_KORVANTE" built
 # The same program without its tips file, for the missing-file message.
 mkdir -p "$SCRATCH/no-tips"
-cp "$BIN" "$SCRATCH/no-tips/korvante"
+cp "$PROGRAM" "$SCRATCH/no-tips/korvante"
 tips_text "$SCRATCH/no-tips/korvante" missing
 
 count_ink_file() {
@@ -119,5 +218,7 @@ differ "$ARTIFACTS/installed.png" "$ARTIFACTS/missing.png" ||
     fail "the unpacked program shows the missing-file message: it does not find its tips file"
 ! differ "$ARTIFACTS/installed.png" "$ARTIFACTS/built.png" ||
     fail "the unpacked program's first tip differs from the built program's"
+! differ "$ARTIFACTS/prefix.png" "$ARTIFACTS/built.png" ||
+    fail "the program installed into a prefix shows another first tip than the built program"
 [ "$(count_ink_file "$ARTIFACTS/installed.png")" -gt 50 ] || fail "the tips window shows no text"
-echo "PASS tips: the unpacked program shows the first tip of its tips file, not the missing-file message"
+echo "PASS tips: started through its link, the unpacked and the installed program show the first tip of the tips file in lib/korvante, not the missing-file message"
