@@ -1,0 +1,169 @@
+#include "export/Storyboard.h"
+
+#include "export/Caption.h"
+#include "export/Movement.h"
+#include "export/OutputMessages.h"
+#include "model/FrameStore.h"
+#include "scene/BoardScene.h"
+#include "scene/Pose.h"
+#include "scene/View.h"
+
+#include <QCoreApplication>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+namespace {
+
+constexpr int Resolution = 300;
+constexpr int Rows = PanelsPerPage / StoryboardColumns;
+
+// Millimetres of the page.
+constexpr double Margin = 12;
+constexpr double TitleHeight = 10;
+constexpr double FooterHeight = 8;
+constexpr double ColumnGap = 8;
+constexpr double RowGap = 5;
+constexpr double TitleFontSize = 5;
+constexpr double TextFontSize = 3.2;
+constexpr double CommentLines = 3;
+
+double mm(double millimetres, double dotsPerInch)
+{
+    return millimetres * dotsPerInch / 25.4;
+}
+
+// The text under a panel: the frame number, then the comment's lines.
+double textHeight(double dotsPerInch)
+{
+    return (1 + CommentLines) * caption::LineHeight(caption::JapaneseFont(mm(TextFontSize, dotsPerInch))) + 1;
+}
+
+void paintPanel(QPainter &painter, const QRectF &panel, double dpi, const ClassFrame &frame, int frameNumber,
+                const ClassFrame *next)
+{
+    const QRectF court = PanelCourt(panel, dpi);
+    const scene::View view = scene::FitInto(scene::CourtRegion, court);
+    scene::PaintBoard(painter, scene::PoseOf(frame), view);
+    if (next) {
+        painter.save();
+        painter.setClipRect(view.deviceRect(), Qt::IntersectClip);
+        for (const movement::Arrow &arrow : movement::ArrowsBetween(frame, *next))
+            movement::PaintArrow(painter, arrow, view);
+        painter.restore();
+    }
+    painter.save();
+    painter.setPen(QPen(QColor(160, 160, 160), mm(0.2, dpi)));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(view.deviceRect());
+    painter.restore();
+
+    const QRectF text = PanelText(panel, dpi);
+    const QFont font = caption::JapaneseFont(mm(TextFontSize, dpi));
+    const double used = caption::PaintLines(painter, {caption::FrameLabel(frameNumber)}, font, text);
+    const QRectF comment = text.adjusted(0, used, 0, 0);
+    caption::PaintLines(painter, caption::CaptionLines(frame.GetComment(), font, comment.size()), font, comment);
+}
+
+void paintPageFrame(QPainter &painter, const StoryboardPage &page, double dpi, const QString &title, int pageNumber,
+                    int pages)
+{
+    const QFont titleFont = caption::JapaneseFont(mm(TitleFontSize, dpi));
+    caption::PaintLines(painter, caption::CaptionLines(title, titleFont, page.title.size()).mid(0, 1), titleFont,
+                        page.title);
+    painter.save();
+    painter.setFont(caption::JapaneseFont(mm(TextFontSize, dpi)));
+    painter.setPen(Qt::black);
+    painter.drawText(page.footer, Qt::AlignCenter, QStringLiteral("%1 / %2").arg(pageNumber).arg(pages));
+    painter.restore();
+}
+
+} // namespace
+
+StoryboardPage StoryboardPageLayout(QSizeF page, double dpi)
+{
+    StoryboardPage layout;
+    const double margin = mm(Margin, dpi);
+    const QRectF inner(margin, margin, page.width() - 2 * margin, page.height() - 2 * margin);
+    layout.title = QRectF(inner.left(), inner.top(), inner.width(), mm(TitleHeight, dpi));
+    layout.footer = QRectF(inner.left(), inner.bottom() - mm(FooterHeight, dpi), inner.width(), mm(FooterHeight, dpi));
+    const QRectF grid(inner.left(), layout.title.bottom(), inner.width(), layout.footer.top() - layout.title.bottom());
+    const double columnGap = mm(ColumnGap, dpi);
+    const double rowGap = mm(RowGap, dpi);
+    const double width = (grid.width() - (StoryboardColumns - 1) * columnGap) / StoryboardColumns;
+    const double height = (grid.height() - (Rows - 1) * rowGap) / Rows;
+    for (int i = 0; i < PanelsPerPage; ++i) {
+        const int row = i / StoryboardColumns;
+        const int column = i % StoryboardColumns;
+        layout.panels.append(
+            QRectF(grid.left() + column * (width + columnGap), grid.top() + row * (height + rowGap), width, height));
+    }
+    return layout;
+}
+
+QRectF PanelCourt(const QRectF &panel, double dpi)
+{
+    return panel.adjusted(0, 0, 0, -textHeight(dpi) - mm(1, dpi));
+}
+
+QRectF PanelText(const QRectF &panel, double dpi)
+{
+    return QRectF(panel.left(), panel.bottom() - textHeight(dpi), panel.width(), textHeight(dpi));
+}
+
+int StoryboardPages(int frames)
+{
+    return (frames + PanelsPerPage - 1) / PanelsPerPage;
+}
+
+QString WriteStoryboard(const FrameStore &store, const ExportSettings &settings, const QString &path,
+                        const QString &title, std::function<bool(int done, int total)> progress)
+{
+    if (settings.first < FrameStore::FirstFrame || settings.last > FrameStore::LastFrame
+        || settings.first > settings.last)
+        return QStringLiteral("フレーム %1〜%2 は書き出せません（1〜255、始めが終わり以下）。")
+            .arg(settings.first)
+            .arg(settings.last);
+    if (QString problem = output::FolderProblem(path); !problem.isEmpty())
+        return problem;
+
+    // Written beside `path` and renamed onto it by commit(); without a
+    // commit the temporary file is removed when `file` goes.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return output::OpenFailure(path);
+
+    QPdfWriter writer(&file);
+    writer.setResolution(Resolution);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("KORVANTE %1").arg(QCoreApplication::applicationVersion()).trimmed());
+
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return output::WriteFailure(path);
+    const double dpi = writer.resolution();
+    const StoryboardPage page = StoryboardPageLayout(QSizeF(writer.width(), writer.height()), dpi);
+    const int total = settings.last - settings.first + 1;
+    const int pages = StoryboardPages(total);
+    for (int done = 0; done < total; ++done) {
+        const int index = done % PanelsPerPage;
+        if (index == 0) {
+            if (done > 0)
+                writer.newPage();
+            paintPageFrame(painter, page, dpi, title, done / PanelsPerPage + 1, pages);
+        }
+        const int number = settings.first + done;
+        const ClassFrame *next = number < settings.last ? &store.Frames(number + 1) : nullptr;
+        paintPanel(painter, page.panels[index], dpi, store.Frames(number), number, next);
+        if (progress && !progress(done + 1, total)) {
+            painter.end();
+            file.cancelWriting();
+            return {};
+        }
+    }
+    if (!painter.end() || !file.commit())
+        return output::WriteFailure(path);
+    return {};
+}

@@ -1,0 +1,307 @@
+#include "export/Storyboard.h"
+
+#include "model/FrameStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <unistd.h>
+
+namespace {
+
+const QString Title = QStringLiteral("速攻パターン.txt");
+
+QString commentOf(int frame)
+{
+    return QStringLiteral("第%1場面：左へ展開").arg(frame);
+}
+
+// Every marker moves from frame to frame, and red 1 keeps the ball.
+FrameStore playStore()
+{
+    FrameStore store;
+    store.CreateFrames();
+    for (int n = 1; n <= FrameStore::LastFrame; ++n) {
+        ClassFrame &f = store.Frames(n);
+        for (int k = 1; k <= 5; ++k) {
+            f.PutRED_x(k, 600 + 900 * k + 40 * (n % 20));
+            f.PutRED_y(k, 1000 + 500 * k + 60 * (n % 20));
+            f.PutBLK_x(k, 5400 - 900 * k + 30 * (n % 20));
+            f.PutBLK_y(k, 9000 - 500 * k - 50 * (n % 20));
+        }
+        f.PutBall_x(f.GetRED_x(1) + 200);
+        f.PutBall_y(f.GetRED_y(1) + 100);
+        f.PutComment(commentOf(n));
+    }
+    return store;
+}
+
+ExportSettings framesOf(int first, int last)
+{
+    ExportSettings settings = ExportSettings::Defaults(ExportSettings::Format::Storyboard);
+    settings.first = first;
+    settings.last = last;
+    return settings;
+}
+
+QString entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(QLatin1Char(' '));
+}
+
+QString withoutSpace(QString text)
+{
+    static const QRegularExpression space(QStringLiteral("\\s+"));
+    return text.remove(space);
+}
+
+} // namespace
+
+// The PDF storyboard, read back with poppler's own tools.
+class TestStoryboard : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void page_holdsSixPanelsInTwoColumnsBetweenTitleAndFooter();
+    void pages_areA4AndSixFramesEach_data();
+    void pages_areA4AndSixFramesEach();
+    void text_isSelectable();
+    void longComment_isCutWithEllipsis();
+    void fonts_areEmbedded();
+    void progress_hearsEveryFrame();
+    void cancel_leavesNothing_andKeepsAnOldFile();
+    void unusableFolder_isNamed_andNothingIsWritten_data();
+    void unusableFolder_isNamed_andNothingIsWritten();
+    void badRange_isRefused();
+
+private:
+    // The tool's standard output; skips the test when the tool is missing.
+    QString run(const QString &tool, const QStringList &arguments);
+    QString written(int first, int last);
+
+    QTemporaryDir dir_;
+};
+
+void TestStoryboard::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(dir_.isValid());
+}
+
+QString TestStoryboard::run(const QString &tool, const QStringList &arguments)
+{
+    const QString program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty())
+        return {};
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QStringLiteral("failed: ") + QString::fromUtf8(process.readAllStandardError());
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString TestStoryboard::written(int first, int last)
+{
+    const QString path = dir_.filePath(QStringLiteral("作戦_%1_%2.pdf").arg(first).arg(last));
+    const QString message = WriteStoryboard(playStore(), framesOf(first, last), path, Title, {});
+    return message.isEmpty() ? path : QString();
+}
+
+#define TOOL_OUTPUT(out, tool, ...)                                                                                \
+    const QString out = run(QStringLiteral(tool), __VA_ARGS__);                                                    \
+    if (out.isEmpty())                                                                                             \
+        QSKIP(tool " is not installed (poppler-utils)");                                                          \
+    QVERIFY2(!out.startsWith(QLatin1String("failed: ")), qPrintable(out))
+
+void TestStoryboard::page_holdsSixPanelsInTwoColumnsBetweenTitleAndFooter()
+{
+    const QSizeF a4(2480, 3508);
+    const StoryboardPage page = StoryboardPageLayout(a4, 300);
+    QCOMPARE(page.panels.size(), PanelsPerPage);
+    const QRectF paper(QPointF(), a4);
+    QVERIFY(paper.contains(page.title) && paper.contains(page.footer));
+    for (int i = 0; i < PanelsPerPage; ++i) {
+        const QRectF &panel = page.panels[i];
+        QVERIFY(paper.contains(panel));
+        QVERIFY(panel.top() >= page.title.bottom() && panel.bottom() <= page.footer.top());
+        for (int j = i + 1; j < PanelsPerPage; ++j)
+            QVERIFY(!panel.intersects(page.panels[j]));
+        const QRectF court = PanelCourt(panel, 300);
+        const QRectF text = PanelText(panel, 300);
+        QVERIFY(panel.contains(court) && panel.contains(text) && court.bottom() <= text.top());
+    }
+    QCOMPARE(page.panels[0].top(), page.panels[1].top());
+    QVERIFY(page.panels[0].right() < page.panels[1].left());
+    QCOMPARE(page.panels[0].left(), page.panels[2].left());
+    QVERIFY(page.panels[0].bottom() < page.panels[2].top());
+    QVERIFY(page.panels[2].bottom() < page.panels[4].top());
+}
+
+void TestStoryboard::pages_areA4AndSixFramesEach_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("one frame") << 1 << 1 << 1;
+    QTest::newRow("six frames") << 1 << 6 << 1;
+    QTest::newRow("seven frames") << 1 << 7 << 2;
+    QTest::newRow("13 frames from 40") << 40 << 52 << 3;
+    QTest::newRow("the last frame") << 255 << 255 << 1;
+}
+
+void TestStoryboard::pages_areA4AndSixFramesEach()
+{
+    QFETCH(int, first);
+    QFETCH(int, last);
+    QFETCH(int, pages);
+    QCOMPARE(StoryboardPages(last - first + 1), pages);
+    const QString path = written(first, last);
+    QVERIFY(!path.isEmpty());
+    TOOL_OUTPUT(info, "pdfinfo", {path});
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))), qPrintable(info));
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts \\(A4\\)")).match(info);
+    QVERIFY2(size.hasMatch(), qPrintable(info));
+    QCOMPARE(qRound(size.captured(1).toDouble()), 595);
+    QCOMPARE(qRound(size.captured(2).toDouble()), 842);
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title:\\s+") + Title)), qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Creator:\\s+KORVANTE"))), qPrintable(info));
+}
+
+void TestStoryboard::text_isSelectable()
+{
+    const QString path = written(3, 15);
+    QVERIFY(!path.isEmpty());
+    for (int page = 1; page <= 3; ++page) {
+        TOOL_OUTPUT(text, "pdftotext",
+                    {"-enc", "UTF-8", "-f", QString::number(page), "-l", QString::number(page), path, "-"});
+        const QString compact = withoutSpace(text);
+        QVERIFY2(compact.contains(withoutSpace(Title)), qPrintable(text));
+        QVERIFY2(compact.contains(QStringLiteral("%1/3").arg(page)), qPrintable(text));
+        const int from = 3 + 6 * (page - 1);
+        for (int n = from; n <= std::min(15, from + 5); ++n) {
+            QVERIFY2(compact.contains(QStringLiteral("フレーム%1").arg(n)), qPrintable(text));
+            QVERIFY2(compact.contains(withoutSpace(commentOf(n))), qPrintable(text));
+        }
+    }
+}
+
+void TestStoryboard::longComment_isCutWithEllipsis()
+{
+    FrameStore store = playStore();
+    store.Frames(2).PutComment(QStringLiteral("ゴール下").repeated(200));
+    const QString path = dir_.filePath(QStringLiteral("長い.pdf"));
+    QCOMPARE(WriteStoryboard(store, framesOf(1, 3), path, Title, {}), QString());
+    TOOL_OUTPUT(text, "pdftotext", {"-enc", "UTF-8", path, "-"});
+    QVERIFY2(text.contains(QStringLiteral("…")), qPrintable(text));
+    QVERIFY(text.count(QStringLiteral("ゴール")) < 200);
+    QVERIFY2(withoutSpace(text).contains(withoutSpace(commentOf(3))), qPrintable(text));
+}
+
+void TestStoryboard::fonts_areEmbedded()
+{
+    const QString path = written(1, 2);
+    QVERIFY(!path.isEmpty());
+    TOOL_OUTPUT(fonts, "pdffonts", {path});
+    const QStringList lines = fonts.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY2(lines.size() > 2, qPrintable(fonts));
+    static const QRegularExpression row(QStringLiteral("\\s(yes|no)\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+\\s*$"));
+    bool japanese = false;
+    for (const QString &line : lines.mid(2)) {
+        const QRegularExpressionMatch m = row.match(line);
+        QVERIFY2(m.hasMatch() && m.captured(1) == QLatin1String("yes"), qPrintable(fonts));
+        japanese = japanese || line.startsWith(QLatin1String("IPA"));
+    }
+    QVERIFY2(japanese, qPrintable(fonts));
+}
+
+void TestStoryboard::progress_hearsEveryFrame()
+{
+    QList<QPair<int, int>> heard;
+    const QString path = dir_.filePath(QStringLiteral("進み.pdf"));
+    QCOMPARE(WriteStoryboard(playStore(), framesOf(5, 12), path, Title,
+                             [&](int done, int total) {
+                                 heard.append({done, total});
+                                 return true;
+                             }),
+             QString());
+    QCOMPARE(heard.size(), 8);
+    for (int i = 0; i < heard.size(); ++i)
+        QCOMPARE(heard[i], qMakePair(i + 1, 8));
+    QVERIFY(QFile::exists(path));
+}
+
+void TestStoryboard::cancel_leavesNothing_andKeepsAnOldFile()
+{
+    QTemporaryDir dir;
+    const QString fresh = dir.filePath(QStringLiteral("新.pdf"));
+    int calls = 0;
+    const auto cancelAtThree = [&](int done, int) {
+        ++calls;
+        return done < 3;
+    };
+    QCOMPARE(WriteStoryboard(playStore(), framesOf(1, 20), fresh, Title, cancelAtThree), QString());
+    QCOMPARE(calls, 3);
+    QCOMPARE(entries(dir.path()), QString());
+
+    const QString old = dir.filePath(QStringLiteral("旧.pdf"));
+    QFile file(old);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("the old storyboard");
+    file.close();
+    calls = 0;
+    QCOMPARE(WriteStoryboard(playStore(), framesOf(1, 20), old, Title, cancelAtThree), QString());
+    QCOMPARE(entries(dir.path()), QStringLiteral("旧.pdf"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("the old storyboard"));
+}
+
+void TestStoryboard::unusableFolder_isNamed_andNothingIsWritten_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("missing") << QStringLiteral("missing");
+    QTest::newRow("a file in its place") << QStringLiteral("file");
+    QTest::newRow("read-only") << QStringLiteral("read-only");
+}
+
+void TestStoryboard::unusableFolder_isNamed_andNothingIsWritten()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("印刷用"));
+    if (kind == QLatin1String("file")) {
+        QFile file(folder);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else if (kind == QLatin1String("read-only")) {
+        if (geteuid() == 0)
+            QSKIP("root writes into a read-only folder");
+        QVERIFY(QDir().mkdir(folder));
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    const QString before = entries(dir.path());
+    const QString message = WriteStoryboard(playStore(), framesOf(1, 3), folder + "/a.pdf", Title, {});
+    QVERIFY2(message.contains(folder), qPrintable(message));
+    QCOMPARE(entries(dir.path()), before);
+    if (QFileInfo(folder).isDir()) {
+        QCOMPARE(entries(folder), QString());
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+}
+
+void TestStoryboard::badRange_isRefused()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.pdf");
+    QVERIFY(!WriteStoryboard(playStore(), framesOf(5, 4), path, Title, {}).isEmpty());
+    QVERIFY(!WriteStoryboard(playStore(), framesOf(0, 4), path, Title, {}).isEmpty());
+    QVERIFY(!WriteStoryboard(playStore(), framesOf(250, 256), path, Title, {}).isEmpty());
+    QCOMPARE(entries(dir.path()), QString());
+}
+
+QTEST_MAIN(TestStoryboard)
+#include "test_storyboard.moc"
