@@ -347,6 +347,12 @@ void FormMAIN::createPlayMenu()
     connect(stopPlayback_, &QAction::triggered, this, &FormMAIN::StopPlayback);
 }
 
+void FormMAIN::LoadPlay(const QString &path)
+{
+    StopPlayback();
+    fileCommands_->LoadFile(path);
+}
+
 void FormMAIN::StartPlayback(bool fromStart)
 {
     StopPlayback();

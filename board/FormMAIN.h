@@ -38,6 +38,9 @@ public:
     // redrawn exactly once.
     void MakeFrameCurrent(int frame);
 
+    // Loads a play file as the load command does after its dialog.
+    void LoadPlay(const QString &path);
+
     // Plays from the current frame to the play's last frame (from frame 1
     // when nothing is left), or from frame 1; a running playback stops.
     void StartPlayback(bool fromStart);

@@ -48,8 +48,13 @@ void FileCommands::Load()
         dialogs_.ShowMessage(QStringLiteral("キャンセルされました"));
         return;
     }
+    LoadFile(*chosen);
+}
+
+void FileCommands::LoadFile(const QString &path)
+{
     const QString previous = store_.DataFileName;
-    store_.DataFileName = *chosen;
+    store_.DataFileName = path;
     if (const QString why = ReadDataFile(store_); !why.isEmpty()) {
         store_.DataFileName = previous;
         dialogs_.ShowMessage(why);

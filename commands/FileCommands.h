@@ -23,6 +23,8 @@ public:
 
     void New();
     void Load();
+    // Loads `path` as Load() does once the dialog has given it.
+    void LoadFile(const QString &path);
     enum class SaveOutcome { Saved, Cancelled, Failed };
     SaveOutcome Save();
 
