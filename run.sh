@@ -12,7 +12,7 @@ packages=(cmake g++ make qt6-base-dev qt6-qpa-plugins qt6-translations-l10n font
 start=1
 case "${1:-}" in
     --build-only) start=0 ;;
-    --test-setup) start=0; packages+=(xvfb xdotool x11-utils imagemagick xclip dpkg-dev file ffmpeg lintian desktop-file-utils appstream) ;;
+    --test-setup) start=0; packages+=(xvfb xdotool x11-utils imagemagick xclip dpkg-dev file ffmpeg poppler-utils lintian desktop-file-utils appstream) ;;
     "") ;;
     *) echo "usage: $0 [--build-only|--test-setup]" >&2; exit 2 ;;
 esac

@@ -80,7 +80,7 @@ private slots:
     void badRange_isRefused();
 
 private:
-    // The tool's standard output; skips the test when the tool is missing.
+    // The tool's standard output, or "failed: " and its errors.
     QString run(const QString &tool, const QStringList &arguments);
     QString written(int first, int last);
 
@@ -95,11 +95,8 @@ void TestStoryboard::initTestCase()
 
 QString TestStoryboard::run(const QString &tool, const QStringList &arguments)
 {
-    const QString program = QStandardPaths::findExecutable(tool);
-    if (program.isEmpty())
-        return {};
     QProcess process;
-    process.start(program, arguments);
+    process.start(QStandardPaths::findExecutable(tool), arguments);
     if (!process.waitForFinished(30000) || process.exitCode() != 0)
         return QStringLiteral("failed: ") + QString::fromUtf8(process.readAllStandardError());
     return QString::fromUtf8(process.readAllStandardOutput());
@@ -112,10 +109,11 @@ QString TestStoryboard::written(int first, int last)
     return message.isEmpty() ? path : QString();
 }
 
+// Runs a poppler tool on the storyboard; skips the test when it is missing.
 #define TOOL_OUTPUT(out, tool, ...)                                                                                \
+    if (QStandardPaths::findExecutable(QStringLiteral(tool)).isEmpty())                                           \
+        QSKIP(tool " is not installed (Debian: poppler-utils)");                                                  \
     const QString out = run(QStringLiteral(tool), __VA_ARGS__);                                                    \
-    if (out.isEmpty())                                                                                             \
-        QSKIP(tool " is not installed (poppler-utils)");                                                          \
     QVERIFY2(!out.startsWith(QLatin1String("failed: ")), qPrintable(out))
 
 void TestStoryboard::page_holdsSixPanelsInTwoColumnsBetweenTitleAndFooter()
