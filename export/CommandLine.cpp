@@ -129,8 +129,12 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     o.addTo(parser);
     if (!parser.parse(QStringList{QStringLiteral("korvante")} + arguments)) {
-        if (!parser.unknownOptionNames().isEmpty())
-            return failure(QStringLiteral("知らないオプションです: %1").arg(parser.unknownOptionNames().join(u' ')));
+        if (!parser.unknownOptionNames().isEmpty()) {
+            QStringList names;
+            for (const QString &name : parser.unknownOptionNames())
+                names << (name.size() > 1 ? QStringLiteral("--") : QStringLiteral("-")) + name;
+            return failure(QStringLiteral("知らないオプションです: %1").arg(names.join(u' ')));
+        }
         return failure(QStringLiteral("オプションの値がありません（%1）").arg(parser.errorText()));
     }
     if (parser.isSet(o.help))

@@ -106,7 +106,7 @@ void TestCommandLine::badArguments_areRefusedInOneLine_data()
     QTest::newRow("no extension") << QStringList{"--export", "movie", "p.txt"} << QStringLiteral("「movie」");
     QTest::newRow("no play") << QStringList{"--export", "a.mp4"} << QStringLiteral("プレーのファイルを指定");
     QTest::newRow("two plays") << QStringList{"a.txt", "b.txt"} << QStringLiteral("1 つだけ");
-    QTest::newRow("unknown option") << QStringList{"--colour", "p.txt"} << QStringLiteral("知らないオプション");
+    QTest::newRow("unknown option") << QStringList{"--colour", "p.txt"} << QStringLiteral("知らないオプションです: --colour");
     QTest::newRow("missing value") << QStringList{"p.txt", "--export"} << QStringLiteral("値がありません");
     QTest::newRow("option without --export") << QStringList{"--fps", "30", "p.txt"} << QStringLiteral("--export OUTPUT と一緒に");
     QTest::newRow("frames reversed") << video({"--frames", "9-3"}) << QStringLiteral("--frames");

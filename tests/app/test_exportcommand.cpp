@@ -1,0 +1,162 @@
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// korvante --export from a shell without a display: a complete output and
+// exit status 0, or exit status 1, one line on standard error and nothing
+// left behind.
+class TestExportCommand : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void export_writesTheOutput_data();
+    void export_writesTheOutput();
+    void failure_saysOneLineAndLeavesNothing_data();
+    void failure_saysOneLineAndLeavesNothing();
+    void helpAndVersion_printAndSucceed();
+
+private:
+    struct Run {
+        int exitCode;
+        QByteArray out;
+        QByteArray err;
+    };
+    Run run(const QStringList &arguments);
+    QString writePlay(const QString &name, const QByteArray &bytes);
+
+    QTemporaryDir dir_;
+};
+
+namespace {
+
+// A play in the data file's own format, frame 2 with red 1 moved and a
+// comment, the rest at the line-up.
+QByteArray smallPlay()
+{
+    QByteArray bytes = "\"play\"\r\n\"Ball\"\r\n\"No.1\",\"No.2\",\"No.3\",\"No.4\",\"No.5\"\r\n"
+                       "\"No.1\",\"No.2\",\"No.3\",\"No.4\",\"No.5\"\r\n";
+    for (int n = 1; n <= 255; ++n) {
+        const int redX = n == 2 ? 2500 : 5760;
+        bytes += QByteArray::number(n) + ",5880,4920," + QByteArray::number(redX) + ",1080,6";
+        for (int y : {1680, 2280, 2880, 3480})
+            bytes += ",5760," + QByteArray::number(y) + ",6";
+        for (int y : {6360, 6960, 7560, 8160, 8760})
+            bytes += ",5760," + QByteArray::number(y) + ",0";
+        bytes += n == 2 ? ",\"cut\"\r\n" : ",\"COMMENTS " + QByteArray::number(n) + "\"\r\n";
+    }
+    return bytes;
+}
+
+} // namespace
+
+void TestExportCommand::init()
+{
+    QDir(dir_.path()).removeRecursively();
+    QDir().mkpath(dir_.path());
+}
+
+TestExportCommand::Run TestExportCommand::run(const QStringList &arguments)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");            // works where no X server runs
+    env.remove("QT_QPA_PLATFORM");
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(KORVANTE_PROGRAM), arguments);
+    if (!process.waitForFinished(120000))
+        qFatal("korvante did not finish");
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+QString TestExportCommand::writePlay(const QString &name, const QByteArray &bytes)
+{
+    const QString path = QDir(dir_.path()).filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+void TestExportCommand::export_writesTheOutput_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("magic");
+    QTest::newRow("video") << "play.mp4" << QStringList{"--size", "640x360"} << QByteArray("ftyp");
+    QTest::newRow("GIF") << "play.gif" << QStringList{"--size", "320x268", "--fps", "10"} << QByteArray("GIF89a");
+    QTest::newRow("picture") << "play.png" << QStringList{"--frame", "2", "--size", "640x480"} << QByteArray("PNG");
+    QTest::newRow("storyboard") << "play.pdf" << QStringList{"--frames", "1-7"} << QByteArray("%PDF");
+}
+
+void TestExportCommand::export_writesTheOutput()
+{
+    QFETCH(QString, output);
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, magic);
+    const QString play = writePlay("play.txt", smallPlay());
+    const QString path = QDir(dir_.path()).filePath(output);
+    const Run r = run(QStringList{"--export", path} + options + QStringList{play});
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    QCOMPARE(r.err, QByteArray());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(16).contains(magic));
+    QCOMPARE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{output, "play.txt"}));
+}
+
+void TestExportCommand::failure_saysOneLineAndLeavesNothing_data()
+{
+    QTest::addColumn<QStringList>("arguments");   // OUT and PLAY stand for the paths
+    QTest::addColumn<QString>("why");
+    QTest::newRow("a bad play file") << QStringList{"--export", "OUT.mp4", "BAD"} << QStringLiteral("5 行目");
+    QTest::newRow("no such play") << QStringList{"--export", "OUT.mp4", "MISSING"} << QStringLiteral("ファイルがありません");
+    QTest::newRow("a missing folder") << QStringList{"--export", "NOFOLDER/x.mp4", "PLAY"} << QStringLiteral("no-such-folder");
+    QTest::newRow("an unknown extension") << QStringList{"--export", "OUT.avi", "PLAY"} << QStringLiteral(".mp4、.gif");
+    QTest::newRow("a bad option") << QStringList{"--export", "OUT.mp4", "--speed", "2", "PLAY"} << QStringLiteral("--speed");
+    QTest::newRow("a bad value") << QStringList{"--export", "OUT.mp4", "--frames", "9-3", "PLAY"} << QStringLiteral("--frames");
+    QTest::newRow("seconds out of range") << QStringList{"--export", "OUT.gif", "--seconds-per-frame", "20", "PLAY"}
+                                          << QStringLiteral("0.25 から 10");
+}
+
+void TestExportCommand::failure_saysOneLineAndLeavesNothing()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, why);
+    const QString play = writePlay("play.txt", smallPlay());
+    QByteArray bad = smallPlay();
+    bad.replace("1,5880,4920", "1,5880,x920");
+    const QString badPlay = writePlay("bad.txt", bad);
+    const QDir d(dir_.path());
+    for (QString &a : arguments) {
+        a.replace("NOFOLDER", d.filePath("no-such-folder"));
+        a.replace("OUT", d.filePath("out"));
+        if (a == "PLAY")
+            a = play;
+        else if (a == "BAD")
+            a = badPlay;
+        else if (a == "MISSING")
+            a = d.filePath("missing.txt");
+    }
+    const Run r = run(arguments);
+    QCOMPARE(r.exitCode, 1);
+    const QString err = QString::fromUtf8(r.err);
+    QVERIFY2(err.endsWith(u'\n') && err.count(u'\n') == 1, qPrintable(err));
+    QVERIFY2(err.contains(why), qPrintable(err));
+    QCOMPARE(d.entryList(QDir::Files | QDir::Hidden), (QStringList{"bad.txt", "play.txt"}));
+}
+
+void TestExportCommand::helpAndVersion_printAndSucceed()
+{
+    const Run help = run({"--help"});
+    QCOMPARE(help.exitCode, 0);
+    for (const char *option : {"--export", "--frames", "--frame", "--seconds-per-frame", "--fps", "--size", "--no-captions"})
+        QVERIFY2(help.out.contains(option), option);
+    const Run version = run({"--version"});
+    QCOMPARE(version.exitCode, 0);
+    QVERIFY(version.out.startsWith("korvante 3.1"));
+}
+
+QTEST_GUILESS_MAIN(TestExportCommand)
+#include "test_exportcommand.moc"
