@@ -37,6 +37,7 @@ class TestBoardScene : public QObject {
 private slots:
     void sceneAt1x_isTheBoard_data();
     void sceneAt1x_isTheBoard();
+    void sceneAt1x_isTheBoardAfterADragAndATurn();
     void sceneAt2x_isSharpAndTwiceAsLarge();
 };
 
@@ -86,6 +87,25 @@ void TestBoardScene::sceneAt1x_isTheBoard()
                                               .arg(differ.size())
                                               .arg(differ.value(0).x())
                                               .arg(differ.value(0).y())));
+}
+
+// Through the window's own events: red 3 dragged across the court, black 2
+// turned twice by clicks on its number.
+void TestBoardScene::sceneAt1x_isTheBoardAfterADragAndATurn()
+{
+    BoardFixture b;
+    const QPoint grab(12, 12);
+    QTest::mousePress(b.window(), Qt::LeftButton, {}, b.at(b.red(3), grab));
+    for (const QPoint &p : {QPoint(300, 200), QPoint(200, 330), QPoint(153, 347)})
+        QTest::mouseMove(b.window(), b.client(p));
+    QTest::mouseRelease(b.window(), Qt::LeftButton, {}, b.client({153, 347}));
+    for (int i = 0; i < 2; ++i)
+        QTest::mouseClick(b.window(), Qt::LeftButton, {}, b.at(b.blackNumber(2), QPoint(3, 5)));
+    QCOMPARE(b.current().GetBLK_rot(2), 2);
+    QVERIFY(b.current().GetRED_x(3) < 3000);
+    QTest::qWait(20);
+    const QList<QPoint> differ = differences(clientArea(b), scene::BoardImage(scene::PoseOf(b.current())));
+    QVERIFY2(differ.isEmpty(), qPrintable(QStringLiteral("%1 pixels differ").arg(differ.size())));
 }
 
 void TestBoardScene::sceneAt2x_isSharpAndTwiceAsLarge()
