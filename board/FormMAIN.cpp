@@ -8,6 +8,7 @@
 #include "help/FormTip.h"
 #include "model/FrameStore.h"
 #include "resources/Images.h"
+#include "board/CommentBox.h"
 #include "board/CommentText.h"
 #include "board/PathLabel.h"
 #include "board/PlacedLabel.h"
@@ -23,6 +24,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextDocument>
 
@@ -91,10 +93,20 @@ FormMAIN::FormMAIN(FrameStore &store, Dialogs &dialogs, QWidget *parent)
 {
     fileCommands_ = std::make_unique<FileCommands>(
         store_, dialogs_,
-        FileCommands::Board{[this] { showFileName(); }, [this] { MakeFrameCurrent(1); }},
+        FileCommands::Board{[this] { showFileName(); },
+                            [this] {
+                                // A new play or a load went through: one step, and nothing unsaved.
+                                if (playBefore_)
+                                    history_.push(new History::PlayStep(view_, QStringLiteral("プレー"), *std::exchange(playBefore_, std::nullopt),
+                                                                        History::PlaySnapshot::Take(store_)));
+                                history_.setClean();
+                                MakeFrameCurrent(1);
+                            },
+                            [this] { playBefore_ = History::PlaySnapshot::Take(store_); }},
         QCoreApplication::applicationDirPath());
     setWindowTitle(QStringLiteral("バスケットボール用　バーチャル作戦ボード KORVANTE for BASKETBALL　VER.3.0  2013.01.12"));
     setWindowIcon(AboutIcon());
+    history_.setUndoLimit(UndoLimit);
     background_ = QImage(Twips::ToPixels(ClientWidthTwips), Twips::ToPixels(ClientHeightTwips), QImage::Format_RGB32);
     background_.fill(Qt::white);
     createControls();
@@ -192,7 +204,7 @@ void FormMAIN::createControls()
     label3->setAutoFillBackground(true);
     label3->setPalette(systemColours);
 
-    TextComments = placed<QPlainTextEdit>(Frame1, "TextComments", {240, 3960, 5295, 3015});
+    TextComments = placed<CommentBox>(Frame1, "TextComments", {240, 3960, 5295, 3015}, dialogs_);
     TextComments->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     TextComments->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     TextComments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -213,27 +225,43 @@ void FormMAIN::createMenus()
     };
     QMenu *file = menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ"));
     file->setObjectName(QStringLiteral("File"));
-    addItem(file, "New", QStringLiteral("新規作成(N)"), QKeySequence(Qt::CTRL | Qt::Key_N), [this] { fileCommands_->New(); });
-    addItem(file, "Load", QStringLiteral("読み込み(L)"), QKeySequence(Qt::CTRL | Qt::Key_L), [this] { fileCommands_->Load(); });
-    addItem(file, "Save", QStringLiteral("保存(S)"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { fileCommands_->Save(); });
+    addItem(file, "New", QStringLiteral("新規作成(N)"), QKeySequence(Qt::CTRL | Qt::Key_N), [this] {
+        fileCommands_->New();
+        playBefore_.reset();
+    });
+    addItem(file, "Load", QStringLiteral("読み込み(L)"), QKeySequence(Qt::CTRL | Qt::Key_L), [this] {
+        fileCommands_->Load();
+        playBefore_.reset();
+    });
+    // The history stays: a save only marks where the play matches its file.
+    addItem(file, "Save", QStringLiteral("保存(S)"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] {
+        if (fileCommands_->Save() == FileCommands::SaveOutcome::Saved)
+            history_.setClean();
+    });
     // Ends the program without a question, as closing the window does.
     addItem(file, "Quit", QStringLiteral("終了(Q)"), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
 
     QMenu *edit = menuBar()->addMenu(QStringLiteral("編集"));
     edit->setObjectName(QStringLiteral("Edit"));
-    addItem(edit, "pCopy", QStringLiteral("前のﾌﾚｰﾑよりｺﾋﾟｰ(P)"), QKeySequence(Qt::CTRL | Qt::Key_P), [this] {
-        store_.CopyFromPrevious();
-        RefreshFrameView();
-    });
+    addItem(edit, "pCopy", QStringLiteral("前のﾌﾚｰﾑよりｺﾋﾟｰ(P)"), QKeySequence(Qt::CTRL | Qt::Key_P),
+            [this] { editFrame(QStringLiteral("前のﾌﾚｰﾑよりｺﾋﾟｰ"), &FrameStore::CopyFromPrevious); });
     // Unavailable at the last frame, which has no next one.
-    nCopy = addItem(edit, "nCopy", QStringLiteral("次のﾌﾚｰﾑよりｺﾋﾟｰ(B)"), QKeySequence(Qt::CTRL | Qt::Key_B), [this] {
-        store_.CopyFromNext();
-        RefreshFrameView();
-    });
-    addItem(edit, "Cls", QStringLiteral("現ﾌﾚｰﾑをｸﾘｱ(C)"), QKeySequence(Qt::CTRL | Qt::Key_C), [this] {
-        store_.ClearFrame();
-        RefreshFrameView();
-    });
+    nCopy = addItem(edit, "nCopy", QStringLiteral("次のﾌﾚｰﾑよりｺﾋﾟｰ(B)"), QKeySequence(Qt::CTRL | Qt::Key_B),
+                    [this] { editFrame(QStringLiteral("次のﾌﾚｰﾑよりｺﾋﾟｰ"), &FrameStore::CopyFromNext); });
+    addItem(edit, "Cls", QStringLiteral("現ﾌﾚｰﾑをｸﾘｱ(C)"), QKeySequence(Qt::CTRL | Qt::Key_C),
+            [this] { editFrame(QStringLiteral("現ﾌﾚｰﾑをｸﾘｱ"), &FrameStore::ClearFrame); });
+    edit->addSeparator();
+    QAction *undo = addItem(edit, "Undo", QStringLiteral("元に戻す(&U)"), QKeySequence(Qt::CTRL | Qt::Key_Z),
+                            [this] { history_.undo(); });
+    undo->setEnabled(false);
+    connect(&history_, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    QAction *redo = addItem(edit, "Redo", QStringLiteral("やり直し(&R)"), QKeySequence(Qt::CTRL | Qt::Key_Y),
+                            [this] { history_.redo(); });
+    const QKeySequence shiftZ(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+    redo->setShortcuts({redo->shortcut(), shiftZ});
+    windowShortcuts_.append(shiftZ);
+    redo->setEnabled(false);
+    connect(&history_, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ"));
     help->setObjectName(QStringLiteral("Help"));
@@ -286,8 +314,13 @@ void FormMAIN::RefreshFrameView()
     store_.CurrentFrame = static_cast<std::int16_t>(HScrollFrame->sliderPosition());
     TextFrameNum->setText(QString::number(store_.CurrentFrame));
     const ClassFrame &f = store_.Frames(store_.CurrentFrame);
-    // Runs TextComments_Change, which stores the text back into this frame.
-    TextComments->setPlainText(CommentText::Shown(f.GetComment()));
+    // Typing after a refresh is a step of its own.
+    ++commentRun_;
+    {
+        // Runs TextComments_Change, which stores the text back into this frame.
+        const QScopedValueRollback inRefresh(refreshing_, true);
+        TextComments->setPlainText(CommentText::Shown(f.GetComment()));
+    }
     for (int i = 1; i <= 5; ++i) {
         MarkerBox *red = PictureRED[i - 1];
         red->Move(f.GetRED_x(i), f.GetRED_y(i));
@@ -309,7 +342,22 @@ void FormMAIN::TextComments_Change()
     // The box shows what the frame holds: keep the frame's own line breaks.
     if (shown == CommentText::Shown(f.GetComment()))
         return;
+    const QString before = f.GetComment();
     f.PutComment(CommentText::Stored(shown));
+    // What the refresh itself stores back is no step of the coach's.
+    if (!refreshing_)
+        history_.push(new History::CommentStep(view_, store_.CurrentFrame, commentRun_, before, f.GetComment()));
+}
+
+// The Edit commands: one step each, unless the frame stays as it was.
+void FormMAIN::editFrame(const QString &what, void (FrameStore::*operation)())
+{
+    const int frame = store_.CurrentFrame;
+    const ClassFrame before = store_.Frames(frame);
+    (store_.*operation)();
+    if (!(store_.Frames(frame) == before))
+        history_.push(new History::FrameStep(view_, frame, what, before, store_.Frames(frame)));
+    RefreshFrameView();
 }
 
 // The window's shortcuts come before the editing keys of the text boxes:
@@ -351,6 +399,8 @@ bool FormMAIN::eventFilter(QObject *watched, QEvent *event)
 
 void FormMAIN::Marker_MouseDown(float x, float y)
 {
+    if (!Dragging)
+        ++dragRun_;
     DragOriginX = x;
     DragOriginY = y;
     Dragging = true;
@@ -360,6 +410,7 @@ void FormMAIN::Marker_MouseMove(MarkerBox *marker, Team team, int index, float x
 {
     if (!Dragging)
         return;
+    const History::Spot before = History::PositionOf(store_.Frames(store_.CurrentFrame), team, index);
     const float left = (marker->Left() + x) - DragOriginX;
     const float top = marker->Top() + y - DragOriginY;
     marker->Move(left, top);
@@ -383,6 +434,9 @@ void FormMAIN::Marker_MouseMove(MarkerBox *marker, Team team, int index, float x
         f.PutBall_y(marker->Top());
         break;
     }
+    // Every step of one drag in one frame merges into one.
+    if (const History::Spot after = History::PositionOf(f, team, index); !(after == before))
+        history_.push(new History::MoveStep(view_, store_.CurrentFrame, dragRun_, team, index, before, after));
 }
 
 void FormMAIN::Marker_MouseUp()
@@ -393,6 +447,7 @@ void FormMAIN::Marker_MouseUp()
 void FormMAIN::Number_Click(Team team, int index)
 {
     ClassFrame &f = store_.Frames(store_.CurrentFrame);
+    const std::int16_t before = team == Team::Red ? f.GetRED_rot(index) : f.GetBLK_rot(index);
     if (team == Team::Red) {
         f.RotateNextRED(index);
         PictureRED[index - 1]->setPixmap(RedFacingImage(f.GetRED_rot(index)));
@@ -400,6 +455,8 @@ void FormMAIN::Number_Click(Team team, int index)
         f.RotateNextBLK(index);
         PictureBLK[index - 1]->setPixmap(BlackFacingImage(f.GetBLK_rot(index)));
     }
+    const std::int16_t after = team == Team::Red ? f.GetRED_rot(index) : f.GetBLK_rot(index);
+    history_.push(new History::TurnStep(view_, store_.CurrentFrame, team, index, before, after));
 }
 
 // A left edge beyond the window's left side stops at 1, not 0.

@@ -8,11 +8,19 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QtTest>
+
+// Before the board exists: whatever it keeps for the user (the recovery
+// file) goes to the test's own folder, never the user's.
+struct TestPaths {
+    TestPaths() { QStandardPaths::setTestModeEnabled(true); }
+};
 
 // A started board, shown, with scripted dialogs: the state right after
 // start-up. Each test makes its own.
 struct BoardFixture {
+    TestPaths paths;
     FrameStore store;
     ScriptedDialogs dialogs;
     FormMAIN form{store, dialogs};
