@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextDocument>
 
 #include <climits>
@@ -300,6 +301,12 @@ void FormMAIN::DrawCourt()
 
 void FormMAIN::MakeFrameCurrent(int frame)
 {
+    // A thumb held down shows its own place, not the value: let it go first,
+    // quietly, so the one refresh below shows `frame`.
+    if (HScrollFrame->isSliderDown()) {
+        const QSignalBlocker quiet(HScrollFrame);
+        HScrollFrame->setSliderDown(false);
+    }
     store_.CurrentFrame = static_cast<std::int16_t>(frame);
     if (HScrollFrame->value() == frame)
         RefreshFrameView();

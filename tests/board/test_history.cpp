@@ -26,6 +26,7 @@ private slots:
     void history_isBounded();
     void save_betweenSteps_keepsTheHistory();
     void noOpEdit_isNoStep();
+    void load_whileTheThumbIsHeld_showsFrame1();
 };
 
 namespace {
@@ -330,6 +331,30 @@ void TestHistory::noOpEdit_isNoStep()
     QCOMPARE(b.form.UndoHistory().count(), 1);
     key(b, Qt::Key_B);
     QCOMPARE(b.form.UndoHistory().count(), 1);
+}
+
+void TestHistory::load_whileTheThumbIsHeld_showsFrame1()
+{
+    QTemporaryDir dir;
+    BoardFixture b;
+    QScrollBar *bar = b.scrollBar();
+    bar->setSliderDown(true);
+    bar->setSliderPosition(200);
+    QCOMPARE(b.store.CurrentFrame, 200);
+    b.dialogs.fileAnswers.push_back(writeAPlay(dir.filePath("play.txt")));
+    key(b, Qt::Key_L);
+    QCOMPARE(b.store.CurrentFrame, 1);
+    QCOMPARE(bar->value(), 1);
+    QCOMPARE(bar->sliderPosition(), 1);
+    QCOMPARE(b.red(3)->Left(), 1200.0f);
+    QCOMPARE(b.frameNumber()->text(), QStringLiteral("1"));
+    // A new play while held likewise.
+    bar->setSliderDown(true);
+    bar->setSliderPosition(90);
+    b.dialogs.yesNoAnswers = {true, false};
+    key(b, Qt::Key_N);
+    QCOMPARE(b.store.CurrentFrame, 1);
+    QCOMPARE(b.comments()->toPlainText(), QStringLiteral("COMMENTS"));
 }
 
 QTEST_MAIN(TestHistory)
