@@ -4,6 +4,7 @@
 #include "board/Court.h"
 #include "commands/Dialogs.h"
 #include "commands/FileCommands.h"
+#include "commands/Recovery.h"
 #include "help/FormAbout.h"
 #include "help/FormTip.h"
 #include "model/FrameStore.h"
@@ -100,7 +101,7 @@ FormMAIN::FormMAIN(FrameStore &store, Dialogs &dialogs, QWidget *parent)
                                 if (playBefore_)
                                     history_.push(new History::PlayStep(view_, QStringLiteral("プレー"), *std::exchange(playBefore_, std::nullopt),
                                                                         History::PlaySnapshot::Take(store_)));
-                                history_.setClean();
+                                markSaved();
                                 MakeFrameCurrent(1);
                             },
                             [this] { playBefore_ = History::PlaySnapshot::Take(store_); }},
@@ -108,6 +109,9 @@ FormMAIN::FormMAIN(FrameStore &store, Dialogs &dialogs, QWidget *parent)
     setWindowTitle(QStringLiteral("バスケットボール用　バーチャル作戦ボード KORVANTE for BASKETBALL　VER.3.0  2013.01.12"));
     setWindowIcon(AboutIcon());
     history_.setUndoLimit(UndoLimit);
+    recovery_ = std::make_unique<Recovery>(store_, [this] { return !history_.isClean(); });
+    recovery_->RemoveSavedLeftovers();
+    connect(&history_, &QUndoStack::indexChanged, recovery_.get(), &Recovery::Changed);
     background_ = QImage(Twips::ToPixels(ClientWidthTwips), Twips::ToPixels(ClientHeightTwips), QImage::Format_RGB32);
     background_.fill(Qt::white);
     createControls();
@@ -237,8 +241,14 @@ void FormMAIN::createMenus()
     // The history stays: a save only marks where the play matches its file.
     addItem(file, "Save", QStringLiteral("保存(S)"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] {
         if (fileCommands_->Save() == FileCommands::SaveOutcome::Saved)
-            history_.setClean();
+            markSaved();
     });
+    restore_ = addItem(file, "Restore", QStringLiteral("前回の作業を復元(&R)"), QKeySequence(Qt::CTRL | Qt::Key_R),
+                       [this] { restoreEarlier(); });
+    // Another run may end while this one runs: look again at each opening.
+    const auto offerRestore = [this] { restore_->setEnabled(recovery_->FindEarlier().has_value()); };
+    offerRestore();
+    connect(file, &QMenu::aboutToShow, this, offerRestore);
     // Ends the program without a question, as closing the window does.
     addItem(file, "Quit", QStringLiteral("終了(Q)"), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
 
@@ -354,6 +364,39 @@ void FormMAIN::TextComments_Change()
     // What the refresh itself stores back is no step of the coach's.
     if (!refreshing_)
         history_.push(new History::CommentStep(view_, store_.CurrentFrame, commentRun_, before, f.GetComment()));
+}
+
+// A save or a load left nothing unsaved: the recovery file says so at once.
+void FormMAIN::markSaved()
+{
+    history_.setClean();
+    recovery_->MarkClean();
+}
+
+// The latest unsaved play of a run that is gone replaces this one, as one
+// step; it is kept in this run's recovery file before the earlier file goes.
+void FormMAIN::restoreEarlier()
+{
+    const std::optional<Recovery::Earlier> earlier = recovery_->FindEarlier();
+    if (!earlier) {
+        restore_->setEnabled(false);
+        return;
+    }
+    FrameStore restored;
+    restored.CreateFrames();
+    if (const QString why = Recovery::Read(*earlier, restored); !why.isEmpty()) {
+        dialogs_.ShowMessage(why);
+        return;
+    }
+    History::PlaySnapshot before = History::PlaySnapshot::Take(store_);
+    History::PlaySnapshot after = History::PlaySnapshot::Take(restored);
+    after.Put(store_);
+    showFileName();
+    history_.push(new History::PlayStep(view_, QStringLiteral("復元"), std::move(before), std::move(after)));
+    MakeFrameCurrent(1);
+    if (recovery_->WriteNow().isEmpty())
+        Recovery::Remove(*earlier);
+    restore_->setEnabled(recovery_->FindEarlier().has_value());
 }
 
 // The Edit commands: one step each, unless the frame stays as it was.

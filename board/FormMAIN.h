@@ -23,6 +23,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QScrollBar;
+class Recovery;
 
 // The tactics board: the court with the markers, the frame panel and the
 // menus. The window shows the frame store and writes every edit into the
@@ -64,6 +65,8 @@ private:
 
     void TextComments_Change();
     void editFrame(const QString &what, void (FrameStore::*operation)());
+    void markSaved();
+    void restoreEarlier();
 
     void Marker_MouseDown(float x, float y);
     void Marker_MouseMove(MarkerBox *marker, Team team, int index, float x, float y);
@@ -100,6 +103,10 @@ private:
     History::View view_{store_, [this](int frame) { MakeFrameCurrent(frame); }, [this] { showFileName(); }};
     // The play before a new play or a load replaces it, while the command runs.
     std::optional<History::PlaySnapshot> playBefore_;
+    // After the history: it asks the history whether the play is saved, up
+    // to its last write when the window goes.
+    std::unique_ptr<Recovery> recovery_;
+    QAction *restore_ = nullptr;
     int dragRun_ = 0;        // counts drags: each is one step
     int commentRun_ = 0;     // counts refreshes: typing after one is a new step
     bool refreshing_ = false;

@@ -102,6 +102,7 @@ void TestHistory::undoRedo_ofEachKindOfStep_data()
     QTest::newRow("clear") << "Cls" << 7;
     QTest::newRow("new play") << "New" << 1;
     QTest::newRow("load") << "Load" << 1;
+    QTest::newRow("restore") << "Restore" << 1;
 }
 
 void TestHistory::undoRedo_ofEachKindOfStep()
@@ -140,6 +141,19 @@ void TestHistory::undoRedo_ofEachKindOfStep()
     } else if (step == "Load") {
         b.dialogs.fileAnswers.push_back(writeAPlay(dir.filePath("other.txt")));
         key(b, Qt::Key_L);
+    } else if (step == "Restore") {
+        // What a run that is gone (no process has this pid) left unsaved.
+        const QDir recovery(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
+        QVERIFY(recovery.mkpath("."));
+        writeAPlay(recovery.filePath("play-999999999.txt"));
+        QFile state(recovery.filePath("play-999999999.state"));
+        QVERIFY(state.open(QIODevice::WriteOnly));
+        state.write("unsaved=1\npid=999999999\nname=" + dir.filePath("gone.txt").toUtf8() + "\n");
+        state.close();
+        // Looked for again each time the File menu opens.
+        emit b.form.menuBar()->findChild<QMenu *>(QStringLiteral("File"))->aboutToShow();
+        key(b, Qt::Key_R);
+        QCOMPARE(b.store.DataFileName, dir.filePath("gone.txt"));
     }
     const PlaySnapshot after = PlaySnapshot::Take(b.store);
     const QString labelAfter = label(b);
