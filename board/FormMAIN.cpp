@@ -5,6 +5,7 @@
 #include "commands/Dialogs.h"
 #include "commands/FileCommands.h"
 #include "commands/Recovery.h"
+#include "commands/StartFolder.h"
 #include "help/FormAbout.h"
 #include "help/FormTip.h"
 #include "model/FrameStore.h"
@@ -28,6 +29,7 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStandardPaths>
 #include <QTextDocument>
 
 #include <climits>
@@ -105,7 +107,9 @@ FormMAIN::FormMAIN(FrameStore &store, Dialogs &dialogs, QWidget *parent)
                                 MakeFrameCurrent(1);
                             },
                             [this] { playBefore_ = History::PlaySnapshot::Take(store_); }},
-        QCoreApplication::applicationDirPath());
+        // A coach's program folder is often not theirs to write in.
+        ChooseStartFolder(QCoreApplication::applicationDirPath(),
+                          QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
     setWindowTitle(QStringLiteral("バスケットボール用　バーチャル作戦ボード KORVANTE for BASKETBALL　VER.3.0  2013.01.12"));
     setWindowIcon(AboutIcon());
     history_.setUndoLimit(UndoLimit);
@@ -301,6 +305,7 @@ void FormMAIN::setTooltips()
 void FormMAIN::showFileName()
 {
     Label2->setText(QStringLiteral("ファイル名：") + store_.DataFileName);
+    Label2->setToolTip(store_.DataFileName);   // whole, where the label gives the folders' start away
 }
 
 void FormMAIN::DrawCourt()
