@@ -1,4 +1,5 @@
 #include "Child.h"
+#include "Editing.h"
 #include "board/FormMAIN.h"
 #include "model/FrameStore.h"
 #include "Play.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <cstring>
@@ -146,6 +148,33 @@ void runSaveLoad(const Counts &counts)
                   .arg(Describe(Summarise(runs.encodeMs), "ms", 3)));
 }
 
+void runEditing(const Counts &counts)
+{
+    const EditingTimes t = MeasureEditing(counts.fileRuns);
+    if (!t.ok)
+        PrintLine(QStringLiteral("editing: a keystroke, paste or recovery write did not do what it should"));
+    const Summary empty = Summarise(t.keyEmptyMs);
+    const Summary full = Summarise(t.keyFullMs);
+    const Summary paste = Summarise(t.pasteFullMs);
+    PrintLine(QStringLiteral("keystroke into the largest comment (20 000 characters, one line), with the box's repaint: "
+                             "%1 | floor the same into an empty comment %2 | worst %3 ms (target < 100 ms, %4)")
+                  .arg(Describe(full, "ms", 3), Describe(empty, "ms", 3))
+                  .arg(full.max, 0, 'f', 3)
+                  .arg(verdict(full.max < 100)));
+    PrintLine(QStringLiteral("paste of the largest comment into an empty box, with the repaint: %1 | worst %2 ms "
+                             "(target < 100 ms, %3)")
+                  .arg(Describe(paste, "ms", 3))
+                  .arg(paste.max, 0, 'f', 3)
+                  .arg(verdict(paste.max < 100)));
+    const Summary drag = Summarise(t.dragStepMs);
+    const Summary recovery = Summarise(t.recoveryMs);
+    PrintLine(QStringLiteral("recovery file write of a full play (at most once in 2 s): %1 | beside a drag step with "
+                             "the window's repaint %2 | worst write %3 ms (target < 16 ms, one frame at 60 Hz, %4)")
+                  .arg(Describe(recovery, "ms", 3), Describe(drag, "ms", 3))
+                  .arg(recovery.max, 0, 'f', 3)
+                  .arg(verdict(recovery.max < 16)));
+}
+
 int runAll(int argc, char **argv, const Counts &counts)
 {
     const double start = NowMs();
@@ -168,8 +197,12 @@ int runAll(int argc, char **argv, const Counts &counts)
     // The parent's own measurements run offscreen, whatever the caller set.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The boards measured here keep their recovery files in a test folder,
+    // not in the user's.
+    QStandardPaths::setTestModeEnabled(true);
     runSweep(counts);
     runSaveLoad(counts);
+    runEditing(counts);
 
     printMemory("after start-up (offscreen)", offscreen.boardPeakKb, offscreen.barePeakKb);
     int failures = 0;

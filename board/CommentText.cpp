@@ -25,4 +25,9 @@ QString FromRaw(const QString &raw)
     return text;
 }
 
+QString Typed(const QString &text)
+{
+    return text;
+}
+
 } // namespace CommentText

@@ -17,4 +17,10 @@ QString Stored(const QString &shown);
 // (no-break spaces).
 QString FromRaw(const QString &raw);
 
+// Every text that the user types, pastes or drops into the comment box passes
+// here, and only here, before it reaches the box: the one place where what
+// the keyboard gives is turned into what the data file can hold. For now it
+// is passed on unchanged.
+QString Typed(const QString &text);
+
 } // namespace CommentText

@@ -3,6 +3,8 @@
 #include "model/ClassFrame.h"
 #include "commands/Dialogs.h"
 #include "commands/FileCommands.h"
+#include "commands/Recovery.h"
+#include "commands/StartFolder.h"
 #include "help/FormAbout.h"
 #include "help/FormTip.h"
 #include "model/FrameStore.h"
@@ -12,6 +14,7 @@
 #include "scene/Moment.h"
 #include "scene/PlayLength.h"
 #include "scene/Pose.h"
+#include "board/CommentBox.h"
 #include "board/CommentText.h"
 #include "board/PathLabel.h"
 #include "board/Playback.h"
@@ -29,10 +32,12 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSignalBlocker>
+#include <QStandardPaths>
 #include <QTextDocument>
 
 #include <climits>
@@ -128,11 +133,26 @@ FormMAIN::FormMAIN(FrameStore &store, Dialogs &dialogs, QWidget *parent)
 {
     fileCommands_ = std::make_unique<FileCommands>(
         store_, dialogs_,
-        FileCommands::Board{[this] { showFileName(); }, [this] { MakeFrameCurrent(1); }},
-        QCoreApplication::applicationDirPath());
+        FileCommands::Board{[this] { showFileName(); },
+                            [this] {
+                                // A new play or a load went through: one step, and nothing unsaved.
+                                if (playBefore_)
+                                    history_.push(new History::PlayStep(view_, QStringLiteral("プレー"), *std::exchange(playBefore_, std::nullopt),
+                                                                        History::PlaySnapshot::Take(store_)));
+                                markSaved();
+                                MakeFrameCurrent(1);
+                            },
+                            [this] { playBefore_ = History::PlaySnapshot::Take(store_); }},
+        // A coach's program folder is often not theirs to write in.
+        ChooseStartFolder(QCoreApplication::applicationDirPath(),
+                          QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
     setWindowTitle(QStringLiteral("バスケットボール用　バーチャル作戦ボード KORVANTE for BASKETBALL　VER.3.0  2013.01.12"));
     setWindowIcon(AboutIcon());
     playback_ = new Playback(this);
+    history_.setUndoLimit(UndoLimit);
+    recovery_ = std::make_unique<Recovery>(store_, [this] { return !history_.isClean(); });
+    recovery_->RemoveSavedLeftovers();
+    connect(&history_, &QUndoStack::indexChanged, recovery_.get(), &Recovery::Changed);
     createControls();
     createMenus();
     resize(Twips::ToPixels(ClientWidthTwips), Twips::ToPixels(ClientHeightTwips) + menuBar()->sizeHint().height());
@@ -228,7 +248,7 @@ void FormMAIN::createControls()
     label3->setAutoFillBackground(true);
     label3->setPalette(systemColours);
 
-    TextComments = placed<QPlainTextEdit>(Frame1, "TextComments", {240, 3960, 5295, 3015});
+    TextComments = placed<CommentBox>(Frame1, "TextComments", {240, 3960, 5295, 3015}, dialogs_);
     TextComments->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     TextComments->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     TextComments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -253,27 +273,49 @@ void FormMAIN::createMenus()
     };
     QMenu *file = menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ"));
     file->setObjectName(QStringLiteral("File"));
-    addItem(file, "New", QStringLiteral("新規作成(N)"), QKeySequence(Qt::CTRL | Qt::Key_N), [this] { fileCommands_->New(); });
-    addItem(file, "Load", QStringLiteral("読み込み(L)"), QKeySequence(Qt::CTRL | Qt::Key_L), [this] { fileCommands_->Load(); });
-    addItem(file, "Save", QStringLiteral("保存(S)"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { fileCommands_->Save(); });
+    addItem(file, "New", QStringLiteral("新規作成(N)"), QKeySequence(Qt::CTRL | Qt::Key_N), [this] {
+        fileCommands_->New();
+        playBefore_.reset();
+    });
+    addItem(file, "Load", QStringLiteral("読み込み(L)"), QKeySequence(Qt::CTRL | Qt::Key_L), [this] {
+        fileCommands_->Load();
+        playBefore_.reset();
+    });
+    // The history stays: a save only marks where the play matches its file.
+    addItem(file, "Save", QStringLiteral("保存(S)"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] {
+        if (fileCommands_->Save() == FileCommands::SaveOutcome::Saved)
+            markSaved();
+    });
+    restore_ = addItem(file, "Restore", QStringLiteral("前回の作業を復元(&R)"), QKeySequence(Qt::CTRL | Qt::Key_R),
+                       [this] { restoreEarlier(); });
+    // Another run may end while this one runs: look again at each opening.
+    const auto offerRestore = [this] { restore_->setEnabled(recovery_->FindEarlier().has_value()); };
+    offerRestore();
+    connect(file, &QMenu::aboutToShow, this, offerRestore);
     // Ends the program without a question, as closing the window does.
     addItem(file, "Quit", QStringLiteral("終了(Q)"), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
 
     QMenu *edit = menuBar()->addMenu(QStringLiteral("編集"));
     edit->setObjectName(QStringLiteral("Edit"));
-    addItem(edit, "pCopy", QStringLiteral("前のﾌﾚｰﾑよりｺﾋﾟｰ(P)"), QKeySequence(Qt::CTRL | Qt::Key_P), [this] {
-        store_.CopyFromPrevious();
-        RefreshFrameView();
-    });
+    addItem(edit, "pCopy", QStringLiteral("前のﾌﾚｰﾑよりｺﾋﾟｰ(P)"), QKeySequence(Qt::CTRL | Qt::Key_P),
+            [this] { editFrame(QStringLiteral("前のﾌﾚｰﾑよりｺﾋﾟｰ"), &FrameStore::CopyFromPrevious); });
     // Unavailable at the last frame, which has no next one.
-    nCopy = addItem(edit, "nCopy", QStringLiteral("次のﾌﾚｰﾑよりｺﾋﾟｰ(B)"), QKeySequence(Qt::CTRL | Qt::Key_B), [this] {
-        store_.CopyFromNext();
-        RefreshFrameView();
-    });
-    addItem(edit, "Cls", QStringLiteral("現ﾌﾚｰﾑをｸﾘｱ(C)"), QKeySequence(Qt::CTRL | Qt::Key_C), [this] {
-        store_.ClearFrame();
-        RefreshFrameView();
-    });
+    nCopy = addItem(edit, "nCopy", QStringLiteral("次のﾌﾚｰﾑよりｺﾋﾟｰ(B)"), QKeySequence(Qt::CTRL | Qt::Key_B),
+                    [this] { editFrame(QStringLiteral("次のﾌﾚｰﾑよりｺﾋﾟｰ"), &FrameStore::CopyFromNext); });
+    addItem(edit, "Cls", QStringLiteral("現ﾌﾚｰﾑをｸﾘｱ(C)"), QKeySequence(Qt::CTRL | Qt::Key_C),
+            [this] { editFrame(QStringLiteral("現ﾌﾚｰﾑをｸﾘｱ"), &FrameStore::ClearFrame); });
+    edit->addSeparator();
+    QAction *undo = addItem(edit, "Undo", QStringLiteral("元に戻す(&U)"), QKeySequence(Qt::CTRL | Qt::Key_Z),
+                            [this] { history_.undo(); });
+    undo->setEnabled(false);
+    connect(&history_, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    QAction *redo = addItem(edit, "Redo", QStringLiteral("やり直し(&R)"), QKeySequence(Qt::CTRL | Qt::Key_Y),
+                            [this] { history_.redo(); });
+    const QKeySequence shiftZ(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+    redo->setShortcuts({redo->shortcut(), shiftZ});
+    windowShortcuts_.append(shiftZ);
+    redo->setEnabled(false);
+    connect(&history_, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
 
     createPlayMenu();
 
@@ -351,6 +393,7 @@ void FormMAIN::LoadPlay(const QString &path)
 {
     StopPlayback();
     fileCommands_->LoadFile(path);
+    playBefore_.reset();
 }
 
 void FormMAIN::StartPlayback(bool fromStart)
@@ -413,6 +456,7 @@ void FormMAIN::setTooltips()
 void FormMAIN::showFileName()
 {
     Label2->setText(QStringLiteral("ファイル名：") + store_.DataFileName);
+    Label2->setToolTip(store_.DataFileName);   // whole, where the label gives the folders' start away
 }
 
 // At the screen's resolution: on a 200 % desktop the background holds twice
@@ -431,6 +475,12 @@ void FormMAIN::DrawCourt()
 
 void FormMAIN::MakeFrameCurrent(int frame)
 {
+    // A thumb held down shows its own place, not the value: let it go first,
+    // quietly, so the one refresh below shows `frame`.
+    if (HScrollFrame->isSliderDown()) {
+        const QSignalBlocker quiet(HScrollFrame);
+        HScrollFrame->setSliderDown(false);
+    }
     store_.CurrentFrame = static_cast<std::int16_t>(frame);
     if (HScrollFrame->value() == frame)
         RefreshFrameView();
@@ -445,8 +495,13 @@ void FormMAIN::RefreshFrameView()
     store_.CurrentFrame = static_cast<std::int16_t>(HScrollFrame->sliderPosition());
     TextFrameNum->setText(QString::number(store_.CurrentFrame));
     const ClassFrame &f = store_.Frames(store_.CurrentFrame);
-    // Runs TextComments_Change, which stores the text back into this frame.
-    TextComments->setPlainText(CommentText::Shown(f.GetComment()));
+    // Typing after a refresh is a step of its own.
+    ++commentRun_;
+    {
+        // Runs TextComments_Change, which stores the text back into this frame.
+        const QScopedValueRollback inRefresh(refreshing_, true);
+        TextComments->setPlainText(CommentText::Shown(f.GetComment()));
+    }
     for (int i = 1; i <= 5; ++i) {
         MarkerBox *red = PictureRED[i - 1];
         red->Move(f.GetRED_x(i), f.GetRED_y(i));
@@ -468,7 +523,55 @@ void FormMAIN::TextComments_Change()
     // The box shows what the frame holds: keep the frame's own line breaks.
     if (shown == CommentText::Shown(f.GetComment()))
         return;
+    const QString before = f.GetComment();
     f.PutComment(CommentText::Stored(shown));
+    // What the refresh itself stores back is no step of the coach's.
+    if (!refreshing_)
+        history_.push(new History::CommentStep(view_, store_.CurrentFrame, commentRun_, before, f.GetComment()));
+}
+
+// A save or a load left nothing unsaved: the recovery file says so at once.
+void FormMAIN::markSaved()
+{
+    history_.setClean();
+    recovery_->MarkClean();
+}
+
+// The latest unsaved play of a run that is gone replaces this one, as one
+// step; it is kept in this run's recovery file before the earlier file goes.
+void FormMAIN::restoreEarlier()
+{
+    const std::optional<Recovery::Earlier> earlier = recovery_->FindEarlier();
+    if (!earlier) {
+        restore_->setEnabled(false);
+        return;
+    }
+    FrameStore restored;
+    restored.CreateFrames();
+    if (const QString why = Recovery::Read(*earlier, restored); !why.isEmpty()) {
+        dialogs_.ShowMessage(why);
+        return;
+    }
+    History::PlaySnapshot before = History::PlaySnapshot::Take(store_);
+    History::PlaySnapshot after = History::PlaySnapshot::Take(restored);
+    after.Put(store_);
+    showFileName();
+    history_.push(new History::PlayStep(view_, QStringLiteral("復元"), std::move(before), std::move(after)));
+    MakeFrameCurrent(1);
+    if (recovery_->WriteNow().isEmpty())
+        Recovery::Remove(*earlier);
+    restore_->setEnabled(recovery_->FindEarlier().has_value());
+}
+
+// The Edit commands: one step each, unless the frame stays as it was.
+void FormMAIN::editFrame(const QString &what, void (FrameStore::*operation)())
+{
+    const int frame = store_.CurrentFrame;
+    const ClassFrame before = store_.Frames(frame);
+    (store_.*operation)();
+    if (!(store_.Frames(frame) == before))
+        history_.push(new History::FrameStep(view_, frame, what, before, store_.Frames(frame)));
+    RefreshFrameView();
 }
 
 // The window's shortcuts come before the editing keys of the text boxes:
@@ -517,6 +620,8 @@ bool FormMAIN::eventFilter(QObject *watched, QEvent *event)
 void FormMAIN::Marker_MouseDown(float x, float y)
 {
     StopPlayback();
+    if (!Dragging)
+        ++dragRun_;
     DragOriginX = x;
     DragOriginY = y;
     Dragging = true;
@@ -526,6 +631,7 @@ void FormMAIN::Marker_MouseMove(MarkerBox *marker, Team team, int index, float x
 {
     if (!Dragging)
         return;
+    const History::Spot before = History::PositionOf(store_.Frames(store_.CurrentFrame), team, index);
     const float left = (marker->Left() + x) - DragOriginX;
     const float top = marker->Top() + y - DragOriginY;
     marker->Move(left, top);
@@ -549,6 +655,9 @@ void FormMAIN::Marker_MouseMove(MarkerBox *marker, Team team, int index, float x
         f.PutBall_y(marker->Top());
         break;
     }
+    // Every step of one drag in one frame merges into one.
+    if (const History::Spot after = History::PositionOf(f, team, index); !(after == before))
+        history_.push(new History::MoveStep(view_, store_.CurrentFrame, dragRun_, team, index, before, after));
 }
 
 void FormMAIN::Marker_MouseUp()
@@ -560,6 +669,7 @@ void FormMAIN::Number_Click(Team team, int index)
 {
     StopPlayback();
     ClassFrame &f = store_.Frames(store_.CurrentFrame);
+    const std::int16_t before = team == Team::Red ? f.GetRED_rot(index) : f.GetBLK_rot(index);
     if (team == Team::Red) {
         f.RotateNextRED(index);
         PictureRED[index - 1]->ShowPlayer(scene::RedTeam, scene::AngleOf(f.GetRED_rot(index)));
@@ -567,6 +677,8 @@ void FormMAIN::Number_Click(Team team, int index)
         f.RotateNextBLK(index);
         PictureBLK[index - 1]->ShowPlayer(scene::BlackTeam, scene::AngleOf(f.GetBLK_rot(index)));
     }
+    const std::int16_t after = team == Team::Red ? f.GetRED_rot(index) : f.GetBLK_rot(index);
+    history_.push(new History::TurnStep(view_, store_.CurrentFrame, team, index, before, after));
 }
 
 // A left edge beyond the window's left side stops at 1, not 0.

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "board/History.h"
+
 #include <QImage>
 #include <QMainWindow>
+#include <QUndoStack>
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class ClassFrame;
+class CommentBox;
 class Dialogs;
 class FileCommands;
 class FormTip;
@@ -18,8 +23,8 @@ class QAction;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QScrollBar;
+class Recovery;
 
 // The tactics board: the court with the markers, the frame panel and the
 // menus. The window shows the frame store and writes every edit into the
@@ -49,12 +54,17 @@ public:
     // The background image that holds the court's circles and arcs.
     const QImage &Background() const { return background_; }
 
+    // The play's undo history: one step per drag, turn, run of typing, Edit
+    // command, new play, load and restore.
+    QUndoStack &UndoHistory() { return history_; }
+    static constexpr int UndoLimit = 1000;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     class ClientArea;
-    enum class Team { Red, Black, Ball };
+    using Team = History::Kind;
 
     void createControls();
     void createMenus();
@@ -65,6 +75,9 @@ private:
     void DrawCourt();
 
     void TextComments_Change();
+    void editFrame(const QString &what, void (FrameStore::*operation)());
+    void markSaved();
+    void restoreEarlier();
 
     void Marker_MouseDown(float x, float y);
     void Marker_MouseMove(MarkerBox *marker, Team team, int index, float x, float y);
@@ -90,7 +103,7 @@ private:
     QLabel *Label2 = nullptr;
     QLineEdit *TextFrameNum = nullptr;
     QScrollBar *HScrollFrame = nullptr;
-    QPlainTextEdit *TextComments = nullptr;
+    CommentBox *TextComments = nullptr;
     QAction *nCopy = nullptr;
     QAction *stopPlayback_ = nullptr;
     Playback *playback_ = nullptr;
@@ -98,6 +111,21 @@ private:
     double speed_ = 1;            // frames a second
     bool loop_ = false;
     QList<QKeySequence> windowShortcuts_;
+
+    // The window owns the history beside the store it edits: the store is
+    // plain data in model/, which knows no Qt Gui; the window makes every
+    // step, and lives exactly as long as the play it edits.
+    QUndoStack history_;
+    History::View view_{store_, [this](int frame) { MakeFrameCurrent(frame); }, [this] { showFileName(); }};
+    // The play before a new play or a load replaces it, while the command runs.
+    std::optional<History::PlaySnapshot> playBefore_;
+    // After the history: it asks the history whether the play is saved, up
+    // to its last write when the window goes.
+    std::unique_ptr<Recovery> recovery_;
+    QAction *restore_ = nullptr;
+    int dragRun_ = 0;        // counts drags: each is one step
+    int commentRun_ = 0;     // counts refreshes: typing after one is a new step
+    bool refreshing_ = false;
 
     bool Dragging = false;
     float DragOriginX = 0;

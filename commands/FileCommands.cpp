@@ -35,6 +35,8 @@ void FileCommands::New()
         return;
     if (dialogs_.AskYesNo(QStringLiteral("現在のデータを保存しますか ?")) && Save() == SaveOutcome::Failed)
         return;
+    if (board_.replacingPlay)
+        board_.replacingPlay();
     store_.RenewFrames();
     store_.DataFileName = FrameStore::DefaultFileName;
     board_.showFileName();
@@ -53,6 +55,8 @@ void FileCommands::Load()
 
 void FileCommands::LoadFile(const QString &path)
 {
+    if (board_.replacingPlay)
+        board_.replacingPlay();
     const QString previous = store_.DataFileName;
     store_.DataFileName = path;
     if (const QString why = ReadDataFile(store_); !why.isEmpty()) {

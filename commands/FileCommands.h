@@ -12,10 +12,13 @@
 // or save leaves the store, DataFileName and the label as they were.
 class FileCommands {
 public:
-    // What the commands need of the window; both are always given.
+    // What the commands need of the window; the first two are always given.
     struct Board {
         std::function<void()> showFileName;       // the file name label shows DataFileName
         std::function<void()> makeFrame1Current;  // the board shows frame 1, redrawn once
+        // Runs just before a new play or a load may replace the play (after
+        // the new play's own save), so the window can keep what it was.
+        std::function<void()> replacingPlay = {};
     };
 
     // `startFolder`: the folder both file dialogs open in.

@@ -175,6 +175,9 @@ QString WriteDataFile(const FrameStore &store)
 
     // The old file is replaced only by commit(), once every byte is out.
     QSaveFile file(fileName);
+    // Where no temporary can be made beside it (a folder the user may not
+    // add to), a file the user may write is written in place.
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
         return cannotSave(fileName, QStringLiteral("ファイルを作成できません（%1）").arg(file.errorString()));
     if (file.write(bytes) != bytes.size()) {

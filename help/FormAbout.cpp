@@ -16,7 +16,9 @@ namespace {
 
 const QString ToolFile = QStringLiteral("\\MSINFO32.EXE");
 
-constexpr quint32 KeyAccess = 0x2003F; // KEY_READ | KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_CREATE_LINK
+// The keys are only read: KEY_READ, which a user without the right to change
+// the machine's keys is also granted.
+constexpr quint32 KeyAccess = 0x20019;
 constexpr quint32 ValueBufferSize = 1024;
 
 const QString NoSysInfo = QStringLiteral("現時点ではｼｽﾃﾑ情報を使用できません");

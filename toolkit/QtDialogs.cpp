@@ -1,29 +1,50 @@
 #include "toolkit/QtDialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
-
-void QtDialogs::ShowMessage(const QString &text)
-{
-    QMessageBox box(QMessageBox::NoIcon, Caption, text, QMessageBox::Ok, owner_);
-    box.exec();
-}
-
-bool QtDialogs::AskYesNo(const QString &text)
-{
-    QMessageBox box(QMessageBox::NoIcon, Caption, text, QMessageBox::Yes | QMessageBox::No, owner_);
-    box.setDefaultButton(QMessageBox::Yes);
-    return box.exec() == QMessageBox::Yes;
-}
 
 namespace {
 
+// File names are shown as they are: a name like "<b>x</b>.txt" is no markup.
+int runMessage(QWidget *owner, const QString &text, QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(QMessageBox::NoIcon, QtDialogs::Caption, text, buttons, owner);
+    box.setTextFormat(Qt::PlainText);
+    if (buttons & QMessageBox::Yes)
+        box.setDefaultButton(QMessageBox::Yes);
+    return box.exec();
+}
+
 // Qt's own dialog, the same on every desktop: it accepts a name that does not
 // exist when opening, and never asks about overwriting or adds an extension.
+// Left to itself it would also close on a name in a folder that does not
+// exist; this one says so and stays open.
+class FileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        const QStringList chosen = selectedFiles();
+        if (!chosen.isEmpty()) {
+            const QFileInfo info(chosen.first());
+            if (!info.isDir() && !info.absoluteDir().exists()) {
+                runMessage(this, QStringLiteral("フォルダー「%1」がありません。").arg(QDir::toNativeSeparators(info.absolutePath())),
+                           QMessageBox::Ok);
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+};
+
 std::optional<QString> runFileDialog(QWidget *owner, const QString &title, const QString &folder,
                                      const QString &filter, QFileDialog::AcceptMode mode)
 {
-    QFileDialog dialog(owner, title, folder, filter);
+    FileDialog dialog(owner, title, folder, filter);
+    dialog.setObjectName(QStringLiteral("FileDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setAcceptMode(mode);
@@ -34,6 +55,16 @@ std::optional<QString> runFileDialog(QWidget *owner, const QString &title, const
 }
 
 } // namespace
+
+void QtDialogs::ShowMessage(const QString &text)
+{
+    runMessage(owner_, text, QMessageBox::Ok);
+}
+
+bool QtDialogs::AskYesNo(const QString &text)
+{
+    return runMessage(owner_, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
 
 std::optional<QString> QtDialogs::OpenFileName(const QString &title, const QString &folder, const QString &filter)
 {

@@ -5,14 +5,32 @@
 #include "board/PlacedLabel.h"
 #include "ScriptedDialogs.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QtTest>
+
+#include <utility>
+
+// Before the board exists: whatever it keeps for the user (the recovery
+// files) goes to the test's own folder, never the user's, and the first
+// board of a test run finds that folder empty.
+struct TestPaths {
+    static inline bool emptied = false;
+    TestPaths()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        if (!std::exchange(emptied, true))
+            QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation)).removeRecursively();
+    }
+};
 
 // A started board, shown, with scripted dialogs: the state right after
 // start-up. Each test makes its own.
 struct BoardFixture {
+    TestPaths paths;
     FrameStore store;
     ScriptedDialogs dialogs;
     FormMAIN form{store, dialogs};

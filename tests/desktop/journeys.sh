@@ -331,3 +331,54 @@ done
 cp "$SETTINGS" "$ARTIFACTS/"
 quit_program
 echo "PASS tips: the tips window opened and closed, the setting reads 1"
+
+# --- 6. Undo, redo, and a killed run brought back ------------------------------
+note "journey 6: drag, Ctrl+Z, Ctrl+Y; Ctrl+C in the comment box, Ctrl+Z; kill -9, start again, Ctrl+R"
+start_program "$KORVANTE"
+park_pointer
+COMMENT6='journey six'
+type_comment "$COMMENT6"
+R4X=$((RED_X[4] - 100 * 15))
+R4Y=$((RED_Y[4] + 40 * 15))
+drag_client $((RED_X[4] / 15 + 12)) $((RED_Y[4] / 15 + 12)) $((RED_X[4] / 15 + 12 - 100)) $((RED_Y[4] / 15 + 12 + 40))
+park_pointer
+red4_moved() { player_at red $R4X $R4Y 6 && is_pixel $((RED_X[4] / 15 + 12)) $((RED_Y[4] / 15 + 12)) $WHITE; }
+red4_home() { player_at red "${RED_X[4]}" "${RED_Y[4]}" 6 && is_pixel $((R4X / 15 + 12)) $((R4Y / 15 + 12)) $WHITE; }
+poll "red 4 dropped at $R4X,$R4Y" red4_moved
+focus "$MAIN_WIN"
+xdotool key ctrl+z
+poll "Ctrl+Z took red 4 back" red4_home
+xdotool key ctrl+y
+poll "Ctrl+Y dropped red 4 again" red4_moved
+click_client $COMMENT_X $COMMENT_Y
+park_pointer
+focus "$MAIN_WIN"
+xdotool key ctrl+c
+poll "Ctrl+C in the comment box cleared frame 1" red4_home
+xdotool key ctrl+z
+poll "Ctrl+Z in the comment box brought frame 1 back" red4_moved
+# Written within two seconds of the last change, marked unsaved.
+STATE="$SCRATCH/home/.local/share/korvante/play-$PROGRAM_PID.state"
+deadline=$((SECONDS + POLL_TIMEOUT))
+until [ -f "$STATE" ] && grep -qx 'unsaved=1' "$STATE"; do
+    [ $SECONDS -lt $deadline ] || fail "no recovery file marked unsaved at $STATE"
+    sleep 0.2
+done
+sleep 2.5   # past the last write's two seconds
+cp "$STATE" "$ARTIFACTS/"
+kill -9 "$PROGRAM_PID"
+wait "$PROGRAM_PID" 2>/dev/null || true
+program_alive && fail "kill -9 did not end the program"
+start_program "$KORVANTE"
+park_pointer
+poll "the fresh run shows the start-up line-up" red4_home
+focus "$MAIN_WIN"
+xdotool key ctrl+r
+poll "Ctrl+R brought back the killed run's frame 1" red4_moved
+shot restored
+save_as "$PLAYS/restored.txt"
+wait_file "$PLAYS/restored.txt"
+startup_play "$PLAYS/restored.txt" "$(lineup RED_X RED_Y 6 4 $R4X $R4Y 6)" "" "$COMMENT6" >"$SCRATCH/expected-restored.txt"
+same_file "$SCRATCH/expected-restored.txt" "$PLAYS/restored.txt" "the restored play is not the killed run's"
+quit_program
+echo "PASS journey 6: undo and redo of a drag and of Ctrl+C, and a killed run's play restored by Ctrl+R and saved"

@@ -325,7 +325,7 @@ void TestAbout::getKeyValue_asksRootWithMaskAndBuffer()
     QString keyVal;
     QVERIFY(about.GetKeyValue(Registry::HKEY_LOCAL_MACHINE, ToolKey, "PATH", keyVal));
     QCOMPARE(registry.roots, QList<quint32>({0x80000002u}));
-    QCOMPARE(registry.masks, QList<quint32>({0x2003Fu}));
+    QCOMPARE(registry.masks, QList<quint32>({0x20019u}));
     QCOMPARE(registry.bufferSizes, QList<quint32>({1024u}));
 }
 

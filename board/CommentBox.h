@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QPlainTextEdit>
+
+class Dialogs;
+
+// The comment box. It keeps no undo of its own (the board's history answers
+// Ctrl+Z) and holds at most MaxLength characters: typing stops there, and a
+// longer paste or drop is refused with a message.
+//
+// Why 20 000: a data file field holds up to 1 MiB and the file 32 MiB, so
+// 255 such comments fit however they are written (each character at most
+// 2 bytes in code page 932, a line break 2, a quote doubled); and the box lays
+// out a single unbroken line of 20 000 characters, the costliest case, fast
+// enough that a keystroke stays far below 100 ms (bench/RESULTS.md).
+class CommentBox : public QPlainTextEdit {
+public:
+    static constexpr qsizetype MaxLength = 20000;
+
+    CommentBox(Dialogs &dialogs, QWidget *parent);
+
+    // How many characters may still come in, with the selection replaced.
+    [[nodiscard]] qsizetype Room() const;
+
+protected:
+    void insertFromMimeData(const QMimeData *source) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+
+private:
+    Dialogs &dialogs_;
+};

@@ -1,0 +1,320 @@
+#include "BoardFixture.h"
+#include "commands/Recovery.h"
+#include "datafile/DataFile.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <cstdio>
+
+// The recovery file through the window: a board in a child process (this
+// executable with --child) makes a change and is killed or quits; a fresh
+// board in this process offers the play and Ctrl+R brings it back. Both use
+// the test's own folder (QStandardPaths' test mode).
+class TestRecovery : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void killedRun_isRestoredByCtrlR_asOneStep();
+    void quitRun_leavesItsUnsavedFile();
+    void save_marksTheFileClean_andLoadToo();
+    void startUp_removesSavedLeftovers_andKeepsUnsavedOnes();
+    void twoRuns_keepOneFileEach_andOfferOnlyAGoneOne();
+    void damagedFile_givesTheLoadsMessage_andChangesNothing();
+    void restore_isOfferedOnlyWhenThereIsSomething();
+};
+
+namespace {
+
+constexpr qint64 GonePid = 999999999;   // above any pid_max: never alive
+
+QString folder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+}
+
+QString statePath(qint64 pid)
+{
+    return QDir(folder()).filePath(QStringLiteral("play-%1.state").arg(pid));
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool says(const QString &state, const char *line)
+{
+    return contents(state).split('\n').contains(QByteArray(line));
+}
+
+void write(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+// A pair as a run that is gone left it.
+void leaveGoneRun(qint64 pid, bool unsaved, const QByteArray &play, const QString &name = QString())
+{
+    QDir().mkpath(folder());
+    write(QDir(folder()).filePath(QStringLiteral("play-%1.txt").arg(pid)), play);
+    write(statePath(pid), "unsaved=" + QByteArray(unsaved ? "1" : "0") + "\npid=" + QByteArray::number(pid) +
+                              "\nstarted=1\nname=" + name.toUtf8() + "\n");
+}
+
+QByteArray aPlay(const QString &name)
+{
+    FrameStore play;
+    play.CreateFrames();
+    play.Frames(1).PutBall_x(1500);
+    play.Frames(1).PutBLK_name(4, "フォワード");
+    play.Frames(12).PutComment("from the gone run");
+    play.DataFileName = name;
+    QByteArray bytes;
+    if (const QString why = EncodeDataFile(play, bytes); !why.isEmpty())
+        qFatal("%s", qPrintable(why));
+    return bytes;
+}
+
+QAction *restoreItem(const BoardFixture &b)
+{
+    return b.form.findChild<QAction *>(QStringLiteral("Restore"));
+}
+
+// What the child does to its board: one turn, a few typed characters.
+void change(BoardFixture &b)
+{
+    QTest::mouseClick(b.window(), Qt::LeftButton, {}, b.at(b.redNumber(2), QPoint(4, 6)));
+    b.comments()->setFocus();
+    b.comments()->moveCursor(QTextCursor::End);
+    for (const char c : QByteArray(" kept"))
+        QTest::keyClick(b.window(), c);
+}
+
+void checkChanged(const FrameStore &store)
+{
+    QCOMPARE(store.Frames(1).GetRED_rot(2), 7);
+    QCOMPARE(store.Frames(1).GetComment(), QStringLiteral("COMMENTS 1 kept"));
+}
+
+// Starts this executable as a board that changes its play and then waits
+// ("wait") or quits with Ctrl+Q ("quit").
+struct Child {
+    QProcess process;
+    explicit Child(const char *mode)
+    {
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), QString::fromLatin1(mode)});
+        if (!process.waitForStarted())
+            qFatal("the child board did not start");
+    }
+    ~Child()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished();
+        }
+    }
+    bool changed()
+    {
+        while (!process.canReadLine())
+            if (!process.waitForReadyRead(20000))
+                return false;
+        return process.readLine().trimmed() == "changed";
+    }
+    qint64 pid() const { return process.processId(); }
+};
+
+} // namespace
+
+void TestRecovery::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    TestPaths::emptied = true;   // each test empties the folder itself
+}
+
+void TestRecovery::init()
+{
+    QDir(folder()).removeRecursively();
+}
+
+void TestRecovery::killedRun_isRestoredByCtrlR_asOneStep()
+{
+    Child child("wait");
+    QVERIFY(child.changed());
+    const qint64 pid = child.pid();
+    // Written within two seconds of the change, marked unsaved.
+    QTRY_VERIFY_WITH_TIMEOUT(says(statePath(pid), "unsaved=1"), 10000);
+    ::kill(static_cast<pid_t>(pid), SIGKILL);
+    QVERIFY(child.process.waitForFinished());
+
+    BoardFixture b;
+    QVERIFY(restoreItem(b)->isEnabled());
+    b.scrollBar()->setValue(40);
+    QTest::keyClick(b.window(), Qt::Key_R, Qt::ControlModifier);
+    checkChanged(b.store);
+    QCOMPARE(b.store.CurrentFrame, 1);
+    QCOMPARE(b.comments()->toPlainText(), QStringLiteral("COMMENTS 1 kept"));
+    QCOMPARE(b.store.DataFileName, QStringLiteral("デフォルト"));
+    QCOMPARE(b.form.UndoHistory().count(), 1);
+    // The earlier run's pair is gone; this run's own holds the play now.
+    QVERIFY(!QFile::exists(statePath(pid)));
+    QVERIFY(says(statePath(QCoreApplication::applicationPid()), "unsaved=1"));
+    QVERIFY(!restoreItem(b)->isEnabled());
+
+    QTest::keyClick(b.window(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(b.store.Frames(1).GetRED_rot(2), 6);
+    QCOMPARE(b.store.Frames(1).GetComment(), QStringLiteral("COMMENTS 1"));
+    QTest::keyClick(b.window(), Qt::Key_Y, Qt::ControlModifier);
+    checkChanged(b.store);
+}
+
+void TestRecovery::quitRun_leavesItsUnsavedFile()
+{
+    Child child("quit");
+    QVERIFY(child.changed());
+    const qint64 pid = child.pid();
+    QVERIFY(child.process.waitForFinished(20000));
+    QCOMPARE(child.process.exitStatus(), QProcess::NormalExit);
+    // Ctrl+Q came before the timer ran out: the last change was still written.
+    QVERIFY(says(statePath(pid), "unsaved=1"));
+
+    BoardFixture b;
+    QVERIFY(restoreItem(b)->isEnabled());
+    QTest::keyClick(b.window(), Qt::Key_R, Qt::ControlModifier);
+    checkChanged(b.store);
+}
+
+void TestRecovery::save_marksTheFileClean_andLoadToo()
+{
+    QTemporaryDir dir;
+    BoardFixture b;
+    const QString own = statePath(QCoreApplication::applicationPid());
+    change(b);
+    QTRY_VERIFY_WITH_TIMEOUT(says(own, "unsaved=1"), 10000);
+    b.dialogs.fileAnswers.push_back(dir.filePath("play.txt"));
+    QTest::keyClick(b.window(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(says(own, "unsaved=0"));
+    QVERIFY(says(own, QStringLiteral("name=%1").arg(dir.filePath("play.txt")).toUtf8().constData()));
+
+    QTest::mouseClick(b.window(), Qt::LeftButton, {}, b.at(b.redNumber(1), QPoint(4, 6)));
+    QTRY_VERIFY_WITH_TIMEOUT(says(own, "unsaved=1"), 10000);
+    b.dialogs.fileAnswers.push_back(dir.filePath("play.txt"));
+    QTest::keyClick(b.window(), Qt::Key_L, Qt::ControlModifier);
+    QVERIFY(says(own, "unsaved=0"));
+}
+
+void TestRecovery::startUp_removesSavedLeftovers_andKeepsUnsavedOnes()
+{
+    leaveGoneRun(GonePid, false, aPlay("a.txt"));
+    leaveGoneRun(GonePid - 1, true, aPlay("b.txt"));
+    BoardFixture b;
+    QVERIFY(!QFile::exists(statePath(GonePid)));
+    QVERIFY(QFile::exists(statePath(GonePid - 1)));
+    QVERIFY(restoreItem(b)->isEnabled());
+}
+
+void TestRecovery::twoRuns_keepOneFileEach_andOfferOnlyAGoneOne()
+{
+    Child other("wait");
+    QVERIFY(other.changed());
+    QTRY_VERIFY_WITH_TIMEOUT(says(statePath(other.pid()), "unsaved=1"), 10000);
+    const QByteArray othersPlay = contents(QDir(folder()).filePath(QStringLiteral("play-%1.txt").arg(other.pid())));
+
+    BoardFixture b;
+    const QString own = statePath(QCoreApplication::applicationPid());
+    QTest::mouseClick(b.window(), Qt::LeftButton, {}, b.at(b.blackNumber(5), QPoint(4, 6)));
+    QTRY_VERIFY_WITH_TIMEOUT(says(own, "unsaved=1"), 10000);
+    QVERIFY(own != statePath(other.pid()));
+    QCOMPARE(contents(QDir(folder()).filePath(QStringLiteral("play-%1.txt").arg(other.pid()))), othersPlay);
+    // The other run is alive: nothing to offer, also on opening the menu.
+    QMenu *file = b.form.menuBar()->findChild<QMenu *>(QStringLiteral("File"));
+    emit file->aboutToShow();
+    QVERIFY(!restoreItem(b)->isEnabled());
+
+    ::kill(static_cast<pid_t>(other.pid()), SIGKILL);
+    QVERIFY(other.process.waitForFinished());
+    emit file->aboutToShow();
+    QVERIFY(restoreItem(b)->isEnabled());
+}
+
+void TestRecovery::damagedFile_givesTheLoadsMessage_andChangesNothing()
+{
+    QByteArray play = aPlay("c.txt");
+    play.truncate(play.size() / 2);
+    leaveGoneRun(GonePid, true, play);
+    BoardFixture b;
+    QVERIFY(restoreItem(b)->isEnabled());
+    const History::PlaySnapshot before = History::PlaySnapshot::Take(b.store);
+    QTest::keyClick(b.window(), Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(b.dialogs.kinds(), QStringList{"message"});
+    const QString damaged = QDir(folder()).filePath(QStringLiteral("play-%1.txt").arg(GonePid));
+    QVERIFY2(b.dialogs.messages().first().startsWith(QStringLiteral("「%1」を読み込めませんでした。").arg(damaged)),
+             qPrintable(b.dialogs.messages().first()));
+    QVERIFY(History::PlaySnapshot::Take(b.store).frames == before.frames);
+    QCOMPARE(b.store.DataFileName, QStringLiteral("デフォルト"));
+    QCOMPARE(b.form.UndoHistory().count(), 0);
+    QVERIFY(QFile::exists(damaged));
+}
+
+void TestRecovery::restore_isOfferedOnlyWhenThereIsSomething()
+{
+    BoardFixture b;
+    QVERIFY(!restoreItem(b)->isEnabled());
+    QMenu *file = b.form.menuBar()->findChild<QMenu *>(QStringLiteral("File"));
+    const QList<QAction *> items = file->actions();
+    QCOMPARE(items.size(), 5);
+    QCOMPARE(items[2]->objectName(), QStringLiteral("Save"));
+    QCOMPARE(items[3], restoreItem(b));
+    QCOMPARE(items[3]->text(), QStringLiteral("前回の作業を復元(&R)"));
+    QCOMPARE(items[3]->shortcut(), QKeySequence("Ctrl+R"));
+    QCOMPARE(items[4]->objectName(), QStringLiteral("Quit"));
+    // A gone run's unsaved play, with its file name.
+    leaveGoneRun(GonePid, true, aPlay("ignored"), QStringLiteral("/plays/速攻.txt"));
+    emit file->aboutToShow();
+    QVERIFY(restoreItem(b)->isEnabled());
+    QTest::keyClick(b.window(), Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(b.store.Frames(1).GetBall_x(), 1500.0f);
+    QCOMPARE(b.store.Frames(1).GetBLK_name(4), QStringLiteral("フォワード"));
+    QCOMPARE(b.store.Frames(12).GetComment(), QStringLiteral("from the gone run"));
+    QCOMPARE(b.store.DataFileName, QStringLiteral("/plays/速攻.txt"));
+    QCOMPARE(b.find<QLabel>("Label2")->text(), QStringLiteral("ファイル名：/plays/速攻.txt"));
+}
+
+namespace {
+
+int runChild(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    TestPaths::emptied = true;
+    const QByteArray mode = argv[2];
+    BoardFixture b;
+    change(b);
+    std::printf("changed\n");
+    std::fflush(stdout);
+    if (mode == "quit")
+        QTimer::singleShot(0, [&b] { QTest::keyClick(b.window(), Qt::Key_Q, Qt::ControlModifier); });
+    return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc >= 3 && qstrcmp(argv[1], "--child") == 0)
+        return runChild(argc, argv);
+    QApplication app(argc, argv);
+    TestRecovery test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_recovery.moc"
