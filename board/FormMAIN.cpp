@@ -256,6 +256,11 @@ void FormMAIN::createMenus()
     addItem(file, "New", QStringLiteral("新規作成(N)"), QKeySequence(Qt::CTRL | Qt::Key_N), [this] { fileCommands_->New(); });
     addItem(file, "Load", QStringLiteral("読み込み(L)"), QKeySequence(Qt::CTRL | Qt::Key_L), [this] { fileCommands_->Load(); });
     addItem(file, "Save", QStringLiteral("保存(S)"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { fileCommands_->Save(); });
+    file->addSeparator();
+    exportMenu_ = file->addMenu(QStringLiteral("書き出し(&E)"));
+    exportMenu_->setObjectName(QStringLiteral("Export"));
+    connect(exportMenu_, &QMenu::aboutToShow, this, &FormMAIN::StopPlayback);
+    file->addSeparator();
     // Ends the program without a question, as closing the window does.
     addItem(file, "Quit", QStringLiteral("終了(Q)"), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
 

@@ -18,6 +18,7 @@ class QAction;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QScrollBar;
 
@@ -45,6 +46,10 @@ public:
     // when nothing is left), or from frame 1; a running playback stops.
     void StartPlayback(bool fromStart);
     void StopPlayback();
+
+    // The File menu's submenu "書き出し", empty here: the exports lie above
+    // the board and fill it. Opening it stops a running playback.
+    QMenu *ExportMenu() const { return exportMenu_; }
 
     // The background image that holds the court's circles and arcs.
     const QImage &Background() const { return background_; }
@@ -93,6 +98,7 @@ private:
     QPlainTextEdit *TextComments = nullptr;
     QAction *nCopy = nullptr;
     QAction *stopPlayback_ = nullptr;
+    QMenu *exportMenu_ = nullptr;
     Playback *playback_ = nullptr;
     int playbackFrame_ = 0;       // the frame whose texts the panel shows during playback
     double speed_ = 1;            // frames a second
