@@ -1,6 +1,7 @@
 #include "board/FormMAIN.h"
 #include "export/CommandLine.h"
 #include "export/Export.h"
+#include "exportdialog/ExportCommands.h"
 #include "model/FrameStore.h"
 #include "toolkit/QtDialogs.h"
 #include "toolkit/Translation.h"
@@ -22,6 +23,9 @@ int Board(int argc, char **argv, const QString &play)
     QtDialogs dialogs;
     FormMAIN form(store, dialogs);
     dialogs.SetOwner(&form);
+    // After the window, so that it goes first: a running export is
+    // cancelled and waited for before the window closes down.
+    ExportCommands exports(form.ExportMenu(), store, dialogs, &form);
     form.show();
     // Once the window is up, so that a failure's message stands over it.
     if (!play.isEmpty())

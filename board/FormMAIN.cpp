@@ -286,6 +286,11 @@ void FormMAIN::createMenus()
         if (fileCommands_->Save() == FileCommands::SaveOutcome::Saved)
             markSaved();
     });
+    file->addSeparator();
+    exportMenu_ = file->addMenu(QStringLiteral("書き出し(&E)"));
+    exportMenu_->setObjectName(QStringLiteral("Export"));
+    connect(exportMenu_, &QMenu::aboutToShow, this, &FormMAIN::StopPlayback);
+    file->addSeparator();
     restore_ = addItem(file, "Restore", QStringLiteral("前回の作業を復元(&R)"), QKeySequence(Qt::CTRL | Qt::Key_R),
                        [this] { restoreEarlier(); });
     // Another run may end while this one runs: look again at each opening.

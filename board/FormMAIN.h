@@ -23,6 +23,7 @@ class QAction;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QScrollBar;
 class Recovery;
 
@@ -50,6 +51,10 @@ public:
     // when nothing is left), or from frame 1; a running playback stops.
     void StartPlayback(bool fromStart);
     void StopPlayback();
+
+    // The File menu's submenu "書き出し", empty here: the exports lie above
+    // the board and fill it. Opening it stops a running playback.
+    QMenu *ExportMenu() const { return exportMenu_; }
 
     // The background image that holds the court's circles and arcs.
     const QImage &Background() const { return background_; }
@@ -106,6 +111,7 @@ private:
     CommentBox *TextComments = nullptr;
     QAction *nCopy = nullptr;
     QAction *stopPlayback_ = nullptr;
+    QMenu *exportMenu_ = nullptr;
     Playback *playback_ = nullptr;
     int playbackFrame_ = 0;       // the frame whose texts the panel shows during playback
     double speed_ = 1;            // frames a second

@@ -1,0 +1,101 @@
+#include "exportdialog/ExportChoices.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QSettings>
+
+#include <cmath>
+
+namespace {
+
+using Format = ExportSettings::Format;
+
+QSettings userSettings()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QCoreApplication::applicationName());
+}
+
+QString sizeText(const QSize &size)
+{
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
+QSize sizeOf(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,5})x(\\d{1,5})$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    return match.hasMatch() ? QSize(match.captured(1).toInt(), match.captured(2).toInt()) : QSize();
+}
+
+bool onTheSteps(double seconds)
+{
+    return seconds >= ExportSettings::MinSecondsPerFrame && seconds <= ExportSettings::MaxSecondsPerFrame
+        && std::fmod(seconds * 4, 1.0) == 0;
+}
+
+} // namespace
+
+const ExportChoices &ExportChoices::Of(Format format)
+{
+    static const ExportChoices video{QStringLiteral("動画の書き出し"), QStringLiteral("Export/Video"),
+                                     {{1920, 1080}, {1280, 720}, {1080, 1080}}, {30, 60}, false, true};
+    static const ExportChoices gif{QStringLiteral("アニメーション GIF の書き出し"), QStringLiteral("Export/Gif"),
+                                   {{825, 690}, {640, 535}, {1280, 1070}}, {15, 10, 20}, false, true};
+    static const ExportChoices picture{QStringLiteral("画像の書き出し"), QStringLiteral("Export/Picture"),
+                                       {{1920, 1080}, {1280, 720}, {825, 690}, {3840, 2160}}, {}, true, false};
+    static const ExportChoices storyboard{QStringLiteral("作戦シートの書き出し"), QStringLiteral("Export/Storyboard"),
+                                          {}, {}, false, false};
+    switch (format) {
+    case Format::Video: return video;
+    case Format::Gif: return gif;
+    case Format::Picture: return picture;
+    case Format::Storyboard: return storyboard;
+    }
+    return video;
+}
+
+ExportSettings RememberedSettings(Format format)
+{
+    const ExportChoices &choices = ExportChoices::Of(format);
+    ExportSettings settings = ExportSettings::Defaults(format);
+    if (!choices.sizes.isEmpty())
+        settings.size = choices.sizes.first();
+    if (!choices.fps.isEmpty())
+        settings.fps = choices.fps.first();
+
+    QSettings stored = userSettings();
+    stored.beginGroup(choices.group);
+    if (const QSize size = sizeOf(stored.value(QStringLiteral("Size")).toString()); choices.sizes.contains(size))
+        settings.size = size;
+    if (!choices.fps.isEmpty()) {
+        bool ok = false;
+        const int fps = stored.value(QStringLiteral("Fps")).toString().toInt(&ok);
+        if (ok && choices.fps.contains(fps))
+            settings.fps = fps;
+    }
+    if (choices.timing) {
+        bool ok = false;
+        const double seconds = stored.value(QStringLiteral("SecondsPerFrame")).toString().toDouble(&ok);
+        if (ok && onTheSteps(seconds))
+            settings.secondsPerFrame = seconds;
+        const QString captions = stored.value(QStringLiteral("Captions")).toString();
+        if (captions == QLatin1String("0") || captions == QLatin1String("1"))
+            settings.captions = captions == QLatin1String("1");
+    }
+    return settings;
+}
+
+void RememberSettings(const ExportSettings &settings)
+{
+    const ExportChoices &choices = ExportChoices::Of(settings.format);
+    QSettings stored = userSettings();
+    stored.beginGroup(choices.group);
+    if (!choices.sizes.isEmpty())
+        stored.setValue(QStringLiteral("Size"), sizeText(settings.size));
+    if (!choices.fps.isEmpty())
+        stored.setValue(QStringLiteral("Fps"), QString::number(settings.fps));
+    if (choices.timing) {
+        stored.setValue(QStringLiteral("SecondsPerFrame"), QString::number(settings.secondsPerFrame));
+        stored.setValue(QStringLiteral("Captions"), settings.captions ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+}

@@ -1,0 +1,105 @@
+#include "exportdialog/ExportDialog.h"
+
+#include "exportdialog/ExportChoices.h"
+#include "model/FrameStore.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <algorithm>
+
+ExportDialog::ExportDialog(const ExportSettings &start, QWidget *parent) : QDialog(parent), start_(start)
+{
+    const ExportChoices &choices = ExportChoices::Of(start.format);
+    setObjectName(QStringLiteral("ExportDialog"));
+    setWindowTitle(choices.title);
+    auto *form = new QFormLayout(this);
+
+    if (choices.oneFrame) {
+        frame_ = frameBox("Frame", start.frame);
+        form->addRow(QStringLiteral("フレーム(&F):"), frame_);
+    } else {
+        first_ = frameBox("First", start.first);
+        last_ = frameBox("Last", std::max(start.first, start.last));
+        form->addRow(QStringLiteral("最初のフレーム(&F):"), first_);
+        form->addRow(QStringLiteral("最後のフレーム(&T):"), last_);
+        // A range never runs backwards: the other end follows.
+        connect(first_, &QSpinBox::valueChanged, this, [this](int value) { last_->setValue(std::max(value, last_->value())); });
+        connect(last_, &QSpinBox::valueChanged, this, [this](int value) { first_->setValue(std::min(value, first_->value())); });
+    }
+    if (choices.timing) {
+        secondsPerFrame_ = new QDoubleSpinBox(this);
+        secondsPerFrame_->setObjectName(QStringLiteral("SecondsPerFrame"));
+        secondsPerFrame_->setRange(ExportSettings::MinSecondsPerFrame, ExportSettings::MaxSecondsPerFrame);
+        secondsPerFrame_->setSingleStep(0.25);
+        secondsPerFrame_->setDecimals(2);
+        secondsPerFrame_->setSuffix(QStringLiteral(" 秒"));
+        secondsPerFrame_->setValue(start.secondsPerFrame);
+        form->addRow(QStringLiteral("1 フレームの時間(&D):"), secondsPerFrame_);
+    }
+    if (!choices.sizes.isEmpty()) {
+        size_ = new QComboBox(this);
+        size_->setObjectName(QStringLiteral("Size"));
+        for (const QSize &size : choices.sizes)
+            size_->addItem(QStringLiteral("%1 × %2").arg(size.width()).arg(size.height()), size);
+        size_->setCurrentIndex(std::max(0, int(choices.sizes.indexOf(start.size))));
+        form->addRow(QStringLiteral("サイズ(&S):"), size_);
+    }
+    if (!choices.fps.isEmpty()) {
+        fps_ = new QComboBox(this);
+        fps_->setObjectName(QStringLiteral("Fps"));
+        for (int fps : choices.fps)
+            fps_->addItem(QStringLiteral("%1 fps").arg(fps), fps);
+        fps_->setCurrentIndex(std::max(0, int(choices.fps.indexOf(start.fps))));
+        form->addRow(QStringLiteral("フレームレート(&R):"), fps_);
+    }
+    if (choices.timing) {
+        captions_ = new QCheckBox(QStringLiteral("フレーム番号とコメントを入れる(&C)"), this);
+        captions_->setObjectName(QStringLiteral("Captions"));
+        captions_->setChecked(start.captions);
+        form->addRow(captions_);
+    }
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->setObjectName(QStringLiteral("Buttons"));
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("書き出す"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    form->addRow(buttons);
+    form->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QSpinBox *ExportDialog::frameBox(const char *name, int value)
+{
+    auto *box = new QSpinBox(this);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setRange(FrameStore::FirstFrame, FrameStore::LastFrame);
+    box->setValue(value);
+    return box;
+}
+
+ExportSettings ExportDialog::Settings() const
+{
+    ExportSettings settings = start_;
+    if (frame_)
+        settings.frame = frame_->value();
+    if (first_) {
+        settings.first = first_->value();
+        settings.last = std::max(first_->value(), last_->value());
+    }
+    if (secondsPerFrame_)
+        settings.secondsPerFrame = secondsPerFrame_->value();
+    if (size_)
+        settings.size = size_->currentData().toSize();
+    if (fps_)
+        settings.fps = fps_->currentData().toInt();
+    if (captions_)
+        settings.captions = captions_->isChecked();
+    return settings;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "export/ExportSettings.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QString>
+#include <QTimer>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+class FrameStore;
+class QWidget;
+
+// One export running on a worker thread, on a copy of the play, behind a
+// window-modal progress dialog with a cancel button. The GUI thread looks
+// at the worker's counters every 50 ms; the board stays drawn meanwhile.
+// Destroying the job cancels the export and waits for the worker, so
+// nothing is left at the path and nothing is shown.
+class ExportJob : public QObject {
+    Q_OBJECT
+public:
+    // Starts at once; `window` holds the progress dialog.
+    ExportJob(const FrameStore &store, const ExportSettings &settings, QString path, QString title, QWidget *window);
+    ~ExportJob() override;
+
+    const QString &Path() const { return path_; }
+    QProgressDialog *ProgressDialog() const { return progress_; }
+    // As the progress dialog's cancel button does.
+    void Cancel();
+
+signals:
+    // Once, in the GUI thread, after the worker has ended: empty when the
+    // output is complete or the export was cancelled, otherwise why not.
+    void ended(const QString &failure);
+
+private:
+    void poll();
+    void work(const ExportSettings &settings, const QString &title);
+
+    std::unique_ptr<FrameStore> play_;
+    QString path_;
+    QPointer<QProgressDialog> progress_;
+    QTimer poll_;
+    std::atomic<int> done_{0};
+    std::atomic<int> total_{0};
+    std::atomic<bool> cancelled_{false};
+    std::atomic<bool> finished_{false};
+    QString failure_;     // written by the worker, read after the join
+    std::thread worker_;  // last, so that it starts when all above exist
+};

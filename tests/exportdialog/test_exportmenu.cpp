@@ -1,0 +1,469 @@
+#include "ExportBoard.h"
+#include "ExternalTools.h"
+#include "board/Playback.h"
+#include "export/ExportSettings.h"
+
+#include <QFile>
+#include <QImage>
+#include <QMenuBar>
+#include <QProgressDialog>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// The File menu's exports as the coach uses them: the submenu, each
+// format's dialog answered by the test, the save dialog answered by the
+// script, and the file read back with independent tools.
+class TestExportMenu : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void fileMenu_holdsTheExportSubmenuBetweenSaveAndQuit();
+    void openingTheSubmenu_stopsAPlayback();
+    void dialog_showsTheFieldsOfItsFormat_data();
+    void dialog_showsTheFieldsOfItsFormat();
+    void dialog_keepsTheFirstFrameAtOrBeforeTheLast();
+    void dialogCancelled_asksNothingMore();
+    void export_throughTheMenu_writesTheChosenFile_data();
+    void export_throughTheMenu_writesTheChosenFile();
+    void saveDialog_opensInThePlaysFolder();
+    void existingFile_answeredNo_keepsTheOldFile();
+    void existingFile_answeredYes_replacesIt();
+    void cancel_leavesNoFileAndShowsNothing();
+    void failure_showsOneMessageNamingThePath();
+    void closingTheBoardDuringAnExport_cancelsIt();
+    void choices_areRememberedForTheNextOpening_data();
+    void choices_areRememberedForTheNextOpening();
+
+private:
+    QTemporaryDir home_;
+};
+
+namespace {
+
+QSettings userSettings()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QCoreApplication::applicationName());
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeOld(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write("old") == 3;
+}
+
+QStringList captionsOf(const QMenu *menu)
+{
+    QStringList result;
+    for (const QAction *a : menu->actions())
+        result << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return result;
+}
+
+// Frames 1 to 255, 10 s each at 60 fps: long enough that a cancel or a
+// close always comes before the end.
+void aLongVideo(ExportDialog &d)
+{
+    field<QSpinBox>(d, "Last")->setValue(255);
+    field<QDoubleSpinBox>(d, "SecondsPerFrame")->setValue(10);
+    field<QComboBox>(d, "Fps")->setCurrentIndex(1);
+}
+
+void quickly(ExportDialog &d)
+{
+    if (auto *seconds = field<QDoubleSpinBox>(d, "SecondsPerFrame"))
+        seconds->setValue(0.25);
+}
+
+} // namespace
+
+// A home of its own: the documents folder and the settings are throwaway.
+void TestExportMenu::initTestCase()
+{
+    QVERIFY(home_.isValid());
+    qputenv("HOME", QFile::encodeName(home_.path()));
+    qunsetenv("XDG_CONFIG_HOME");
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestExportMenu::init()
+{
+    userSettings().clear();
+}
+
+void TestExportMenu::fileMenu_holdsTheExportSubmenuBetweenSaveAndQuit()
+{
+    ExportBoard b;
+    QMenu *file = b.find<QMenu>("File");
+    QCOMPARE(captionsOf(file), (QStringList{"新規作成(N)", "読み込み(L)", "保存(S)", "-", "書き出し(&E)", "-", "前回の作業を復元(&R)", "終了(Q)"}));
+    QCOMPARE(file->actions()[4]->menu(), b.form.ExportMenu());
+    QCOMPARE(b.form.ExportMenu()->objectName(), QStringLiteral("Export"));
+    QCOMPARE(captionsOf(b.form.ExportMenu()), (QStringList{"動画 (MP4)(&V)...", "アニメーション GIF(&G)...",
+                                                          "画像 (PNG)(&I)...", "作戦シート (PDF)(&S)..."}));
+    QStringList names;
+    for (const QAction *a : b.form.ExportMenu()->actions())
+        names << a->objectName();
+    QCOMPARE(names, (QStringList{"ExportVideo", "ExportGif", "ExportPicture", "ExportStoryboard"}));
+}
+
+void TestExportMenu::openingTheSubmenu_stopsAPlayback()
+{
+    ExportBoard b;
+    b.makeAThreeFramePlay();
+    auto *playback = b.form.findChild<Playback *>();
+    playback->SetClock([] { return 0.0; });   // stands still until stopped
+    QTest::keyClick(b.window(), Qt::Key_F5);
+    QVERIFY(playback->IsPlaying());
+    QMenu *file = b.find<QMenu>("File");
+    file->popup(b.form.mapToGlobal(QPoint(0, 0)));
+    QVERIFY(QTest::qWaitForWindowExposed(file));
+    QTest::keyClick(file, Qt::Key_E);   // the submenu's mnemonic
+    QTRY_VERIFY(b.form.ExportMenu()->isVisible());
+    QVERIFY(!playback->IsPlaying());
+    b.form.ExportMenu()->close();
+    file->close();
+}
+
+void TestExportMenu::dialog_showsTheFieldsOfItsFormat_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QStringList>("sizes");
+    QTest::addColumn<QStringList>("rates");
+    QTest::newRow("video") << "ExportVideo" << "動画の書き出し"
+                           << QStringList{"First", "Last", "SecondsPerFrame", "Size", "Fps", "Captions"}
+                           << QStringList{"1920 × 1080", "1280 × 720", "1080 × 1080"} << QStringList{"30 fps", "60 fps"};
+    QTest::newRow("gif") << "ExportGif" << "アニメーション GIF の書き出し"
+                         << QStringList{"First", "Last", "SecondsPerFrame", "Size", "Fps", "Captions"}
+                         << QStringList{"825 × 690", "640 × 535", "1280 × 1070"}
+                         << QStringList{"15 fps", "10 fps", "20 fps"};
+    QTest::newRow("picture") << "ExportPicture" << "画像の書き出し" << QStringList{"Frame", "Size"}
+                             << QStringList{"1920 × 1080", "1280 × 720", "825 × 690", "3840 × 2160"} << QStringList{};
+    QTest::newRow("storyboard") << "ExportStoryboard" << "作戦シートの書き出し" << QStringList{"First", "Last"}
+                                << QStringList{} << QStringList{};
+}
+
+void TestExportMenu::dialog_showsTheFieldsOfItsFormat()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, title);
+    QFETCH(QStringList, fields);
+    QFETCH(QStringList, sizes);
+    QFETCH(QStringList, rates);
+    ExportBoard b;
+    b.makeAThreeFramePlay();
+    b.scrollBar()->setValue(2);
+    QStringList present, sizeItems, rateItems;
+    int first = 0, last = 0, frame = 0;
+    double seconds = 0;
+    bool captions = false;
+    ExportDialogAnswer answer([&](ExportDialog &d) {
+        for (const char *name : {"First", "Last", "Frame", "SecondsPerFrame", "Size", "Fps", "Captions"})
+            if (d.findChild<QWidget *>(QString::fromLatin1(name)))
+                present << QString::fromLatin1(name);
+        if (auto *box = field<QComboBox>(d, "Size"))
+            for (int i = 0; i < box->count(); ++i)
+                sizeItems << box->itemText(i);
+        if (auto *box = field<QComboBox>(d, "Fps"))
+            for (int i = 0; i < box->count(); ++i)
+                rateItems << box->itemText(i);
+        if (auto *box = field<QSpinBox>(d, "First"))
+            first = box->value(), last = field<QSpinBox>(d, "Last")->value();
+        if (auto *box = field<QSpinBox>(d, "Frame"))
+            frame = box->value();
+        if (auto *box = field<QDoubleSpinBox>(d, "SecondsPerFrame"))
+            seconds = box->value();
+        if (auto *box = field<QCheckBox>(d, "Captions"))
+            captions = box->isChecked();
+    }, false);
+    b.item(qPrintable(item))->trigger();
+    QVERIFY(answer.answered());
+    QCOMPARE(answer.title(), title);
+    QCOMPARE(present, fields);
+    QCOMPARE(sizeItems, sizes);
+    QCOMPARE(rateItems, rates);
+    if (fields.contains("First")) {
+        QCOMPARE(first, 1);
+        QCOMPARE(last, 3);   // the play's length
+    }
+    if (fields.contains("Frame"))
+        QCOMPARE(frame, 2);   // the frame on the board
+    if (fields.contains("SecondsPerFrame")) {
+        QCOMPARE(seconds, 1.0);
+        QVERIFY(captions);
+    }
+}
+
+void TestExportMenu::dialog_keepsTheFirstFrameAtOrBeforeTheLast()
+{
+    ExportBoard b;
+    QList<int> seen;
+    ExportDialogAnswer answer([&](ExportDialog &d) {
+        auto *first = field<QSpinBox>(d, "First");
+        auto *last = field<QSpinBox>(d, "Last");
+        QCOMPARE(first->maximum(), 255);
+        QCOMPARE(first->minimum(), 1);
+        first->setFocus();
+        first->selectAll();
+        QTest::keyClicks(first, "10");
+        seen << first->value() << last->value();
+        last->setValue(4);
+        seen << first->value() << last->value();
+        seen << d.Settings().first << d.Settings().last;
+    }, false);
+    b.item("ExportStoryboard")->trigger();
+    QVERIFY(answer.answered());
+    QCOMPARE(seen, (QList<int>{10, 10, 4, 4, 4, 4}));
+}
+
+void TestExportMenu::dialogCancelled_asksNothingMore()
+{
+    ExportBoard b;
+    ExportDialogAnswer answer([](ExportDialog &) {}, false);
+    b.item("ExportVideo")->trigger();
+    QVERIFY(answer.answered());
+    QVERIFY(b.dialogs.asked.isEmpty());
+    QVERIFY(!b.exports.Running());
+}
+
+void TestExportMenu::export_throughTheMenu_writesTheChosenFile_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<int>("sizeIndex");
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("expected");   // a pattern in the tool's output
+    const QStringList stream{"-v", "error", "-select_streams", "v:0", "-show_entries",
+                             "stream=codec_name,width,height", "-of", "csv=p=0"};
+    QTest::newRow("video, extension added") << "ExportVideo" << "play" << "play.mp4" << 1 << "ffprobe" << stream
+                                            << "^h264,1280,720\\n$";
+    QTest::newRow("gif") << "ExportGif" << "play.gif" << "play.gif" << 1 << "ffprobe" << stream << "^gif,640,535\\n$";
+    QTest::newRow("storyboard, capital extension") << "ExportStoryboard" << "sheet.PDF" << "sheet.PDF" << -1
+                                                   << "pdfinfo" << QStringList{} << "Pages:\\s+1\\n";
+    QTest::newRow("picture") << "ExportPicture" << "frame" << "frame.png" << 2 << QString() << QStringList{}
+                             << QString();
+}
+
+void TestExportMenu::export_throughTheMenu_writesTheChosenFile()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    QFETCH(int, sizeIndex);
+    QFETCH(QString, tool);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expected);
+    const QString program = tool.isEmpty() ? QString() : ExternalTools::find(tool);
+    if (!tool.isEmpty() && program.isEmpty())
+        QSKIP(qPrintable(tool + " is not installed"));
+    QTemporaryDir dir;
+    ExportBoard b;
+    b.makeAThreeFramePlay();
+    b.dialogs.fileAnswers.push_back(dir.filePath(chosen));
+    ExportDialogAnswer answer([&](ExportDialog &d) {
+        quickly(d);
+        if (sizeIndex >= 0)
+            field<QComboBox>(d, "Size")->setCurrentIndex(sizeIndex);
+    });
+    QSignalSpy ended(&b.exports, &ExportCommands::exportEnded);
+    b.item(qPrintable(item))->trigger();
+    QVERIFY(answer.answered());
+    QVERIFY(b.exports.Running());
+    QVERIFY(ended.wait(120000));
+    const QString path = dir.filePath(written);
+    QCOMPARE(ended[0][0].toString(), path);
+    QCOMPARE(ended[0][1].toString(), QString());
+    QVERIFY(b.dialogs.messages().isEmpty());
+    QCOMPARE(ExternalTools::leftovers(dir.path()), QStringList{written});
+    QCOMPARE(b.dialogs.kinds(), QStringList{"save"});
+    ExportSettings::Format format;
+    QVERIFY(FormatOfFile(path, format));
+    QCOMPARE(b.dialogs.asked[0].filter, FilterOf(format));
+    QCOMPARE(b.dialogs.asked[0].folder, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    if (tool.isEmpty()) {
+        QCOMPARE(QImage(path).size(), QSize(825, 690));
+        return;
+    }
+    QString diagnostics;
+    const QByteArray out = ExternalTools::run(program, arguments + QStringList{path}, &diagnostics);
+    QVERIFY2(!out.isNull(), qPrintable(diagnostics));
+    QVERIFY2(QString::fromUtf8(out).contains(QRegularExpression(expected)), out.constData());
+}
+
+void TestExportMenu::saveDialog_opensInThePlaysFolder()
+{
+    QTemporaryDir dir;
+    ExportBoard b;
+    b.store.DataFileName = dir.filePath("play.txt");
+    ExportDialogAnswer answer([](ExportDialog &) {});
+    b.item("ExportPicture")->trigger();   // the save dialog is cancelled
+    QVERIFY(answer.answered());
+    QCOMPARE(b.dialogs.kinds(), QStringList{"save"});
+    QCOMPARE(b.dialogs.asked[0].folder, dir.path());
+    QVERIFY(!b.exports.Running());
+}
+
+void TestExportMenu::existingFile_answeredNo_keepsTheOldFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("old.png");
+    QVERIFY(writeOld(path));
+    ExportBoard b;
+    b.dialogs.fileAnswers.push_back(dir.filePath("old"));
+    b.dialogs.yesNoAnswers.push_back(false);
+    ExportDialogAnswer answer([](ExportDialog &) {});
+    b.item("ExportPicture")->trigger();
+    QVERIFY(answer.answered());
+    QVERIFY(!b.exports.Running());
+    QCOMPARE(b.dialogs.kinds(), (QStringList{"save", "yesno"}));
+    QCOMPARE(b.dialogs.asked[1].text, QStringLiteral("「old.png」は既にあります。置き換えますか ?"));
+    QCOMPARE(contents(path), QByteArray("old"));
+    QCOMPARE(ExternalTools::leftovers(dir.path()), QStringList{"old.png"});
+}
+
+void TestExportMenu::existingFile_answeredYes_replacesIt()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("old.png");
+    QVERIFY(writeOld(path));
+    ExportBoard b;
+    b.dialogs.fileAnswers.push_back(path);
+    b.dialogs.yesNoAnswers.push_back(true);
+    ExportDialogAnswer answer([](ExportDialog &d) { field<QComboBox>(d, "Size")->setCurrentIndex(1); });
+    QSignalSpy ended(&b.exports, &ExportCommands::exportEnded);
+    b.item("ExportPicture")->trigger();
+    QVERIFY(answer.answered());
+    QVERIFY(ended.wait(120000));
+    QCOMPARE(ended[0][1].toString(), QString());
+    QCOMPARE(QImage(path).size(), QSize(1280, 720));
+    QCOMPARE(ExternalTools::leftovers(dir.path()), QStringList{"old.png"});
+}
+
+void TestExportMenu::cancel_leavesNoFileAndShowsNothing()
+{
+    QTemporaryDir dir;
+    ExportBoard b;
+    b.dialogs.fileAnswers.push_back(dir.filePath("long.mp4"));
+    ExportDialogAnswer answer(aLongVideo);
+    QSignalSpy ended(&b.exports, &ExportCommands::exportEnded);
+    b.item("ExportVideo")->trigger();
+    QVERIFY(answer.answered());
+    QVERIFY(b.exports.Running());
+    QProgressDialog *progress = b.exports.Running()->ProgressDialog();
+    QVERIFY(progress->isVisible());
+    QCOMPARE(progress->windowModality(), Qt::WindowModal);
+    QCOMPARE(progress->labelText(), QStringLiteral("書き出しています..."));
+    QCOMPARE(QApplication::activeModalWidget(), progress);
+    QVERIFY(!b.item("ExportGif")->isEnabled());   // one export at a time
+    auto *cancel = progress->findChild<QPushButton *>();
+    QCOMPARE(cancel->text(), QStringLiteral("キャンセル"));
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QVERIFY(ended.wait(120000));
+    QCOMPARE(ended[0][1].toString(), QString());
+    QVERIFY(b.dialogs.messages().isEmpty());
+    QVERIFY(ExternalTools::leftovers(dir.path()).isEmpty());
+    QVERIFY(!b.exports.Running());
+    QVERIFY(b.item("ExportGif")->isEnabled());
+}
+
+void TestExportMenu::failure_showsOneMessageNamingThePath()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("missing/frame.png");
+    ExportBoard b;
+    b.dialogs.fileAnswers.push_back(path);
+    ExportDialogAnswer answer([](ExportDialog &) {});
+    QSignalSpy ended(&b.exports, &ExportCommands::exportEnded);
+    b.item("ExportPicture")->trigger();
+    QVERIFY(answer.answered());
+    QVERIFY(ended.wait(120000));
+    QVERIFY(!ended[0][1].toString().isEmpty());
+    QCOMPARE(b.dialogs.messages().size(), 1);
+    const QString message = b.dialogs.messages()[0];
+    QVERIFY2(message.startsWith(QStringLiteral("「%1」に書き出せませんでした。\n").arg(path)), qPrintable(message));
+    QVERIFY(message.size() > path.size() + 20);   // and says why
+    QVERIFY(!QFileInfo::exists(path));
+}
+
+void TestExportMenu::closingTheBoardDuringAnExport_cancelsIt()
+{
+    QTemporaryDir dir;
+    auto b = std::make_unique<ExportBoard>();
+    b->dialogs.fileAnswers.push_back(dir.filePath("long.mp4"));
+    ExportDialogAnswer answer(aLongVideo);
+    b->item("ExportVideo")->trigger();
+    QVERIFY(answer.answered());
+    QVERIFY(b->exports.Running());
+    QTest::qWait(0);
+    b->form.close();
+    b.reset();   // the commands first, as in the program
+    QVERIFY(ExternalTools::leftovers(dir.path()).isEmpty());
+}
+
+void TestExportMenu::choices_areRememberedForTheNextOpening_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("sizeIndex");
+    QTest::addColumn<int>("fpsIndex");
+    QTest::newRow("video") << "ExportVideo" << 2 << 1;
+    QTest::newRow("gif") << "ExportGif" << 1 << 2;
+    QTest::newRow("picture") << "ExportPicture" << 3 << -1;
+}
+
+void TestExportMenu::choices_areRememberedForTheNextOpening()
+{
+    QFETCH(QString, item);
+    QFETCH(int, sizeIndex);
+    QFETCH(int, fpsIndex);
+    const bool timing = fpsIndex >= 0;
+    {
+        ExportBoard b;
+        ExportDialogAnswer answer([&](ExportDialog &d) {
+            field<QComboBox>(d, "Size")->setCurrentIndex(sizeIndex);
+            if (!timing)
+                return;
+            field<QComboBox>(d, "Fps")->setCurrentIndex(fpsIndex);
+            field<QDoubleSpinBox>(d, "SecondsPerFrame")->setValue(2.5);
+            QTest::mouseClick(field<QCheckBox>(d, "Captions"), Qt::LeftButton);
+        });
+        b.item(qPrintable(item))->trigger();   // then the save dialog is cancelled
+        QVERIFY(answer.answered());
+    }
+    ExportBoard b;
+    int size = -1, fps = -1;
+    double seconds = 0;
+    bool captions = true;
+    ExportDialogAnswer answer([&](ExportDialog &d) {
+        size = field<QComboBox>(d, "Size")->currentIndex();
+        if (!timing)
+            return;
+        fps = field<QComboBox>(d, "Fps")->currentIndex();
+        seconds = field<QDoubleSpinBox>(d, "SecondsPerFrame")->value();
+        captions = field<QCheckBox>(d, "Captions")->isChecked();
+    }, false);
+    b.item(qPrintable(item))->trigger();
+    QVERIFY(answer.answered());
+    QCOMPARE(size, sizeIndex);
+    if (timing) {
+        QCOMPARE(fps, fpsIndex);
+        QCOMPARE(seconds, 2.5);
+        QVERIFY(!captions);
+    }
+}
+
+QTEST_MAIN(TestExportMenu)
+#include "test_exportmenu.moc"
