@@ -5,6 +5,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -48,7 +49,54 @@ private:
     iconv_t cd_;
 };
 
+struct LookAlike {
+    char16_t typed;
+    char16_t held;
+};
+
+// What the C library's converter writes for these; test_cp932 checks the
+// table against it over every character.
+constexpr LookAlike LookAlikes[] = {
+    {u'\u00a2', u'\uffe0'}, // ¢ → ￠
+    {u'\u00a3', u'\uffe1'}, // £ → ￡
+    {u'\u00a5', u'\u005c'}, // ¥ → \ (code page 932's 0x5C)
+    {u'\u00ac', u'\uffe2'}, // ¬ → ￢
+    {u'\u2014', u'\u2015'}, // — → ―
+    {u'\u2016', u'\u2225'}, // ‖ → ∥
+    {u'\u203e', u'\u007e'}, // ‾ → ~ (code page 932's 0x7E)
+    {u'\u2212', u'\uff0d'}, // − → －
+    {u'\u301c', u'\uff5e'}, // 〜 → ～
+};
+
+char16_t heldAs(char16_t c)
+{
+    for (const LookAlike &pair : LookAlikes)
+        if (pair.typed == c)
+            return pair.held;
+    return c;
+}
+
+// All look-alikes lie in U+00A2..U+301C; most text has none, and is given
+// back shared, without a copy.
+bool mayBeLookAlike(char16_t c)
+{
+    return c >= 0x00a2 && c <= 0x301c && (c <= 0x00ac || c >= 0x2014);
+}
+
 } // namespace
+
+QString Cp932::Canonical(const QString &text)
+{
+    const auto first = std::find_if(text.cbegin(), text.cend(), [](QChar c) {
+        return mayBeLookAlike(c.unicode()) && heldAs(c.unicode()) != c.unicode();
+    });
+    if (first == text.cend())
+        return text;
+    QString result = text;
+    for (qsizetype i = first - text.cbegin(); i < result.size(); ++i)
+        result[i] = QChar(heldAs(result[i].unicode()));
+    return result;
+}
 
 std::optional<QByteArray> EncodeCp932(const QString &text, QString *badChar)
 {
@@ -89,5 +137,24 @@ std::optional<QString> DecodeCp932(const QByteArray &bytes, qsizetype *badOffset
     }
     if (badOffset)
         *badOffset = static_cast<qsizetype>(failedAt);
+    return std::nullopt;
+}
+
+std::optional<QByteArray> EncodeCp932Exactly(const QString &text, QString *badChar)
+{
+    std::optional<QByteArray> bytes = EncodeCp932(text, badChar);
+    if (!bytes || DecodeCp932(*bytes) == text)
+        return bytes;
+    // Rare: find the character, one at a time.
+    if (badChar) {
+        for (const char32_t c : text.toUcs4()) {
+            const QString one = QString::fromUcs4(&c, 1);
+            const std::optional<QByteArray> alone = EncodeCp932(one);
+            if (!alone || DecodeCp932(*alone) != one) {
+                *badChar = one;
+                break;
+            }
+        }
+    }
     return std::nullopt;
 }

@@ -52,14 +52,17 @@ void appendQuoted(QByteArray &out, QByteArray bytes)
 
 // `line`: the header line a name stands on, named in the message; 0 for a
 // record's comment, whose label names its frame. The reader refuses a NUL
-// byte anywhere and a field beyond its limit, so neither is written.
+// byte anywhere and a field beyond its limit, so neither is written. A
+// look-alike is written as the character the comment box shows for it
+// (Cp932::Canonical), and the bytes must decode back to exactly that text:
+// no other character changes or vanishes on the way into the file.
 void appendText(QByteArray &out, const QString &text, const FieldLabel &label, int line = 0)
 {
     const auto where = [&] { return (line ? QStringLiteral("%1 行目の").arg(line) : QString()) + label.text(); };
     if (text.contains(QChar(0)))
         throw DataFileError{where() + QStringLiteral("に NUL 文字（U+0000）があります。データファイルには保存できません")};
     QString badChar;
-    const std::optional<QByteArray> bytes = EncodeCp932(text, &badChar);
+    const std::optional<QByteArray> bytes = EncodeCp932Exactly(Cp932::Canonical(text), &badChar);
     if (!bytes)
         throw DataFileError{unencodable(where(), badChar)};
     if (bytes->size() > MaxFieldBytes)
@@ -72,11 +75,12 @@ void appendText(QByteArray &out, const QString &text, const FieldLabel &label, i
 // save; so does a NUL, which the reader would refuse.
 void appendPath(QByteArray &out, const QString &path)
 {
-    std::optional<QByteArray> bytes = path.contains(QChar(0)) ? std::nullopt : EncodeCp932(path);
+    const QString text = Cp932::Canonical(path);
+    std::optional<QByteArray> bytes = text.contains(QChar(0)) ? std::nullopt : EncodeCp932Exactly(text);
     if (!bytes) {
         bytes.emplace();
-        for (const char32_t c : path.toUcs4())
-            *bytes += (c ? EncodeCp932(QString::fromUcs4(&c, 1)) : std::nullopt).value_or(QByteArrayLiteral("?"));
+        for (const char32_t c : text.toUcs4())
+            *bytes += (c ? EncodeCp932Exactly(QString::fromUcs4(&c, 1)) : std::nullopt).value_or(QByteArrayLiteral("?"));
     }
     if (bytes->size() > MaxFieldBytes)
         throw DataFileError{tooLong(FieldLabel{FieldLabel::Part::Path}.text(), bytes->size())};

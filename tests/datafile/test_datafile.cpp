@@ -1,3 +1,4 @@
+#include "datafile/Cp932.h"
 #include "datafile/DataFile.h"
 #include "datafile/Limits.h"
 #include "PlayFixtures.h"
@@ -124,6 +125,9 @@ private slots:
     void nonFinitePosition_refusesTheSave();
     void playBeyondTheReadersLimits_isRefusedBeforeWriting_data();
     void playBeyondTheReadersLimits_isRefusedBeforeWriting();
+    void lookAlike_isSavedAsTheCharacterTheFileHolds_data();
+    void lookAlike_isSavedAsTheCharacterTheFileHolds();
+    void characterTheConverterWouldDrop_refusesTheSave();
     void playAtTheReadersLimits_roundTrips_data();
     void playAtTheReadersLimits_roundTrips();
     void failedSave_leavesTheOldFileAsItWas_data();
@@ -625,6 +629,47 @@ void TestDataFile::playBeyondTheReadersLimits_isRefusedBeforeWriting()
     store.DataFileName = dir.filePath(QStringLiteral("play.txt"));
     QVERIFY(WriteDataFile(store).contains(why));
     QVERIFY(QDir(dir.path()).isEmpty(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden));
+}
+
+void TestDataFile::lookAlike_isSavedAsTheCharacterTheFileHolds_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("field");
+    QTest::newRow("wave dash in a comment") << "comment 3" << "9時〜10時" << QByteArray("\"9\x8e\x9e\x81\x60" "10\x8e\x9e\"");
+    QTest::newRow("yen sign in a name") << "red 2" << "¥500" << QByteArray("\"\\500\"");
+}
+
+void TestDataFile::lookAlike_isSavedAsTheCharacterTheFileHolds()
+{
+    QFETCH(QString, what);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, field);
+    FrameStore store = createdStore();
+    fillTexts(store, what, typed);
+    const QByteArray bytes = encoded(store);
+    QVERIFY(bytes.contains(field));
+
+    // What comes back is what the comment box shows for the typed text.
+    FrameStore read = createdStore();
+    QCOMPARE(readBytes(bytes, read), QString());
+    const QString shown = Cp932::Canonical(typed);
+    QCOMPARE(what == "red 2" ? read.Frames(1).GetRED_name(2) : read.Frames(3).GetComment(), shown);
+    fillTexts(store, what, shown);
+    QCOMPARE(encoded(store), bytes);
+}
+
+// The converter writes nothing for a tag character and reports no error.
+void TestDataFile::characterTheConverterWouldDrop_refusesTheSave()
+{
+    FrameStore store = createdStore();
+    const char32_t tag = 0xe0041;
+    store.Frames(40).PutComment(QStringLiteral("A%1B").arg(QString::fromUcs4(&tag, 1)));
+    QByteArray bytes("untouched");
+    const QString why = EncodeDataFile(store, bytes);
+    QVERIFY2(why.startsWith(QStringLiteral("フレーム 40 のコメントに、コードページ 932（Shift-JIS）で保存できない文字")), qPrintable(why));
+    QVERIFY2(why.contains(QStringLiteral("（U+E0041）")), qPrintable(why));
+    QCOMPARE(bytes, QByteArray("untouched"));
 }
 
 void TestDataFile::playAtTheReadersLimits_roundTrips_data()
