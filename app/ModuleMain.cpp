@@ -1,4 +1,5 @@
 #include "board/FormMAIN.h"
+#include "commands/FileSizeSignal.h"
 #include "model/FrameStore.h"
 #include "toolkit/QtDialogs.h"
 #include "toolkit/Translation.h"
@@ -9,6 +10,7 @@ namespace {
 
 int Main(int argc, char **argv)
 {
+    IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     LoadJapaneseTranslation(app);
 

@@ -3,11 +3,10 @@
 #include "datafile/Cp932.h"
 #include "datafile/FieldLabel.h"
 #include "datafile/Limits.h"
+#include "datafile/ReplaceFile.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <charconv>
 #include <cmath>
@@ -196,24 +195,8 @@ QString WriteDataFile(const FrameStore &store)
     if (const QString why = EncodeDataFile(store, bytes); !why.isEmpty())
         return cannotSave(fileName, why);
 
-    const QFileInfo info(fileName);
-    if (info.isDir())
-        return cannotSave(fileName, QStringLiteral("同じ名前のフォルダーがあります"));
-    if (!info.absoluteDir().exists())
-        return cannotSave(fileName, QStringLiteral("保存先のフォルダーがありません"));
-
-    // The old file is replaced only by commit(), once every byte is out.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return cannotSave(fileName, QStringLiteral("ファイルを作成できません（%1）").arg(file.errorString()));
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return cannotSave(fileName, QStringLiteral("書き込めません（%1）").arg(why));
-    }
-    if (!file.commit())
-        return cannotSave(fileName, QStringLiteral("書き込みを終えられません（%1）").arg(file.errorString()));
-    return {};
+    const QString why = ReplaceFile(fileName, bytes);
+    return why.isEmpty() ? QString() : cannotSave(fileName, why);
 }
 
 QString ReadDataFile(FrameStore &store)

@@ -16,7 +16,8 @@
 // Japanese, ready to show to the user.
 
 // Writes the file named by store.DataFileName through a temporary file in the
-// same folder, so a failed save leaves any existing file as it was.
+// same folder, so a failed save leaves any existing file as it was (see
+// ReplaceFile.h). Nothing is written unless the whole play encodes.
 [[nodiscard]] QString WriteDataFile(const FrameStore &store);
 
 // Reads the file named by store.DataFileName. All or nothing: only a complete,
