@@ -143,18 +143,21 @@ std::optional<QString> DecodeCp932(const QByteArray &bytes, qsizetype *badOffset
 std::optional<QByteArray> EncodeCp932Exactly(const QString &text, QString *badChar)
 {
     std::optional<QByteArray> bytes = EncodeCp932(text, badChar);
-    if (!bytes || DecodeCp932(*bytes) == text)
+    if (!bytes)
         return bytes;
-    // Rare: find the character, one at a time.
+    const std::optional<QString> back = DecodeCp932(*bytes);
+    if (back == text)
+        return bytes;
+    // Every character is converted on its own, so the texts agree up to the
+    // first character that changed or vanished.
     if (badChar) {
-        for (const char32_t c : text.toUcs4()) {
-            const QString one = QString::fromUcs4(&c, 1);
-            const std::optional<QByteArray> alone = EncodeCp932(one);
-            if (!alone || DecodeCp932(*alone) != one) {
-                *badChar = one;
-                break;
-            }
-        }
+        const QString decoded = back.value_or(QString());
+        qsizetype i = 0;
+        while (i < text.size() && i < decoded.size() && text[i] == decoded[i])
+            ++i;
+        if (i > 0 && i < text.size() && text[i].isLowSurrogate() && text[i - 1].isHighSurrogate())
+            --i;
+        *badChar = text.mid(i, i + 1 < text.size() && text[i].isHighSurrogate() && text[i + 1].isLowSurrogate() ? 2 : 1);
     }
     return std::nullopt;
 }

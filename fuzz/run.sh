@@ -28,6 +28,9 @@ cmake --build "$build" --target fuzz_datafile fuzz_tips fuzz_writer >"$build/bui
 # A full play is about 40 KB; a tips file is a few; the writer's input is a
 # list of edits.
 declare -A max_len=([datafile]=200000 [tips]=65536 [writer]=8192)
+# A play near the 32 MiB limit, written and read back under the sanitizers,
+# takes some 20 s.
+declare -A timeout=([datafile]=10 [tips]=10 [writer]=60)
 declare -A pid
 
 for reader in "${harnesses[@]}"; do
@@ -39,7 +42,7 @@ for reader in "${harnesses[@]}"; do
     [ -f "$root/fuzz/$reader.dict" ] && dict=(-dict="$root/fuzz/$reader.dict")
     echo "Fuzzing $reader for $seconds s with $workers workers (log: $build/fuzz-$reader.log)"
     "$build/fuzz/fuzz_$reader" -fork="$workers" -max_total_time="$seconds" \
-        -rss_limit_mb=2048 -timeout=10 -max_len="${max_len[$reader]}" \
+        -rss_limit_mb=2048 -timeout="${timeout[$reader]}" -max_len="${max_len[$reader]}" \
         "${dict[@]}" -artifact_prefix="$findings/" \
         "$corpus" "$root/fuzz/regressions/$reader" >"$build/fuzz-$reader.log" 2>&1 &
     pid[$reader]=$!

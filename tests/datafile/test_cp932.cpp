@@ -154,6 +154,9 @@ void TestCp932::exactEncoding_refusesWhatWouldNotDecodeBack_data()
     QTest::newRow("a tag character the converter drops") << "A" + character(0xe0041) + "B" << character(0xe0041);
     QTest::newRow("a look-alike after held text") << "～〜" << "〜";
     QTest::newRow("an emoji") << "作戦😀" << "😀";
+    QTest::newRow("a tag character after a kanji") << "作" + character(0xe0001) << character(0xe0001);
+    QTest::newRow("the same tag character twice") << character(0xe0041) + character(0xe0041) << character(0xe0041);
+    QTest::newRow("a look-alike at the end of a long text") << QString(100000, u'a') + "¥" << "¥";
     QTest::newRow("held text only") << "～ \\ ~ ∥" << QString();
 }
 
