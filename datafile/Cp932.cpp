@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -140,14 +142,35 @@ std::optional<QString> DecodeCp932(const QByteArray &bytes, qsizetype *badOffset
     return std::nullopt;
 }
 
+namespace {
+
+// Whether `bytes` decode to exactly `text`: DecodeCp932 without making a
+// text, since the writer asks this for every text of a play.
+bool decodesTo(const QByteArray &bytes, const QString &text)
+{
+    thread_local Converter converter(QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UTF-16LE" : "UTF-16BE", "CP932");
+    thread_local std::vector<char16_t> buffer;
+    buffer.resize(static_cast<size_t>(bytes.size()) + 8);
+    size_t failedAt = 0;
+    const qsizetype written = converter.run(bytes.constData(), static_cast<size_t>(bytes.size()),
+                                            reinterpret_cast<char *>(buffer.data()), buffer.size() * sizeof(char16_t),
+                                            failedAt);
+    return written == text.size() * qsizetype(sizeof(char16_t))
+        && std::memcmp(buffer.data(), text.utf16(), static_cast<size_t>(written)) == 0;
+}
+
+} // namespace
+
 std::optional<QByteArray> EncodeCp932Exactly(const QString &text, QString *badChar)
 {
+    // ASCII is the same in code page 932, backslash and tilde included, and
+    // is most names.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        return text.toLatin1();
     std::optional<QByteArray> bytes = EncodeCp932(text, badChar);
-    if (!bytes)
+    if (!bytes || decodesTo(*bytes, text))
         return bytes;
     const std::optional<QString> back = DecodeCp932(*bytes);
-    if (back == text)
-        return bytes;
     // Every character is converted on its own, so the texts agree up to the
     // first character that changed or vanished.
     if (badChar) {

@@ -158,6 +158,7 @@ void TestCp932::exactEncoding_refusesWhatWouldNotDecodeBack_data()
     QTest::newRow("the same tag character twice") << character(0xe0041) + character(0xe0041) << character(0xe0041);
     QTest::newRow("a look-alike at the end of a long text") << QString(100000, u'a') + "¥" << "¥";
     QTest::newRow("held text only") << "～ \\ ~ ∥" << QString();
+    QTest::newRow("ASCII only, backslash and tilde included") << "No.1 C:\\~x" << QString();
 }
 
 void TestCp932::exactEncoding_refusesWhatWouldNotDecodeBack()
