@@ -2,6 +2,7 @@
 #include "export/CommandLine.h"
 #include "export/Export.h"
 #include "exportdialog/ExportCommands.h"
+#include "commands/FileSizeSignal.h"
 #include "model/FrameStore.h"
 #include "toolkit/QtDialogs.h"
 #include "toolkit/Translation.h"
@@ -16,6 +17,7 @@ namespace {
 
 int Board(int argc, char **argv, const QString &play)
 {
+    IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     LoadJapaneseTranslation(app);
 

@@ -143,7 +143,7 @@ void runSaveLoad(const Counts &counts)
     };
     line("save WriteDataFile", runs.saveMs, runs.plainSaveMs, "EncodeCp932 + QFile write");
     line("load ReadDataFile", runs.loadMs, runs.plainLoadMs, "QFile read + DecodeCp932");
-    PrintLine(QStringLiteral("save, of which EncodeDataFile (the bytes, before any file): %1; the rest is QSaveFile's "
+    PrintLine(QStringLiteral("save, of which EncodeDataFile (the bytes, before any file): %1; the rest is the "
                              "temporary file, fdatasync and rename")
                   .arg(Describe(Summarise(runs.encodeMs), "ms", 3)));
 }

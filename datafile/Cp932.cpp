@@ -5,7 +5,10 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -48,7 +51,54 @@ private:
     iconv_t cd_;
 };
 
+struct LookAlike {
+    char16_t typed;
+    char16_t held;
+};
+
+// What the C library's converter writes for these; test_cp932 checks the
+// table against it over every character.
+constexpr LookAlike LookAlikes[] = {
+    {u'\u00a2', u'\uffe0'}, // ¢ → ￠
+    {u'\u00a3', u'\uffe1'}, // £ → ￡
+    {u'\u00a5', u'\u005c'}, // ¥ → \ (code page 932's 0x5C)
+    {u'\u00ac', u'\uffe2'}, // ¬ → ￢
+    {u'\u2014', u'\u2015'}, // — → ―
+    {u'\u2016', u'\u2225'}, // ‖ → ∥
+    {u'\u203e', u'\u007e'}, // ‾ → ~ (code page 932's 0x7E)
+    {u'\u2212', u'\uff0d'}, // − → －
+    {u'\u301c', u'\uff5e'}, // 〜 → ～
+};
+
+char16_t heldAs(char16_t c)
+{
+    for (const LookAlike &pair : LookAlikes)
+        if (pair.typed == c)
+            return pair.held;
+    return c;
+}
+
+// All look-alikes lie in U+00A2..U+301C; most text has none, and is given
+// back shared, without a copy.
+bool mayBeLookAlike(char16_t c)
+{
+    return c >= 0x00a2 && c <= 0x301c && (c <= 0x00ac || c >= 0x2014);
+}
+
 } // namespace
+
+QString Cp932::Canonical(const QString &text)
+{
+    const auto first = std::find_if(text.cbegin(), text.cend(), [](QChar c) {
+        return mayBeLookAlike(c.unicode()) && heldAs(c.unicode()) != c.unicode();
+    });
+    if (first == text.cend())
+        return text;
+    QString result = text;
+    for (qsizetype i = first - text.cbegin(); i < result.size(); ++i)
+        result[i] = QChar(heldAs(result[i].unicode()));
+    return result;
+}
 
 std::optional<QByteArray> EncodeCp932(const QString &text, QString *badChar)
 {
@@ -89,5 +139,48 @@ std::optional<QString> DecodeCp932(const QByteArray &bytes, qsizetype *badOffset
     }
     if (badOffset)
         *badOffset = static_cast<qsizetype>(failedAt);
+    return std::nullopt;
+}
+
+namespace {
+
+// Whether `bytes` decode to exactly `text`: DecodeCp932 without making a
+// text, since the writer asks this for every text of a play.
+bool decodesTo(const QByteArray &bytes, const QString &text)
+{
+    thread_local Converter converter(QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UTF-16LE" : "UTF-16BE", "CP932");
+    thread_local std::vector<char16_t> buffer;
+    buffer.resize(static_cast<size_t>(bytes.size()) + 8);
+    size_t failedAt = 0;
+    const qsizetype written = converter.run(bytes.constData(), static_cast<size_t>(bytes.size()),
+                                            reinterpret_cast<char *>(buffer.data()), buffer.size() * sizeof(char16_t),
+                                            failedAt);
+    return written == text.size() * qsizetype(sizeof(char16_t))
+        && std::memcmp(buffer.data(), text.utf16(), static_cast<size_t>(written)) == 0;
+}
+
+} // namespace
+
+std::optional<QByteArray> EncodeCp932Exactly(const QString &text, QString *badChar)
+{
+    // ASCII is the same in code page 932, backslash and tilde included, and
+    // is most names.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        return text.toLatin1();
+    std::optional<QByteArray> bytes = EncodeCp932(text, badChar);
+    if (!bytes || decodesTo(*bytes, text))
+        return bytes;
+    const std::optional<QString> back = DecodeCp932(*bytes);
+    // Every character is converted on its own, so the texts agree up to the
+    // first character that changed or vanished.
+    if (badChar) {
+        const QString decoded = back.value_or(QString());
+        qsizetype i = 0;
+        while (i < text.size() && i < decoded.size() && text[i] == decoded[i])
+            ++i;
+        if (i > 0 && i < text.size() && text[i].isLowSurrogate() && text[i - 1].isHighSurrogate())
+            --i;
+        *badChar = text.mid(i, i + 1 < text.size() && text[i].isHighSurrogate() && text[i + 1].isLowSurrogate() ? 2 : 1);
+    }
     return std::nullopt;
 }

@@ -2,11 +2,11 @@
 
 #include "datafile/Cp932.h"
 #include "datafile/FieldLabel.h"
+#include "datafile/Limits.h"
+#include "datafile/ReplaceFile.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <charconv>
 #include <cmath>
@@ -16,16 +16,10 @@ namespace {
 using Who = FieldLabel::Who;
 using Part = FieldLabel::Part;
 
-const QByteArray LineEnd = QByteArrayLiteral("\r\n");
+using DataFileLimits::MaxFieldBytes;
+using DataFileLimits::MaxFileBytes;
 
-// Quotes are doubled so that every text reads back as written; a text
-// without quotes comes out exactly as it stands.
-QString quoted(const QString &text)
-{
-    QString result = text;
-    result.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return result;
-}
+const QByteArray LineEnd = QByteArrayLiteral("\r\n");
 
 QString unencodable(const QString &where, const QString &character)
 {
@@ -34,36 +28,62 @@ QString unencodable(const QString &where, const QString &character)
         .arg(where, character, QString::number(static_cast<uint>(code), 16).toUpper().rightJustified(4, u'0'));
 }
 
+QString tooLong(const QString &where, qsizetype bytes)
+{
+    return QStringLiteral("%1が長すぎます（コードページ 932 で %2 バイト。1 項目は %3 バイト（1 MiB）まで）")
+        .arg(where)
+        .arg(bytes)
+        .arg(MaxFieldBytes);
+}
+
+// Quotes are doubled so that every text reads back as written; a text
+// without quotes comes out exactly as it stands. In code page 932 the byte
+// of a quote is never part of another character, so the bytes can be
+// doubled instead of the text.
+void appendQuoted(QByteArray &out, QByteArray bytes)
+{
+    if (bytes.contains('"'))
+        bytes.replace('"', QByteArrayLiteral("\"\""));
+    out += '"';
+    out += bytes;
+    out += '"';
+}
+
 // `line`: the header line a name stands on, named in the message; 0 for a
-// record's comment, whose label names its frame.
+// record's comment, whose label names its frame. The reader refuses a NUL
+// byte anywhere and a field beyond its limit, so neither is written. A
+// look-alike is written as the character the comment box shows for it
+// (Cp932::Canonical), and the bytes must decode back to exactly that text:
+// no other character changes or vanishes on the way into the file.
 void appendText(QByteArray &out, const QString &text, const FieldLabel &label, int line = 0)
 {
+    const auto where = [&] { return (line ? QStringLiteral("%1 行目の").arg(line) : QString()) + label.text(); };
+    if (text.contains(QChar(0)))
+        throw DataFileError{where() + QStringLiteral("に NUL 文字（U+0000）があります。データファイルには保存できません")};
     QString badChar;
-    const std::optional<QByteArray> bytes = EncodeCp932(quoted(text), &badChar);
-    if (!bytes) {
-        const QString where = line ? QStringLiteral("%1 行目の").arg(line) : QString();
-        throw DataFileError{unencodable(where + label.text(), badChar)};
-    }
-    out += '"';
-    out += *bytes;
-    out += '"';
+    const std::optional<QByteArray> bytes = EncodeCp932Exactly(Cp932::Canonical(text), &badChar);
+    if (!bytes)
+        throw DataFileError{unencodable(where(), badChar)};
+    if (bytes->size() > MaxFieldBytes)
+        throw DataFileError{tooLong(where(), bytes->size())};
+    appendQuoted(out, *bytes);
 }
 
 // The path is read and thrown away again, so a character code page 932
 // cannot hold (an accented folder name) becomes "?" instead of refusing the
-// save.
+// save; so does a NUL, which the reader would refuse.
 void appendPath(QByteArray &out, const QString &path)
 {
-    const QString text = quoted(path);
-    std::optional<QByteArray> bytes = EncodeCp932(text);
+    const QString text = Cp932::Canonical(path);
+    std::optional<QByteArray> bytes = text.contains(QChar(0)) ? std::nullopt : EncodeCp932Exactly(text);
     if (!bytes) {
         bytes.emplace();
         for (const char32_t c : text.toUcs4())
-            *bytes += EncodeCp932(QString::fromUcs4(&c, 1)).value_or(QByteArrayLiteral("?"));
+            *bytes += (c ? EncodeCp932Exactly(QString::fromUcs4(&c, 1)) : std::nullopt).value_or(QByteArrayLiteral("?"));
     }
-    out += '"';
-    out += *bytes;
-    out += '"';
+    if (bytes->size() > MaxFieldBytes)
+        throw DataFileError{tooLong(FieldLabel{FieldLabel::Part::Path}.text(), bytes->size())};
+    appendQuoted(out, *bytes);
 }
 
 void appendInteger(QByteArray &out, int value)
@@ -151,8 +171,16 @@ QString EncodeDataFile(const FrameStore &store, QByteArray &bytes)
         out += LineEnd;
         appendNames(out, first, Who::Red, 3);
         appendNames(out, first, Who::Black, 4);
-        for (int n = FrameStore::FirstFrame; n <= FrameStore::LastFrame; ++n)
+        // The header's twelve texts, of at most twice the field limit each
+        // with their quotes doubled, stay far below the file limit.
+        for (int n = FrameStore::FirstFrame; n <= FrameStore::LastFrame; ++n) {
             appendRecord(out, store.Frames(n), n);
+            if (out.size() > MaxFileBytes)
+                throw DataFileError{QStringLiteral("フレーム %1 までで、ファイルが 32 MiB（%2 バイト）を超えます。"
+                                                   "データファイルは 32 MiB までです。長いコメントを短くしてください")
+                                        .arg(n)
+                                        .arg(MaxFileBytes)};
+        }
     } catch (const DataFileError &error) {
         return error.why;
     }
@@ -167,27 +195,8 @@ QString WriteDataFile(const FrameStore &store)
     if (const QString why = EncodeDataFile(store, bytes); !why.isEmpty())
         return cannotSave(fileName, why);
 
-    const QFileInfo info(fileName);
-    if (info.isDir())
-        return cannotSave(fileName, QStringLiteral("同じ名前のフォルダーがあります"));
-    if (!info.absoluteDir().exists())
-        return cannotSave(fileName, QStringLiteral("保存先のフォルダーがありません"));
-
-    // The old file is replaced only by commit(), once every byte is out.
-    QSaveFile file(fileName);
-    // Where no temporary can be made beside it (a folder the user may not
-    // add to), a file the user may write is written in place.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        return cannotSave(fileName, QStringLiteral("ファイルを作成できません（%1）").arg(file.errorString()));
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return cannotSave(fileName, QStringLiteral("書き込めません（%1）").arg(why));
-    }
-    if (!file.commit())
-        return cannotSave(fileName, QStringLiteral("書き込みを終えられません（%1）").arg(file.errorString()));
-    return {};
+    const QString why = ReplaceFile(fileName, bytes);
+    return why.isEmpty() ? QString() : cannotSave(fileName, why);
 }
 
 QString ReadDataFile(FrameStore &store)

@@ -16,17 +16,21 @@
 // Japanese, ready to show to the user.
 
 // Writes the file named by store.DataFileName through a temporary file in the
-// same folder, so a failed save leaves any existing file as it was. Where no
-// temporary can be made there, an existing file that may be written is
-// written in place.
+// same folder, so a failed save leaves any existing file as it was (see
+// ReplaceFile.h). Where no temporary can be made there, an existing file
+// that may be written is written in place. Nothing is written unless the
+// whole play encodes.
 [[nodiscard]] QString WriteDataFile(const FrameStore &store);
 
 // Reads the file named by store.DataFileName. All or nothing: only a complete,
 // valid file changes frames 1 to 255 and frame 1's names.
 [[nodiscard]] QString ReadDataFile(FrameStore &store);
 
-// The bytes of the whole file. Refuses a text that code page 932 cannot hold
-// and a position that is not a finite number; `bytes` is set only on success.
+// The bytes of the whole file, only what ReadDataFrom reads back: refuses a
+// text that code page 932 cannot hold as itself or that holds a NUL, a text
+// beyond the field limit, a play beyond the file limit (datafile/Limits.h)
+// and a position that is not a finite number, each naming where. Look-alikes
+// are written as Cp932::Canonical gives them. `bytes` is set only on success.
 [[nodiscard]] QString EncodeDataFile(const FrameStore &store, QByteArray &bytes);
 
 // Reads a data file from `device` (opened for reading here if it is closed).

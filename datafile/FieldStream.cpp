@@ -9,6 +9,9 @@
 
 namespace {
 
+using DataFileLimits::MaxFieldBytes;
+using DataFileLimits::MaxFileBytes;
+
 constexpr qint64 ChunkBytes = 64 * 1024;
 
 bool isBlank(int c) { return c == ' ' || c == '\t'; }

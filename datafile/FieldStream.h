@@ -1,6 +1,7 @@
 #pragma once
 
 #include "datafile/FieldLabel.h"
+#include "datafile/Limits.h"
 
 #include <QByteArray>
 #include <QIODevice>
@@ -16,15 +17,11 @@
 //
 // The device is read in chunks of 64 KiB and never past the field asked for
 // (plus the rest of its chunk), so a refusal takes bounded time and memory.
-// Every failure throws DataFileError naming the line, the field's place in
-// that line and what was expected there.
+// Fields and the file are held to datafile/Limits.h. Every failure throws
+// DataFileError naming the line, the field's place in that line and what was
+// expected there.
 class FieldStream {
 public:
-    // A comment of a megabyte is already far beyond any play; the file cap
-    // bounds what the reader holds before it can refuse.
-    static constexpr qsizetype MaxFieldBytes = qsizetype(1) << 20;
-    static constexpr qint64 MaxFileBytes = qint64(32) << 20;
-
     explicit FieldStream(QIODevice &device) : device_(device) {}
 
     // `last`: nothing after the field is looked at, not even its delimiter.

@@ -2,6 +2,7 @@
 
 #include "datafile/Cp932.h"
 #include "datafile/DataFile.h"
+#include "datafile/Limits.h"
 #include "model/FrameStore.h"
 #include "tips/TipsFile.h"
 
@@ -9,6 +10,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -99,7 +102,156 @@ QString firstDifferentFrame(const FrameStore &a, const FrameStore &b, int from)
     return {};
 }
 
+// The input taken from the front, as bytes, numbers and texts; zeros once
+// it is used up.
+class Input {
+public:
+    explicit Input(const QByteArray &bytes) : bytes_(bytes) {}
+    bool atEnd() const { return pos_ >= bytes_.size(); }
+    quint8 byte() { return atEnd() ? 0 : static_cast<quint8>(bytes_[pos_++]); }
+    quint16 word() { return static_cast<quint16>(byte() | byte() << 8); }
+    quint32 dword() { return word() | static_cast<quint32>(word()) << 16; }
+
+    // Any UTF-16 units, lone surrogates and NUL included.
+    QString anyText()
+    {
+        QString text;
+        for (int n = byte(); n > 0; --n)
+            text += QChar(word());
+        return text;
+    }
+
+    // Characters that a text field must carry or the writer must refuse,
+    // in any order: quotes, commas, line ends, NUL, look-alikes, a tag
+    // character the converter would drop, an emoji.
+    QString trickyText()
+    {
+        static const QStringList pieces = {
+            QStringLiteral("\""), QStringLiteral(","), QStringLiteral("\r\n"), QStringLiteral("\r"),
+            QStringLiteral("\n"), QString(QChar(0)), QStringLiteral("〜"), QStringLiteral("～"),
+            QStringLiteral("¥"), QStringLiteral("\\"), QStringLiteral("‾"), QStringLiteral("—"),
+            QStringLiteral("−"), QStringLiteral("‖"), QStringLiteral("¢£¬"), QStringLiteral("\U000E0041"),
+            QStringLiteral("😀"), QStringLiteral("ﾊﾟｽ"), QStringLiteral("速攻"), QStringLiteral("a"),
+            QStringLiteral(" "), QStringLiteral("\t"), QStringLiteral("é"), QStringLiteral("①"),
+        };
+        QString text;
+        for (int n = byte(); n > 0; --n)
+            text += pieces[byte() % pieces.size()];
+        return text;
+    }
+
+    // A piece repeated up to two million characters, to reach the field
+    // and file limits.
+    QString longText()
+    {
+        const QString piece = byte() % 2 ? trickyText() : anyText();
+        const qsizetype times = std::min<qsizetype>(word() * qsizetype(64), piece.isEmpty() ? 0 : (2 << 20) / piece.size());
+        return piece.repeated(times);
+    }
+
+private:
+    const QByteArray &bytes_;
+    qsizetype pos_ = 0;
+};
+
+float anyFloat(Input &in)
+{
+    const quint32 bits = in.dword();
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+void setName(ClassFrame &f, int which, const QString &name)
+{
+    if (which == 0)
+        f.PutBall_name(name);
+    else if (which <= 5)
+        f.PutRED_name(which, name);
+    else
+        f.PutBLK_name(which - 5, name);
+}
+
+void setPosition(ClassFrame &f, int which, bool y, float value)
+{
+    if (which == 0)
+        y ? f.PutBall_y(value) : f.PutBall_x(value);
+    else if (which <= 5)
+        y ? f.PutRED_y(which, value) : f.PutRED_x(which, value);
+    else
+        y ? f.PutBLK_y(which - 5, value) : f.PutBLK_x(which - 5, value);
+}
+
+// A play of the creation values, changed edit by edit as the input says.
+FrameStore playFrom(const QByteArray &bytes)
+{
+    FrameStore store;
+    store.CreateFrames();
+    Input in(bytes);
+    while (!in.atEnd()) {
+        const int op = in.byte() % 8;
+        ClassFrame &f = store.Frames(1 + in.byte() % FrameStore::LastFrame);
+        switch (op) {
+        case 0: f.PutComment(in.anyText()); break;
+        case 1: f.PutComment(in.trickyText()); break;
+        case 2: setName(store.Frames(1), in.byte() % 11, in.byte() % 2 ? in.anyText() : in.trickyText()); break;
+        case 3: setPosition(f, in.byte() % 11, in.byte() % 2, anyFloat(in)); break;
+        case 4: {
+            const int k = 1 + in.byte() % 5;
+            const auto rot = static_cast<std::int16_t>(in.word());
+            in.byte() % 2 ? f.PutRED_rot(k, rot) : f.PutBLK_rot(k, rot);
+            break;
+        }
+        case 5: {
+            // The same long comment for a run of frames, up to beyond the file limit.
+            const int first = 1 + in.byte() % FrameStore::LastFrame;
+            const int last = std::min(FrameStore::LastFrame, first + in.byte() % 40);
+            const QString text = in.longText();
+            for (int n = first; n <= last; ++n)
+                store.Frames(n).PutComment(text);
+            break;
+        }
+        case 6: setName(store.Frames(1), in.byte() % 11, in.longText()); break;
+        default: store.DataFileName = in.byte() % 2 ? in.anyText() : in.trickyText(); break;
+        }
+    }
+    return store;
+}
+
+// The frame as the file should give it back: its texts as the comment box
+// would show them.
+ClassFrame canonicalFrame(const ClassFrame &frame)
+{
+    ClassFrame f = frame;
+    f.PutComment(Cp932::Canonical(frame.GetComment()));
+    f.PutBall_name(Cp932::Canonical(frame.GetBall_name()));
+    for (int k = 1; k <= 5; ++k) {
+        f.PutRED_name(k, Cp932::Canonical(frame.GetRED_name(k)));
+        f.PutBLK_name(k, Cp932::Canonical(frame.GetBLK_name(k)));
+    }
+    return f;
+}
+
 } // namespace
+
+QString CheckDataFileWrite(const QByteArray &input)
+{
+    const FrameStore play = playFrom(input);
+    QByteArray bytes("untouched");
+    if (const QString why = EncodeDataFile(play, bytes); !why.isEmpty())
+        return bytes == "untouched" ? QString() : QStringLiteral("a refused save changed its output: ") + why;
+    if (bytes.size() > DataFileLimits::MaxFileBytes)
+        return QStringLiteral("the writer wrote more than the file limit");
+
+    FrameStore read = markedStore();
+    const std::vector<ClassFrame> before = framesOf(read);
+    if (const QString why = readFromBuffer(bytes, read); !why.isEmpty())
+        return QStringLiteral("the reader refuses what the writer wrote: ") + why;
+    for (int n = FrameStore::FirstFrame; n <= FrameStore::LastFrame; ++n)
+        if (!(read.Frames(n) == expectedFrame(before[n], canonicalFrame(play.Frames(n)), n)))
+            return QStringLiteral("written and read back, frame %1 differs").arg(n);
+    return {};
+}
 
 QString CheckDataFileRead(const QByteArray &bytes)
 {

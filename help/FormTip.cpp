@@ -104,6 +104,7 @@ bool FormTip::Form_Load()
     }
     readFailure_.clear();
 
+    reportSettingProblem();
     if (TipsSetting::Read() == 0) {
         done(QDialog::Rejected);
         return false;
@@ -156,6 +157,34 @@ QString FormTip::MissingFileMessage()
 
 void FormTip::chkLoadTipsAtStartup_Click(bool checked)
 {
-    if (!TipsSetting::Write(checked) && dialogs_)
+    const TipsSetting::WriteResult result = TipsSetting::Write(checked);
+    if (!dialogs_)
+        return;
+    switch (result) {
+    case TipsSetting::WriteResult::Saved:
+        break;
+    case TipsSetting::WriteResult::SavedOverUnreadable:
+        dialogs_->ShowMessage(QStringLiteral("設定は保存しましたが、設定ファイル %1 に読めない内容があったため、"
+                                             "ファイルを書き直しました（読めなかった内容は失われました）。")
+                                  .arg(TipsSetting::FileName()));
+        break;
+    case TipsSetting::WriteResult::NotSaved:
         dialogs_->ShowMessage(QStringLiteral("設定をﾌｧｲﾙ %1 に保存できませんでした。").arg(TipsSetting::FileName()));
+        break;
+    case TipsSetting::WriteResult::Skipped:
+        reportSettingProblem();
+        break;
+    }
+}
+
+// Once for the window's life, which is the run: the file stays as it is
+// until the user sees to it.
+void FormTip::reportSettingProblem()
+{
+    if (settingProblemShown_ || !dialogs_)
+        return;
+    if (const QString problem = TipsSetting::Problem(); !problem.isEmpty()) {
+        dialogs_->ShowMessage(problem);
+        settingProblemShown_ = true;
+    }
 }

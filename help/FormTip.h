@@ -17,7 +17,8 @@ class FormTip : public QDialog {
 public:
     // `tipsFile` is the full path of the tips file, read again at every
     // opening. `dialogs`, when given, reports a setting that could not be
-    // written; without it that failure goes unreported.
+    // written or a settings file that is not used; without it neither is
+    // reported.
     FormTip(QWidget *parent, const QString &tipsFile, Dialogs *dialogs = nullptr);
 
     // Makes the window fresh for this opening, then shows it modally unless
@@ -38,12 +39,15 @@ private:
     // Each opening's start; false when the window closed itself.
     bool Form_Load();
     void chkLoadTipsAtStartup_Click(bool checked);
+    // Says once why the settings file is not used, if it is not.
+    void reportSettingProblem();
 
     QString tipsFile_;
     Dialogs *dialogs_ = nullptr;
     // Why the last LoadTips gave false for a file that exists; empty when
     // the file was missing.
     QString readFailure_;
+    bool settingProblemShown_ = false;
 
     QFrame *Picture1 = nullptr;
     QLabel *Label1 = nullptr;

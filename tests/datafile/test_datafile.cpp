@@ -1,4 +1,6 @@
+#include "datafile/Cp932.h"
 #include "datafile/DataFile.h"
+#include "datafile/Limits.h"
 #include "PlayFixtures.h"
 
 #include <QBuffer>
@@ -121,6 +123,13 @@ private slots:
     void unencodableText_refusesTheSaveNamingPlaceAndCharacter_data();
     void unencodableText_refusesTheSaveNamingPlaceAndCharacter();
     void nonFinitePosition_refusesTheSave();
+    void playBeyondTheReadersLimits_isRefusedBeforeWriting_data();
+    void playBeyondTheReadersLimits_isRefusedBeforeWriting();
+    void lookAlike_isSavedAsTheCharacterTheFileHolds_data();
+    void lookAlike_isSavedAsTheCharacterTheFileHolds();
+    void characterTheConverterWouldDrop_refusesTheSave();
+    void playAtTheReadersLimits_roundTrips_data();
+    void playAtTheReadersLimits_roundTrips();
     void failedSave_leavesTheOldFileAsItWas_data();
     void failedSave_leavesTheOldFileAsItWas();
     void pathOutsideCodePage932_isStoredWithQuestionMarks();
@@ -559,6 +568,130 @@ void TestDataFile::nonFinitePosition_refusesTheSave()
     store.Frames(30).PutBLK_y(2, 0);
     store.Frames(31).PutBall_x(std::numeric_limits<float>::quiet_NaN());
     QVERIFY(EncodeDataFile(store, bytes).startsWith(QStringLiteral("フレーム 31 のボールの x 座標")));
+}
+
+namespace {
+
+// `what` names the texts a row fills: "comment 3" (frame 3's comment),
+// "red 2" (frame 1's name of red 2), "comments 1-32" (the comments of frames
+// 1 to 32), each with `text`.
+void fillTexts(FrameStore &store, const QString &what, const QString &text)
+{
+    if (what == "red 2") {
+        store.Frames(1).PutRED_name(2, text);
+    } else if (what.startsWith("comments 1-")) {
+        for (int n = 1; n <= what.mid(11).toInt(); ++n)
+            store.Frames(n).PutComment(text);
+    } else {
+        store.Frames(what.mid(8).toInt()).PutComment(text);
+    }
+}
+
+} // namespace
+
+void TestDataFile::playBeyondTheReadersLimits_isRefusedBeforeWriting_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("why");
+    const qsizetype max = DataFileLimits::MaxFieldBytes;
+    QTest::newRow("comment one byte beyond 1 MiB")
+        << "comment 3" << QString(max + 1, u'a')
+        << QStringLiteral("フレーム 3 のコメントが長すぎます（コードページ 932 で 1048577 バイト。1 項目は 1048576 バイト（1 MiB）まで）");
+    QTest::newRow("comment of 2-byte characters beyond 1 MiB")
+        << "comment 200" << QString(max / 2 + 1, u'作')
+        << QStringLiteral("フレーム 200 のコメントが長すぎます（コードページ 932 で 1048578 バイト");
+    QTest::newRow("name beyond 1 MiB")
+        << "red 2" << QString(max + 1, u'x') << QStringLiteral("3 行目の赤 2 の名前が長すぎます");
+    QTest::newRow("play beyond 32 MiB")
+        << "comments 1-32" << QString(max, u'a')
+        << QStringLiteral("フレーム 32 までで、ファイルが 32 MiB（33554432 バイト）を超えます");
+    QTest::newRow("NUL in a comment")
+        << "comment 9" << QStringLiteral("前%1後").arg(QChar(0))
+        << QStringLiteral("フレーム 9 のコメントに NUL 文字（U+0000）があります");
+    QTest::newRow("NUL in a name")
+        << "red 2" << QString(QChar(0)) << QStringLiteral("3 行目の赤 2 の名前に NUL 文字（U+0000）があります");
+}
+
+void TestDataFile::playBeyondTheReadersLimits_isRefusedBeforeWriting()
+{
+    QFETCH(QString, what);
+    QFETCH(QString, text);
+    QFETCH(QString, why);
+    FrameStore store = createdStore();
+    fillTexts(store, what, text);
+    QByteArray bytes("untouched");
+    const QString result = EncodeDataFile(store, bytes);
+    QVERIFY2(result.startsWith(why), qPrintable(result));
+    QCOMPARE(bytes, QByteArray("untouched"));
+
+    QTemporaryDir dir;
+    store.DataFileName = dir.filePath(QStringLiteral("play.txt"));
+    QVERIFY(WriteDataFile(store).contains(why));
+    QVERIFY(QDir(dir.path()).isEmpty(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden));
+}
+
+void TestDataFile::lookAlike_isSavedAsTheCharacterTheFileHolds_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("field");
+    QTest::newRow("wave dash in a comment") << "comment 3" << "9時〜10時" << QByteArray("\"9\x8e\x9e\x81\x60" "10\x8e\x9e\"");
+    QTest::newRow("yen sign in a name") << "red 2" << "¥500" << QByteArray("\"\\500\"");
+}
+
+void TestDataFile::lookAlike_isSavedAsTheCharacterTheFileHolds()
+{
+    QFETCH(QString, what);
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, field);
+    FrameStore store = createdStore();
+    fillTexts(store, what, typed);
+    const QByteArray bytes = encoded(store);
+    QVERIFY(bytes.contains(field));
+
+    // What comes back is what the comment box shows for the typed text.
+    FrameStore read = createdStore();
+    QCOMPARE(readBytes(bytes, read), QString());
+    const QString shown = Cp932::Canonical(typed);
+    QCOMPARE(what == "red 2" ? read.Frames(1).GetRED_name(2) : read.Frames(3).GetComment(), shown);
+    fillTexts(store, what, shown);
+    QCOMPARE(encoded(store), bytes);
+}
+
+// The converter writes nothing for a tag character and reports no error.
+void TestDataFile::characterTheConverterWouldDrop_refusesTheSave()
+{
+    FrameStore store = createdStore();
+    const char32_t tag = 0xe0041;
+    store.Frames(40).PutComment(QStringLiteral("A%1B").arg(QString::fromUcs4(&tag, 1)));
+    QByteArray bytes("untouched");
+    const QString why = EncodeDataFile(store, bytes);
+    QVERIFY2(why.startsWith(QStringLiteral("フレーム 40 のコメントに、コードページ 932（Shift-JIS）で保存できない文字")), qPrintable(why));
+    QVERIFY2(why.contains(QStringLiteral("（U+E0041）")), qPrintable(why));
+    QCOMPARE(bytes, QByteArray("untouched"));
+}
+
+void TestDataFile::playAtTheReadersLimits_roundTrips_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("text");
+    const qsizetype max = DataFileLimits::MaxFieldBytes;
+    QTest::newRow("comment of exactly 1 MiB") << "comment 3" << QString(max, u'a');
+    QTest::newRow("comment of 1 MiB of quotes, doubled in the file") << "comment 4" << QString(max, u'"');
+    QTest::newRow("comment of 1 MiB of 2-byte characters") << "comment 5" << QString(max / 2, u'作');
+    QTest::newRow("play just under 32 MiB") << "comments 1-31" << QString(max, u'a');
+}
+
+void TestDataFile::playAtTheReadersLimits_roundTrips()
+{
+    QFETCH(QString, what);
+    QFETCH(QString, text);
+    FrameStore store = createdStore();
+    fillTexts(store, what, text);
+    FrameStore read = createdStore();
+    QCOMPARE(readBytes(encoded(store), read), QString());
+    QVERIFY(samePlay(read, store));
 }
 
 void TestDataFile::failedSave_leavesTheOldFileAsItWas_data()

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 class FormTipTestAccess {
 public:
     static const QStringList &Tips(const FormTip &form) { return form.Tips; }
@@ -23,6 +25,18 @@ public:
 namespace {
 
 const QString SettingKey = QStringLiteral("Options/Show Tips at Startup");
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray fileContents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 QSettings userSettings()
 {
@@ -63,6 +77,9 @@ private slots:
     void escape_closesWindow();
     void settingsFile_holdsSectionAndKey();
     void settingNotWritable_showsMessage();
+    void settingsFileNotPlain_isTreatedAsAbsentAndSaidOnce_data();
+    void settingsFileNotPlain_isTreatedAsAbsentAndSaidOnce();
+    void garbledSettingsFile_isRewrittenAndSaysSo();
 
 private:
     QString writeTips(const QByteArray &bytes);
@@ -488,6 +505,64 @@ void TestTips::settingNotWritable_showsMessage()
     QCOMPARE(openAndStep(form, 0), QStringList({"A"}));
     QCOMPARE(dialogs.messages().size(), 1);
     QVERIFY2(dialogs.messages().at(0).startsWith(QStringLiteral("設定をﾌｧｲﾙ ")), qPrintable(dialogs.messages().at(0)));
+}
+
+void TestTips::settingsFileNotPlain_isTreatedAsAbsentAndSaidOnce_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("a pipe, which would block the read for good") << "fifo" << QStringLiteral("通常のファイルではない");
+    QTest::newRow("a file beyond 64 KiB") << "large" << QStringLiteral("大きすぎる（65537 バイト。64 KiB まで）");
+    QTest::newRow("a folder") << "folder" << QStringLiteral("通常のファイルではない");
+}
+
+void TestTips::settingsFileNotPlain_isTreatedAsAbsentAndSaidOnce()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, why);
+    const QString path = settingsDir_.filePath("korvante.conf");
+    if (kind == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == "folder")
+        QVERIFY(QDir(settingsDir_.path()).mkdir("korvante.conf"));
+    else
+        QVERIFY(QFile(path).open(QIODevice::WriteOnly) && QFile(path).resize(65537));
+    writeTips("A\r\nB\r\n");
+    ScriptedDialogs dialogs;
+    FormTip form(nullptr, tipsPath_, &dialogs);
+    // Absent counts as 1: the window opens, both times.
+    QCOMPARE(openAndStep(form, 0), QStringList({"A"}));
+    QCOMPARE(openAndStep(form, 0), QStringList({"B"}));
+    const QFileInfo info(path);
+    if (kind == "large")
+        QCOMPARE(info.size(), 65537);
+    else
+        QVERIFY(!info.isFile() && info.exists());
+    QCOMPARE(dialogs.messages().size(), 1);
+    const QString message = dialogs.messages().at(0);
+    QVERIFY2(message.startsWith(QStringLiteral("設定ファイル %1 は").arg(path)), qPrintable(message));
+    QVERIFY2(message.contains(why), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("設定はないものとして扱い、保存もしません")), qPrintable(message));
+    if (kind == "folder")
+        QDir(path).removeRecursively();
+    else
+        QFile::remove(path);
+}
+
+// QSettings writes the setting but reports a format error, from reading
+// the old contents.
+void TestTips::garbledSettingsFile_isRewrittenAndSaysSo()
+{
+    const QString path = userSettings().fileName();
+    QVERIFY(writeBytes(path, QByteArray("\x01\xff[[[garbage\n", 14)));
+    writeTips("A\r\n");
+    ScriptedDialogs dialogs;
+    FormTip form(nullptr, tipsPath_, &dialogs);
+    QCOMPARE(openAndStep(form, 0), QStringList({"A"}));
+    QCOMPARE(setting(), QStringLiteral("1"));
+    QCOMPARE(dialogs.messages(), QStringList({QStringLiteral("設定は保存しましたが、設定ファイル %1 に読めない内容があったため、"
+                                                             "ファイルを書き直しました（読めなかった内容は失われました）。").arg(path)}));
+    QVERIFY(!fileContents(path).contains("garbage"));
 }
 
 QTEST_MAIN(TestTips)

@@ -30,6 +30,15 @@ QByteArray contents(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The current row's file through `check`, one of the harnesses' checks.
+void checkRow(QString (*check)(const QByteArray &))
+{
+    QFETCH(QString, path);
+    QVERIFY2(QFileInfo(path).isReadable(), qPrintable(path));
+    const QString broken = check(contents(path));
+    QVERIFY2(broken.isEmpty(), qPrintable(broken));
+}
+
 } // namespace
 
 class TestFuzzRegressions : public QObject {
@@ -37,22 +46,13 @@ class TestFuzzRegressions : public QObject {
 
 private slots:
     void dataFile_isReadWholeOrLeavesStore_data() { addInputRows(KORVANTE_DATAFILE_INPUTS); }
-    void dataFile_isReadWholeOrLeavesStore()
-    {
-        QFETCH(QString, path);
-        QVERIFY2(QFileInfo(path).isReadable(), qPrintable(path));
-        const QString broken = CheckDataFileRead(contents(path));
-        QVERIFY2(broken.isEmpty(), qPrintable(broken));
-    }
+    void dataFile_isReadWholeOrLeavesStore() { checkRow(CheckDataFileRead); }
+
+    void play_isWrittenSoThatItReadsBack_data() { addInputRows(KORVANTE_WRITER_INPUTS); }
+    void play_isWrittenSoThatItReadsBack() { checkRow(CheckDataFileWrite); }
 
     void tipsFile_splitsIntoSaneLines_data() { addInputRows(KORVANTE_TIPS_INPUTS); }
-    void tipsFile_splitsIntoSaneLines()
-    {
-        QFETCH(QString, path);
-        QVERIFY2(QFileInfo(path).isReadable(), qPrintable(path));
-        const QString broken = CheckTipsParse(contents(path));
-        QVERIFY2(broken.isEmpty(), qPrintable(broken));
-    }
+    void tipsFile_splitsIntoSaneLines() { checkRow(CheckTipsParse); }
 };
 
 QTEST_GUILESS_MAIN(TestFuzzRegressions)
