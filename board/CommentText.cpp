@@ -1,5 +1,7 @@
 #include "board/CommentText.h"
 
+#include "datafile/Cp932.h"
+
 namespace CommentText {
 
 QString Shown(const QString &stored)
@@ -27,7 +29,7 @@ QString FromRaw(const QString &raw)
 
 QString Typed(const QString &text)
 {
-    return text;
+    return Cp932::Canonical(text);
 }
 
 } // namespace CommentText

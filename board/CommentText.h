@@ -19,8 +19,9 @@ QString FromRaw(const QString &raw);
 
 // Every text that the user types, pastes or drops into the comment box passes
 // here, and only here, before it reaches the box: the one place where what
-// the keyboard gives is turned into what the data file can hold. For now it
-// is passed on unchanged.
+// the keyboard gives is turned into what the data file can hold (〜 as ～,
+// ¥ as \ and the other look-alikes of code page 932), so that the box always
+// shows what a save and a load give back.
 QString Typed(const QString &text);
 
 } // namespace CommentText

@@ -3,6 +3,8 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 
 // The comment box's limit, through the window: typing stops at it, a longer
 // paste is refused with a message, and what the box holds is in the frame.
@@ -13,6 +15,8 @@ private slots:
     void paste_upToTheLimit_isTaken_data();
     void paste_upToTheLimit_isTaken();
     void typing_stopsAtTheLimit_andDeletingStillWorks();
+    void lookAlikes_showAsTheFileHoldsThem_data();
+    void lookAlikes_showAsTheFileHoldsThem();
 };
 
 void TestCommentBox::initTestCase()
@@ -69,6 +73,42 @@ void TestCommentBox::typing_stopsAtTheLimit_andDeletingStillWorks()
     QTest::keyClick(b.window(), 'z');
     QCOMPARE(b.current().GetComment(), almost + "az");
     QCOMPARE(b.dialogs.messages(), QStringList());
+}
+
+// Typed, pasted or committed by an input method, 〜 and ¥ show at once as
+// the characters that a save and a load give back.
+void TestCommentBox::lookAlikes_showAsTheFileHoldsThem_data()
+{
+    QTest::addColumn<int>("how");   // 0 typed, 1 pasted, 2 an input method's commit
+    QTest::newRow("typed") << 0;
+    QTest::newRow("pasted") << 1;
+    QTest::newRow("input method") << 2;
+}
+
+void TestCommentBox::lookAlikes_showAsTheFileHoldsThem()
+{
+    QFETCH(int, how);
+    BoardFixture b;
+    b.comments()->setFocus();
+    b.comments()->selectAll();
+    const QString typed = QStringLiteral("3〜5 ¥");
+    if (how == 0) {
+        // Key events carrying the text, as a keyboard layout gives them
+        // (QTest's key clicks take Latin-1 only).
+        for (const QChar c : typed) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(b.comments(), &press);
+        }
+    } else if (how == 1) {
+        QGuiApplication::clipboard()->setText(typed);
+        QTest::keyClick(b.window(), Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QInputMethodEvent commit;
+        commit.setCommitString(typed);
+        QCoreApplication::sendEvent(b.comments(), &commit);
+    }
+    QCOMPARE(b.comments()->toPlainText(), QStringLiteral("3～5 \\"));
+    QCOMPARE(b.current().GetComment(), QStringLiteral("3～5 \\"));
 }
 
 QTEST_MAIN(TestCommentBox)

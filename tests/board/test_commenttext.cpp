@@ -10,6 +10,8 @@ private slots:
     void shown_showsEveryBreakAsALine();
     void stored_givesCrLf_data();
     void stored_givesCrLf();
+    void typed_isWhatTheFileHolds_data();
+    void typed_isWhatTheFileHolds();
     void fromRaw_keepsWhatPlainTextWouldChange_data();
     void fromRaw_keepsWhatPlainTextWouldChange();
 };
@@ -53,6 +55,25 @@ void TestCommentText::stored_givesCrLf()
     QFETCH(QString, stored);
     QCOMPARE(CommentText::Stored(shown), stored);
     QCOMPARE(CommentText::Shown(CommentText::Stored(shown)), shown);
+}
+
+void TestCommentText::typed_isWhatTheFileHolds_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("wave dash from an input method") << QStringLiteral("1〜3") << QStringLiteral("1～3");
+    QTest::newRow("yen sign") << QStringLiteral("¥500") << QStringLiteral("\\500");
+    QTest::newRow("overline, double bar, minus, dash")
+        << QStringLiteral("\u203E\u2016\u2212\u2014") << QStringLiteral("~\u2225\uFF0D\u2015");
+    QTest::newRow("cent, pound, not") << QStringLiteral("¢£¬") << QStringLiteral("￠￡￢");
+    QTest::newRow("ordinary Japanese stays") << QStringLiteral("ｽｸﾘｰﾝ～") << QStringLiteral("ｽｸﾘｰﾝ～");
+}
+
+void TestCommentText::typed_isWhatTheFileHolds()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QCOMPARE(CommentText::Typed(typed), shown);
 }
 
 void TestCommentText::fromRaw_keepsWhatPlainTextWouldChange_data()
