@@ -14,6 +14,7 @@
 #include "scene/Moment.h"
 #include "scene/PlayLength.h"
 #include "scene/Pose.h"
+#include "tips/UserSettings.h"
 #include "board/CommentBox.h"
 #include "board/CommentText.h"
 #include "board/PathLabel.h"
@@ -35,7 +36,6 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollBar>
-#include <QSettings>
 #include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QTextDocument>
@@ -71,30 +71,25 @@ int roundHalfEven(float value)
 }
 
 // The playback's speed and loop, in the program's settings.
-QSettings userSettings()
-{
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QCoreApplication::applicationName());
-}
-
 double SavedPlaybackSpeed()
 {
-    const double speed = userSettings().value(QStringLiteral("Playback/Speed")).toDouble();
+    const double speed = UserSettings::Text(QStringLiteral("Playback/Speed")).toDouble();
     return speed == 0.5 || speed == 2 ? speed : 1;
 }
 
 void SavePlaybackSpeed(double speed)
 {
-    userSettings().setValue(QStringLiteral("Playback/Speed"), QString::number(speed));
+    UserSettings::SetText(QStringLiteral("Playback/Speed"), QString::number(speed));
 }
 
 bool SavedPlaybackLoop()
 {
-    return userSettings().value(QStringLiteral("Playback/Loop")).toString() == QLatin1String("1");
+    return UserSettings::Text(QStringLiteral("Playback/Loop")) == QLatin1String("1");
 }
 
 void SavePlaybackLoop(bool loop)
 {
-    userSettings().setValue(QStringLiteral("Playback/Loop"), loop ? QStringLiteral("1") : QStringLiteral("0"));
+    UserSettings::SetText(QStringLiteral("Playback/Loop"), loop ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 QPalette withColours(QPalette palette, const QColor &background, const QColor &text)

@@ -1,19 +1,14 @@
 #include "exportdialog/ExportChoices.h"
 
-#include <QCoreApplication>
+#include "tips/UserSettings.h"
+
 #include <QRegularExpression>
-#include <QSettings>
 
 #include <cmath>
 
 namespace {
 
 using Format = ExportSettings::Format;
-
-QSettings userSettings()
-{
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QCoreApplication::applicationName());
-}
 
 QString sizeText(const QSize &size)
 {
@@ -63,22 +58,21 @@ ExportSettings RememberedSettings(Format format)
     if (!choices.fps.isEmpty())
         settings.fps = choices.fps.first();
 
-    QSettings stored = userSettings();
-    stored.beginGroup(choices.group);
-    if (const QSize size = sizeOf(stored.value(QStringLiteral("Size")).toString()); choices.sizes.contains(size))
+    const auto stored = [&choices](const char *name) { return UserSettings::Text(choices.group + u'/' + QLatin1String(name)); };
+    if (const QSize size = sizeOf(stored("Size")); choices.sizes.contains(size))
         settings.size = size;
     if (!choices.fps.isEmpty()) {
         bool ok = false;
-        const int fps = stored.value(QStringLiteral("Fps")).toString().toInt(&ok);
+        const int fps = stored("Fps").toInt(&ok);
         if (ok && choices.fps.contains(fps))
             settings.fps = fps;
     }
     if (choices.timing) {
         bool ok = false;
-        const double seconds = stored.value(QStringLiteral("SecondsPerFrame")).toString().toDouble(&ok);
+        const double seconds = stored("SecondsPerFrame").toDouble(&ok);
         if (ok && onTheSteps(seconds))
             settings.secondsPerFrame = seconds;
-        const QString captions = stored.value(QStringLiteral("Captions")).toString();
+        const QString captions = stored("Captions");
         if (captions == QLatin1String("0") || captions == QLatin1String("1"))
             settings.captions = captions == QLatin1String("1");
     }
@@ -88,14 +82,15 @@ ExportSettings RememberedSettings(Format format)
 void RememberSettings(const ExportSettings &settings)
 {
     const ExportChoices &choices = ExportChoices::Of(settings.format);
-    QSettings stored = userSettings();
-    stored.beginGroup(choices.group);
+    const auto store = [&choices](const char *name, const QString &text) {
+        UserSettings::SetText(choices.group + u'/' + QLatin1String(name), text);
+    };
     if (!choices.sizes.isEmpty())
-        stored.setValue(QStringLiteral("Size"), sizeText(settings.size));
+        store("Size", sizeText(settings.size));
     if (!choices.fps.isEmpty())
-        stored.setValue(QStringLiteral("Fps"), QString::number(settings.fps));
+        store("Fps", QString::number(settings.fps));
     if (choices.timing) {
-        stored.setValue(QStringLiteral("SecondsPerFrame"), QString::number(settings.secondsPerFrame));
-        stored.setValue(QStringLiteral("Captions"), settings.captions ? QStringLiteral("1") : QStringLiteral("0"));
+        store("SecondsPerFrame", QString::number(settings.secondsPerFrame));
+        store("Captions", settings.captions ? QStringLiteral("1") : QStringLiteral("0"));
     }
 }

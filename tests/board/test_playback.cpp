@@ -9,6 +9,10 @@
 #include <QMenuBar>
 #include <QStandardPaths>
 
+#include "tips/TipsSetting.h"
+
+#include <sys/stat.h>
+
 // Playback in the window: markers glide between frames, the panel shows the
 // frame being left, and the play stays as it was.
 class TestPlayback : public QObject {
@@ -22,6 +26,7 @@ private slots:
     void fromTheLastFrame_startsAtFrame1();
     void anEdit_stopsThePlaybackFirst();
     void playback_changesNothingOfThePlay();
+    void settingsPipe_neitherHangsNorIsWritten();
 };
 
 namespace {
@@ -197,6 +202,23 @@ void TestPlayback::playback_changesNothingOfThePlay()
     QByteArray after;
     QVERIFY(EncodeDataFile(p.store, after).isEmpty());
     QCOMPARE(after, before);
+}
+
+// A pipe in place of the settings file would block its first read for good.
+void TestPlayback::settingsPipe_neitherHangsNorIsWritten()
+{
+    const QString file = TipsSetting::FileName();
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile::remove(file);
+    QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    {
+        BoardFixture b;
+        QVERIFY(b.find<QAction>(QStringLiteral("Speed1"))->isChecked());
+        b.find<QAction>(QStringLiteral("Speed2"))->trigger();
+        b.find<QAction>(QStringLiteral("Loop"))->trigger();
+    }
+    QVERIFY(!QFileInfo(file).isFile());
+    QFile::remove(file);
 }
 
 QTEST_MAIN(TestPlayback)
