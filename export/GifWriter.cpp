@@ -1,6 +1,7 @@
 #include "export/GifWriter.h"
 
 #include "export/AtomicOutput.h"
+#include "export/WriterInput.h"
 
 #include <QFile>
 #include <QHash>
@@ -29,13 +30,6 @@ struct GifClose {
 struct MapFree {
     void operator()(ColorMapObject *map) const { GifFreeMapObject(map); }
 };
-
-bool fail(QString *error, const QString &text)
-{
-    if (error)
-        *error = text;
-    return false;
-}
 
 QString gifError(int code)
 {
@@ -169,18 +163,18 @@ bool GifWriter::State::writeHeader(QString *error)
                                 GifByteType(qBlue(colours[i]))};
     std::unique_ptr<ColorMapObject, MapFree> map(GifMakeMapObject(tableSize, table.data()));
     if (!map)
-        return fail(error, gifError(E_GIF_ERR_NOT_ENOUGH_MEM));
+        return WriterInput::Fail(error, gifError(E_GIF_ERR_NOT_ENOUGH_MEM));
     // Delays and transparency need GIF89a.
     EGifSetGifVersion(gif.get(), true);
     if (EGifPutScreenDesc(gif.get(), width, height, 8, 0, map.get()) == GIF_ERROR)
-        return fail(error, gifError(gif->Error));
+        return WriterInput::Fail(error, gifError(gif->Error));
     // NETSCAPE2.0 with a loop count of 0: play forever.
     static const GifByteType loop[3] = {1, 0, 0};
     if (EGifPutExtensionLeader(gif.get(), APPLICATION_EXT_FUNC_CODE) == GIF_ERROR
         || EGifPutExtensionBlock(gif.get(), 11, "NETSCAPE2.0") == GIF_ERROR
         || EGifPutExtensionBlock(gif.get(), 3, loop) == GIF_ERROR
         || EGifPutExtensionTrailer(gif.get()) == GIF_ERROR)
-        return fail(error, gifError(gif->Error));
+        return WriterInput::Fail(error, gifError(gif->Error));
     return true;
 }
 
@@ -194,7 +188,7 @@ bool GifWriter::State::writePicture(int left, int top, int w, int h, bool useTra
     if (EGifPutExtension(gif.get(), GRAPHICS_EXT_FUNC_CODE, 4, control) == GIF_ERROR
         || EGifPutImageDesc(gif.get(), left, top, w, h, false, nullptr) == GIF_ERROR
         || EGifPutLine(gif.get(), patch.data(), w * h) == GIF_ERROR)
-        return fail(error, gifError(gif->Error));
+        return WriterInput::Fail(error, gifError(gif->Error));
     ++pictures;
     return true;
 }
@@ -212,9 +206,9 @@ bool GifWriter::open(const QString &path, int width, int height, int fps, QStrin
 {
     cancel();
     if (width <= 0 || height <= 0 || width > 65535 || height > 65535)
-        return fail(error, QStringLiteral("GIF の大きさ (%1×%2) が範囲外です。").arg(width).arg(height));
+        return WriterInput::Fail(error, QStringLiteral("GIF の大きさ (%1×%2) が範囲外です。").arg(width).arg(height));
     if (fps < 1 || fps > 100)
-        return fail(error, QStringLiteral("GIF のフレームレート (%1) が範囲外です。").arg(fps));
+        return WriterInput::Fail(error, QStringLiteral("GIF のフレームレート (%1) が範囲外です。").arg(fps));
     auto s = std::make_unique<State>();
     s->width = width;
     s->height = height;
@@ -224,7 +218,7 @@ bool GifWriter::open(const QString &path, int width, int height, int fps, QStrin
     int code = 0;
     s->gif.reset(EGifOpenFileName(QFile::encodeName(s->output.temporaryPath()).constData(), false, &code));
     if (!s->gif)
-        return fail(error, gifError(code));
+        return WriterInput::Fail(error, gifError(code));
     m_state = std::move(s);
     return true;
 }
@@ -232,17 +226,13 @@ bool GifWriter::open(const QString &path, int width, int height, int fps, QStrin
 bool GifWriter::write(const QImage &picture, QString *error)
 {
     if (!m_state)
-        return fail(error, QStringLiteral("GIF ファイルが開かれていません。"));
+        return WriterInput::Fail(error, QStringLiteral("GIF ファイルが開かれていません。"));
     State &s = *m_state;
-    if (picture.width() != s.width || picture.height() != s.height) {
-        fail(error, QStringLiteral("絵の大きさ (%1×%2) が GIF の大きさ (%3×%4) と違います。")
-                        .arg(picture.width()).arg(picture.height()).arg(s.width).arg(s.height));
+    const QImage rgb = WriterInput::Rgb32(picture, {s.width, s.height}, QStringLiteral("GIF "), error);
+    if (rgb.isNull()) {
         cancel();
         return false;
     }
-    const QImage rgb = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32
-        ? picture
-        : picture.convertToFormat(QImage::Format_RGB32);
 
     // The palette goes in the header, so the header waits for the first
     // picture, whose colours it is built from.
@@ -303,16 +293,16 @@ bool GifWriter::write(const QImage &picture, QString *error)
 bool GifWriter::finish(QString *error)
 {
     if (!m_state)
-        return fail(error, QStringLiteral("GIF ファイルが開かれていません。"));
+        return WriterInput::Fail(error, QStringLiteral("GIF ファイルが開かれていません。"));
     if (m_state->pictures == 0) {
         cancel();
-        return fail(error, QStringLiteral("書き出す絵がありません。"));
+        return WriterInput::Fail(error, QStringLiteral("書き出す絵がありません。"));
     }
     // EGifCloseFile writes the trailer, closes the file and frees the
     // handle whatever happens; only then may the file be moved into place.
     int code = 0;
     const int rc = EGifCloseFile(m_state->gif.release(), &code);
-    bool ok = rc != GIF_ERROR || fail(error, gifError(code));
+    bool ok = rc != GIF_ERROR || WriterInput::Fail(error, gifError(code));
     if (ok)
         ok = m_state->output.commit(error);
     m_state.reset();

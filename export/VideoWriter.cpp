@@ -1,6 +1,7 @@
 #include "export/VideoWriter.h"
 
 #include "export/AtomicOutput.h"
+#include "export/WriterInput.h"
 
 #include <QImage>
 
@@ -47,13 +48,6 @@ QString averror(int code)
     return QString::fromUtf8(text);
 }
 
-bool fail(QString *error, const QString &text)
-{
-    if (error)
-        *error = text;
-    return false;
-}
-
 // The lowest H.264 level whose macroblock rate and frame size fit, so that
 // phones decode the file in hardware: 4.0 for 1080p30, 4.2 for 1080p60.
 int levelFor(int width, int height, int fps)
@@ -93,13 +87,13 @@ bool VideoWriter::State::encode(AVFrame *picture, QString *error)
 {
     int rc = avcodec_send_frame(codec.get(), picture);
     if (rc < 0)
-        return fail(error, QStringLiteral("動画の符号化に失敗しました: %1").arg(averror(rc)));
+        return WriterInput::Fail(error, QStringLiteral("動画の符号化に失敗しました: %1").arg(averror(rc)));
     for (;;) {
         rc = avcodec_receive_packet(codec.get(), packet.get());
         if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF)
             return true;
         if (rc < 0)
-            return fail(error, QStringLiteral("動画の符号化に失敗しました: %1").arg(averror(rc)));
+            return WriterInput::Fail(error, QStringLiteral("動画の符号化に失敗しました: %1").arg(averror(rc)));
         // Every picture lasts one tick; without it the muxer cannot know
         // how long the last picture shows and the file comes out short.
         packet->duration = 1;
@@ -108,7 +102,7 @@ bool VideoWriter::State::encode(AVFrame *picture, QString *error)
         // Takes the packet's data and leaves packet blank for the next one.
         rc = av_interleaved_write_frame(format.get(), packet.get());
         if (rc < 0)
-            return fail(error, QStringLiteral("動画ファイルを書き出せませんでした: %1").arg(averror(rc)));
+            return WriterInput::Fail(error, QStringLiteral("動画ファイルを書き出せませんでした: %1").arg(averror(rc)));
     }
 }
 
@@ -119,10 +113,10 @@ bool VideoWriter::open(const QString &path, int width, int height, int fps, QStr
 {
     cancel();
     if (width <= 0 || height <= 0 || width % 2 || height % 2)
-        return fail(error, QStringLiteral("動画の大きさ (%1×%2) は正の偶数でなければなりません。")
+        return WriterInput::Fail(error, QStringLiteral("動画の大きさ (%1×%2) は正の偶数でなければなりません。")
                                .arg(width).arg(height));
     if (fps < 1 || fps > 120)
-        return fail(error, QStringLiteral("動画のフレームレート (%1) が範囲外です。").arg(fps));
+        return WriterInput::Fail(error, QStringLiteral("動画のフレームレート (%1) が範囲外です。").arg(fps));
 
     // A desktop program has no console to show FFmpeg's progress lines;
     // failures come back as error texts instead.
@@ -139,7 +133,7 @@ bool VideoWriter::open(const QString &path, int width, int height, int fps, QStr
     // The temporary ends in ".part", so the muxer is named, not guessed.
     int rc = avformat_alloc_output_context2(&format, nullptr, "mp4", tempPath.constData());
     if (rc < 0)
-        return fail(error, QStringLiteral("動画ファイルを用意できませんでした: %1").arg(averror(rc)));
+        return WriterInput::Fail(error, QStringLiteral("動画ファイルを用意できませんでした: %1").arg(averror(rc)));
     s->format.reset(format);
 
     // Debian's FFmpeg has libx264; another build may bring only another
@@ -148,7 +142,7 @@ bool VideoWriter::open(const QString &path, int width, int height, int fps, QStr
     if (!codec)
         codec = avcodec_find_encoder(AV_CODEC_ID_H264);
     if (!codec)
-        return fail(error, QStringLiteral("H.264 の符号化器が見つかりません。FFmpeg の libavcodec を確認してください。"));
+        return WriterInput::Fail(error, QStringLiteral("H.264 の符号化器が見つかりません。FFmpeg の libavcodec を確認してください。"));
     s->encoder = QString::fromUtf8(codec->name);
 
     s->stream = avformat_new_stream(format, nullptr);
@@ -156,7 +150,7 @@ bool VideoWriter::open(const QString &path, int width, int height, int fps, QStr
     s->frame.reset(av_frame_alloc());
     s->packet.reset(av_packet_alloc());
     if (!s->stream || !s->codec || !s->frame || !s->packet)
-        return fail(error, QStringLiteral("動画の符号化に失敗しました: %1").arg(averror(AVERROR(ENOMEM))));
+        return WriterInput::Fail(error, QStringLiteral("動画の符号化に失敗しました: %1").arg(averror(AVERROR(ENOMEM))));
 
     AVCodecContext *c = s->codec.get();
     c->width = width;
@@ -186,10 +180,10 @@ bool VideoWriter::open(const QString &path, int width, int height, int fps, QStr
     }
     rc = avcodec_open2(c, codec, nullptr);
     if (rc < 0)
-        return fail(error, QStringLiteral("動画の符号化器 %1 を開けませんでした: %2").arg(s->encoder, averror(rc)));
+        return WriterInput::Fail(error, QStringLiteral("動画の符号化器 %1 を開けませんでした: %2").arg(s->encoder, averror(rc)));
     rc = avcodec_parameters_from_context(s->stream->codecpar, c);
     if (rc < 0)
-        return fail(error, QStringLiteral("動画の符号化に失敗しました: %1").arg(averror(rc)));
+        return WriterInput::Fail(error, QStringLiteral("動画の符号化に失敗しました: %1").arg(averror(rc)));
     s->stream->time_base = c->time_base;
 
     s->frame->format = c->pix_fmt;
@@ -197,19 +191,19 @@ bool VideoWriter::open(const QString &path, int width, int height, int fps, QStr
     s->frame->height = height;
     rc = av_frame_get_buffer(s->frame.get(), 0);
     if (rc < 0)
-        return fail(error, QStringLiteral("動画の符号化に失敗しました: %1").arg(averror(rc)));
+        return WriterInput::Fail(error, QStringLiteral("動画の符号化に失敗しました: %1").arg(averror(rc)));
 
     // AV_PIX_FMT_RGB32 is QImage::Format_RGB32's layout on either byte order.
     s->scaler.reset(sws_getContext(width, height, AV_PIX_FMT_RGB32, width, height, AV_PIX_FMT_YUV420P,
                                    SWS_BICUBIC, nullptr, nullptr, nullptr));
     if (!s->scaler)
-        return fail(error, QStringLiteral("色の変換を用意できませんでした。"));
+        return WriterInput::Fail(error, QStringLiteral("色の変換を用意できませんでした。"));
     const int *bt709 = sws_getCoefficients(SWS_CS_ITU709);
     sws_setColorspaceDetails(s->scaler.get(), bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
 
     rc = avio_open(&format->pb, tempPath.constData(), AVIO_FLAG_WRITE);
     if (rc < 0)
-        return fail(error, QStringLiteral("動画ファイルを書き出せませんでした: %1").arg(averror(rc)));
+        return WriterInput::Fail(error, QStringLiteral("動画ファイルを書き出せませんでした: %1").arg(averror(rc)));
     // The index at the front lets phones and web pages start playing before
     // the whole file has arrived.
     AVDictionary *options = nullptr;
@@ -217,7 +211,7 @@ bool VideoWriter::open(const QString &path, int width, int height, int fps, QStr
     rc = avformat_write_header(format, &options);
     std::unique_ptr<AVDictionary, DictionaryFree> leftover(options);
     if (rc < 0)
-        return fail(error, QStringLiteral("動画ファイルを書き出せませんでした: %1").arg(averror(rc)));
+        return WriterInput::Fail(error, QStringLiteral("動画ファイルを書き出せませんでした: %1").arg(averror(rc)));
 
     m_encoder = s->encoder;
     m_state = std::move(s);
@@ -227,21 +221,17 @@ bool VideoWriter::open(const QString &path, int width, int height, int fps, QStr
 bool VideoWriter::write(const QImage &picture, QString *error)
 {
     if (!m_state)
-        return fail(error, QStringLiteral("動画ファイルが開かれていません。"));
+        return WriterInput::Fail(error, QStringLiteral("動画ファイルが開かれていません。"));
     State &s = *m_state;
-    if (picture.width() != s.width || picture.height() != s.height) {
-        fail(error, QStringLiteral("絵の大きさ (%1×%2) が動画の大きさ (%3×%4) と違います。")
-                        .arg(picture.width()).arg(picture.height()).arg(s.width).arg(s.height));
+    const QImage rgb = WriterInput::Rgb32(picture, {s.width, s.height}, QStringLiteral("動画"), error);
+    if (rgb.isNull()) {
         cancel();
         return false;
     }
-    const QImage rgb = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32
-        ? picture
-        : picture.convertToFormat(QImage::Format_RGB32);
     // The encoder may still hold the previous picture's buffer.
     int rc = av_frame_make_writable(s.frame.get());
     if (rc < 0) {
-        fail(error, QStringLiteral("動画の符号化に失敗しました: %1").arg(averror(rc)));
+        WriterInput::Fail(error, QStringLiteral("動画の符号化に失敗しました: %1").arg(averror(rc)));
         cancel();
         return false;
     }
@@ -259,24 +249,24 @@ bool VideoWriter::write(const QImage &picture, QString *error)
 bool VideoWriter::finish(QString *error)
 {
     if (!m_state)
-        return fail(error, QStringLiteral("動画ファイルが開かれていません。"));
+        return WriterInput::Fail(error, QStringLiteral("動画ファイルが開かれていません。"));
     State &s = *m_state;
     if (s.nextPts == 0) {
         cancel();
-        return fail(error, QStringLiteral("書き出す絵がありません。"));
+        return WriterInput::Fail(error, QStringLiteral("書き出す絵がありません。"));
     }
     bool ok = s.encode(nullptr, error);
     if (ok) {
         const int rc = av_write_trailer(s.format.get());
         if (rc < 0)
-            ok = fail(error, QStringLiteral("動画ファイルを書き出せませんでした: %1").arg(averror(rc)));
+            ok = WriterInput::Fail(error, QStringLiteral("動画ファイルを書き出せませんでした: %1").arg(averror(rc)));
     }
     if (ok) {
         // The file must be closed (and its last bytes flushed) before it is
         // moved into place; avio_closep reports a failed flush.
         const int rc = avio_closep(&s.format->pb);
         if (rc < 0)
-            ok = fail(error, QStringLiteral("動画ファイルを書き出せませんでした: %1").arg(averror(rc)));
+            ok = WriterInput::Fail(error, QStringLiteral("動画ファイルを書き出せませんでした: %1").arg(averror(rc)));
     }
     if (ok)
         ok = s.output.commit(error);
