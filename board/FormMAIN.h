@@ -45,6 +45,9 @@ public:
     // when nothing is left), or from frame 1; a running playback stops.
     void StartPlayback(bool fromStart);
     void StopPlayback();
+    // Shows the moment t (0..1) on the way from `frame` to the next, as a
+    // playback does at each tick: the markers glide, the panel shows `frame`.
+    void ShowMoment(int frame, double t);
 
     // The background image that holds the court's circles and arcs.
     const QImage &Background() const { return background_; }
@@ -59,7 +62,6 @@ private:
     void createControls();
     void createMenus();
     void createPlayMenu();
-    void showMoment(int frame, double t);
     void setTooltips();
     void showFileName();
     void DrawCourt();
