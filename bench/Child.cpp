@@ -83,24 +83,41 @@ int runBoard(QApplication &app, bool sweep)
     return app.exec();
 }
 
-// Counts the paint events of the watched widget.
+// Watching the whole application: counts the paint events of `central`,
+// and the moments of a playback that reached the screen, the ticks after
+// which any widget was painted (a marker that only turns paints itself,
+// not the central widget under it).
 class PaintCounter : public QObject {
 public:
+    PaintCounter(const int &ticks, const QObject *central) : ticks_(ticks), central_(central) {}
     int paints = 0;
+    int presented = 0;
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
-            ++paints;
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            if (watched == central_)
+                ++paints;
+            if (ticks_ != lastTick_) {
+                lastTick_ = ticks_;
+                ++presented;
+            }
+        }
         return false;
     }
+
+private:
+    const int &ticks_;
+    const QObject *central_;
+    int lastTick_ = -1;
 };
 
 // After the first paint: a play of 11 frames in which every marker moves,
 // played from frame 1 through the F5 action at the speed 1x (10 s). Writes
-// "painted <VmHWM> <paints> <seconds> <refresh rate> <ticks>": the paint
-// events of the central widget from the start to the end of the playback.
+// "painted <VmHWM> <paints> <seconds> <refresh rate> <ticks> <presented>":
+// the paint events of the central widget from the start to the end of the
+// playback, and the ticks whose moment they painted.
 int runPlayback(QApplication &app)
 {
     LoadJapaneseTranslation(app);
@@ -108,9 +125,9 @@ int runPlayback(QApplication &app)
     QtDialogs dialogs;
     FormMAIN form(store, dialogs);
     dialogs.SetOwner(&form);
-    PaintCounter counter;
     QElapsedTimer clock;
     int ticks = 0;
+    PaintCounter counter(ticks, form.centralWidget());
     auto *playback = form.findChild<Playback *>(QStringLiteral("Playback"));
     auto *f5 = form.findChild<QAction *>(QStringLiteral("PlayFromHere"));
     if (!playback || !f5) {
@@ -120,8 +137,8 @@ int runPlayback(QApplication &app)
     QObject::connect(playback, &Playback::momentReached, &form, [&ticks] { ++ticks; });
     QObject::connect(playback, &Playback::finished, &form, [&] {
         const double seconds = clock.nsecsElapsed() / 1e9;
-        std::printf("painted %ld %d %.3f %.2f %d\n", peakResidentKb(), counter.paints, seconds,
-                    form.screen() ? form.screen()->refreshRate() : 0.0, ticks);
+        std::printf("painted %ld %d %.3f %.2f %d %d\n", peakResidentKb(), counter.paints, seconds,
+                    form.screen() ? form.screen()->refreshRate() : 0.0, ticks, counter.presented);
         std::fflush(stdout);
         QCoreApplication::quit();
     });
@@ -130,7 +147,7 @@ int runPlayback(QApplication &app)
         form.MakeFrameCurrent(1);
         // The refresh painted first, so that the count holds the playback only.
         QCoreApplication::processEvents();
-        form.centralWidget()->installEventFilter(&counter);
+        app.installEventFilter(&counter);
         clock.start();
         f5->trigger();
     });

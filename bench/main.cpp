@@ -214,25 +214,29 @@ void runPlaybackFrames(const Counts &counts)
 void runPlaybackOnScreen(const QByteArray &display)
 {
     const ChildRun run = RunChildProcess("board-playback", {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", display}}, 30000);
-    int paints = 0, ticks = 0;
+    int paints = 0, ticks = 0, presented = 0;
     double seconds = 0, refresh = 0;
-    if (!run.ok || std::sscanf(run.rest.c_str(), "%d %lf %lf %d", &paints, &seconds, &refresh, &ticks) != 4
-        || seconds <= 0) {
-        PrintLine(QStringLiteral("playback presented (xvfb): the child failed"));
+    if (!run.ok
+        || std::sscanf(run.rest.c_str(), "%d %lf %lf %d %d", &paints, &seconds, &refresh, &ticks, &presented) != 5
+        || seconds <= 0 || refresh <= 0) {
+        PrintLine(QStringLiteral("playback presented (xvfb): the child failed (%1, '%2')")
+                      .arg(run.ok ? "ok" : "not ok", QString::fromStdString(run.rest)));
         return;
     }
-    const double fps = paints / seconds;
-    PrintLine(QStringLiteral("playback presented (xvfb; F5 action, 11 frames at 1x, every marker moving): %1 paints "
-                             "of the central widget in %2 s = %3 per second | the screen's refresh rate %4 Hz | "
-                             "ratio %5 (target >= 0.9, %6); %7 timer ticks (%8 per second)")
-                  .arg(paints)
+    const double fps = presented / seconds;
+    PrintLine(QStringLiteral("playback presented (xvfb; the F5 action, 11 frames at 1x, every marker moving): %1 "
+                             "moments painted in %2 s = %3 per second | the screen's refresh rate %4 Hz | ratio %5 "
+                             "(target >= 0.9, %6); %7 timer ticks (%8 per second), %9 paint events of the central "
+                             "widget")
+                  .arg(presented)
                   .arg(seconds, 0, 'f', 2)
                   .arg(fps, 0, 'f', 1)
                   .arg(refresh, 0, 'f', 1)
                   .arg(fps / refresh, 0, 'f', 2)
                   .arg(verdict(fps >= 0.9 * refresh))
                   .arg(ticks)
-                  .arg(ticks / seconds, 0, 'f', 1));
+                  .arg(ticks / seconds, 0, 'f', 1)
+                  .arg(paints));
 }
 
 void runExports(const Counts &counts)
