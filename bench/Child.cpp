@@ -1,15 +1,22 @@
 #include "Child.h"
 
 #include "board/FormMAIN.h"
+#include "board/Playback.h"
+#include "export/Animation.h"
+#include "export/ExportSettings.h"
 #include "model/FrameStore.h"
 #include "Play.h"
 #include "toolkit/QtDialogs.h"
 #include "Sweep.h"
 #include "toolkit/Translation.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QScreen>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstring>
@@ -76,6 +83,120 @@ int runBoard(QApplication &app, bool sweep)
     return app.exec();
 }
 
+// Watching the whole application: counts the paint events of `central`,
+// and the moments of a playback that reached the screen, the ticks after
+// which any widget was painted (a marker that only turns paints itself,
+// not the central widget under it).
+class PaintCounter : public QObject {
+public:
+    PaintCounter(const int &ticks, const QObject *central) : ticks_(ticks), central_(central) {}
+    int paints = 0;
+    int presented = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            if (watched == central_)
+                ++paints;
+            if (ticks_ != lastTick_) {
+                lastTick_ = ticks_;
+                ++presented;
+            }
+        }
+        return false;
+    }
+
+private:
+    const int &ticks_;
+    const QObject *central_;
+    int lastTick_ = -1;
+};
+
+// After the first paint: a play of 11 frames in which every marker moves,
+// played from frame 1 through the F5 action at the speed 1x (10 s). Writes
+// "painted <VmHWM> <paints> <seconds> <refresh rate> <ticks> <presented>":
+// the paint events of the central widget from the start to the end of the
+// playback, and the ticks whose moment they painted.
+int runPlayback(QApplication &app)
+{
+    LoadJapaneseTranslation(app);
+    FrameStore store;
+    QtDialogs dialogs;
+    FormMAIN form(store, dialogs);
+    dialogs.SetOwner(&form);
+    QElapsedTimer clock;
+    int ticks = 0;
+    PaintCounter counter(ticks, form.centralWidget());
+    auto *playback = form.findChild<Playback *>(QStringLiteral("Playback"));
+    auto *f5 = form.findChild<QAction *>(QStringLiteral("PlayFromHere"));
+    if (!playback || !f5) {
+        std::fprintf(stderr, "korvante-bench: the board has no Playback or no PlayFromHere\n");
+        return 2;
+    }
+    QObject::connect(playback, &Playback::momentReached, &form, [&ticks] { ++ticks; });
+    QObject::connect(playback, &Playback::finished, &form, [&] {
+        const double seconds = clock.nsecsElapsed() / 1e9;
+        std::printf("painted %ld %d %.3f %.2f %d %d\n", peakResidentKb(), counter.paints, seconds,
+                    form.screen() ? form.screen()->refreshRate() : 0.0, ticks, counter.presented);
+        std::fflush(stdout);
+        QCoreApplication::quit();
+    });
+    FirstPaint watcher([&] {
+        FillDistinctPlay(store, 11);
+        form.MakeFrameCurrent(1);
+        // The refresh painted first, so that the count holds the playback only.
+        QCoreApplication::processEvents();
+        app.installEventFilter(&counter);
+        clock.start();
+        f5->trigger();
+    });
+    form.centralWidget()->installEventFilter(&watcher);
+    form.show();
+    return app.exec();
+}
+
+// After the first paint: the video of a play of `frames` frames in which
+// every marker moves, 1920 x 1080 at 30 fps with captions, a quarter of a
+// second a frame, as the export command writes it from the board's play.
+// Writes "painted <VmHWM at the end> <VmHWM before the export> <ms> <bytes>".
+int runExport(QApplication &app, int frames)
+{
+    LoadJapaneseTranslation(app);
+    FrameStore store;
+    QtDialogs dialogs;
+    FormMAIN form(store, dialogs);
+    dialogs.SetOwner(&form);
+    FirstPaint watcher([&] {
+        FillDistinctPlay(store, frames);
+        form.MakeFrameCurrent(1);
+        QCoreApplication::processEvents();
+        const long before = peakResidentKb();
+        QTemporaryDir dir;
+        ExportSettings settings = ExportSettings::Defaults(ExportSettings::Format::Video);
+        settings.first = 1;
+        settings.last = frames;
+        settings.secondsPerFrame = 0.25;
+        const QString path = dir.filePath(QStringLiteral("play.mp4"));
+        QElapsedTimer clock;
+        clock.start();
+        const QString error = WriteAnimation(store, settings, path);
+        const double ms = clock.nsecsElapsed() / 1e6;
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "korvante-bench: %s\n", qPrintable(error));
+            QCoreApplication::exit(2);
+            return;
+        }
+        std::printf("painted %ld %ld %.1f %lld\n", peakResidentKb(), before, ms,
+                    static_cast<long long>(QFile(path).size()));
+        std::fflush(stdout);
+        QCoreApplication::quit();
+    });
+    form.centralWidget()->installEventFilter(&watcher);
+    form.show();
+    return app.exec();
+}
+
 // The floor: what any Qt Widgets window of the board's client size with one
 // Japanese label costs.
 int runBare(QApplication &app)
@@ -101,6 +222,12 @@ int RunChild(int argc, char **argv, const char *mode)
         return runBoard(app, true);
     if (std::strcmp(mode, "bare") == 0)
         return runBare(app);
+    if (std::strcmp(mode, "board-playback") == 0)
+        return runPlayback(app);
+    if (std::strcmp(mode, "board-export") == 0)
+        return runExport(app, 255);
+    if (std::strcmp(mode, "board-export-quick") == 0)
+        return runExport(app, 5);
     std::fprintf(stderr, "korvante-bench: unknown child mode %s\n", mode);
     return 2;
 }

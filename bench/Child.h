@@ -5,5 +5,10 @@
 //   korvante-bench --child board        the program's start-up, as main runs it
 //   korvante-bench --child bare         an empty window of the board's size
 //   korvante-bench --child board-sweep  start-up, then one thumb sweep
-// At the first paint each writes "painted <VmHWM in kB>" to stdout and quits.
+//   korvante-bench --child board-playback  start-up, then a 10 s playback by
+//                                       the F5 action, its paints counted
+//   korvante-bench --child board-export    start-up, then the video of a
+//                                       255-frame play (-quick: 5 frames)
+// Each writes "painted <VmHWM in kB>" to stdout, the last three with more
+// figures after it, and quits.
 int RunChild(int argc, char **argv, const char *mode);

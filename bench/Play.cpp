@@ -32,9 +32,9 @@ QString comment(int n)
 
 } // namespace
 
-void FillDistinctPlay(FrameStore &store)
+void FillDistinctPlay(FrameStore &store, int last)
 {
-    for (int n = FrameStore::FirstFrame; n <= FrameStore::LastFrame; ++n) {
+    for (int n = FrameStore::FirstFrame; n <= last; ++n) {
         ClassFrame &f = store.Frames(n);
         for (int i = 1; i <= 5; ++i) {
             f.PutRED_x(i, along(n, i, 37, 911, 480, 5000));

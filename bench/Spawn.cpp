@@ -81,7 +81,7 @@ bool readLine(int fd, std::string &line, int timeoutMs)
 
 } // namespace
 
-ChildRun RunChildProcess(const char *mode, const std::map<QByteArray, QByteArray> &env)
+ChildRun RunChildProcess(const char *mode, const std::map<QByteArray, QByteArray> &env, int timeoutMs)
 {
     ChildRun run;
     int fds[2];
@@ -95,9 +95,11 @@ ChildRun RunChildProcess(const char *mode, const std::map<QByteArray, QByteArray
         return run;
     }
     std::string line;
-    if (readLine(fds[0], line, 10000) && line.rfind("painted ", 0) == 0) {
+    if (readLine(fds[0], line, timeoutMs) && line.rfind("painted ", 0) == 0) {
         run.ms = NowMs() - start;
-        run.peakKb = std::stol(line.substr(8));
+        size_t used = 0;
+        run.peakKb = std::stol(line.substr(8), &used);
+        run.rest = line.substr(8 + used);
         run.ok = true;
     } else {
         kill(pid, SIGKILL);

@@ -4,18 +4,21 @@
 #include <QString>
 
 #include <map>
+#include <string>
 #include <sys/types.h>
 
 struct ChildRun {
     bool ok = false;
     double ms = 0;        // from posix_spawn to the child's "painted" line
     long peakKb = -1;     // the VmHWM that the child reported
+    std::string rest;     // what the child wrote after it on the line
 };
 
 // Starts this program as `korvante-bench --child <mode>`, with `env` set over
 // the inherited environment and its stderr discarded, and waits for its line
-// and its exit (a child silent for ten seconds is killed).
-ChildRun RunChildProcess(const char *mode, const std::map<QByteArray, QByteArray> &env);
+// and its exit (a child silent for `timeoutMs`, ten seconds unless told, is
+// killed).
+ChildRun RunChildProcess(const char *mode, const std::map<QByteArray, QByteArray> &env, int timeoutMs = 10000);
 
 // One Xvfb server for the run, on the display number it picks itself
 // (-displayfd); stopped, by its pid, when this goes out of scope.

@@ -25,11 +25,13 @@ T *control(FormMAIN &form, const char *name)
     return widget;
 }
 
+} // namespace
+
 // repaint() paints every dirty region of the window into its backing store
 // and flushes it before returning. It leaves out opaque children that are
 // not dirty themselves (the board's client area is opaque), so a whole
 // repaint marks every widget first.
-void repaint(FormMAIN &form, Repaint how)
+void RepaintNow(FormMAIN &form, Repaint how)
 {
     if (how == Repaint::Pending) {
         QCoreApplication::sendPostedEvents(&form, QEvent::UpdateRequest);
@@ -40,8 +42,6 @@ void repaint(FormMAIN &form, Repaint how)
         widget->update();
     form.repaint();
 }
-
-} // namespace
 
 bool WaitUntilExposed(QWidget &window)
 {
@@ -60,14 +60,14 @@ SweepTimes SweepByThumb(FormMAIN &form, Repaint how, bool floor)
     const auto *frameNumber = control<QLineEdit>(form, "TextFrameNum");
     bar->setValue(FrameStore::LastFrame);
     QCoreApplication::processEvents();
-    repaint(form, Repaint::WholeWindow);
+    RepaintNow(form, Repaint::WholeWindow);
 
     SweepTimes times;
     bar->setSliderDown(true);
     for (int n = FrameStore::FirstFrame; n <= FrameStore::LastFrame; ++n) {
         double start = NowMs();
         bar->setSliderPosition(n);
-        repaint(form, how);
+        RepaintNow(form, how);
         times.frames.push_back(NowMs() - start);
         // A sweep that refreshes nothing would measure only the repaint.
         if (frameNumber->text() != QString::number(n)) {
@@ -76,7 +76,7 @@ SweepTimes SweepByThumb(FormMAIN &form, Repaint how, bool floor)
         }
         if (floor) {
             start = NowMs();
-            repaint(form, Repaint::WholeWindow);
+            RepaintNow(form, Repaint::WholeWindow);
             times.unchanged.push_back(NowMs() - start);
         }
     }

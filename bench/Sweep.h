@@ -19,6 +19,9 @@ enum class Repaint {
     Pending,
 };
 
+// Paints the window now, as `how` says, and flushes it.
+void RepaintNow(FormMAIN &form, Repaint how);
+
 struct SweepTimes {
     std::vector<double> frames;      // per frame, in milliseconds
     std::vector<double> unchanged;   // the floor, one after each frame

@@ -1,6 +1,9 @@
 #include "Child.h"
 #include "Editing.h"
+#include "ExportBench.h"
+#include "export/Storyboard.h"
 #include "board/FormMAIN.h"
+#include "PlaybackFrames.h"
 #include "model/FrameStore.h"
 #include "Play.h"
 #include "toolkit/QtDialogs.h"
@@ -24,6 +27,15 @@ struct Counts {
     int fileRuns = 40;
     int memoryRuns = 5;
     bool xvfb = true;
+    int playbackPasses = 5;
+    int exportFrames = 20;       // the play of the export rows
+    int exportRuns = 3;
+    const char *exportChild = "board-export";
+    // With --only GROUP: only that group's rows (startup, sweep, playback,
+    // files, exports, memory); the start-up runs, which the memory rows
+    // compare with, then run only twice unless asked for.
+    const char *only = nullptr;
+    bool wants(const char *group) const { return !only || std::strcmp(only, group) == 0; }
 };
 
 QString verdict(bool met)
@@ -124,6 +136,205 @@ void runSweep(const Counts &counts)
                   .arg(verdict(p.max < 4)));
 }
 
+// The costliest moment: each moment's median over the passes, the largest.
+struct Worst {
+    double ms = 0;
+    int index = 0;
+};
+
+Worst worstOf(const std::vector<double> &all, int passes)
+{
+    Worst worst;
+    const int perPass = static_cast<int>(all.size()) / passes;
+    for (int n = 0; n < perPass; ++n) {
+        std::vector<double> each;
+        for (int pass = 0; pass < passes; ++pass)
+            each.push_back(all[pass * perPass + n]);
+        const double median = Summarise(each).median;
+        if (median > worst.ms)
+            worst = {median, n};
+    }
+    return worst;
+}
+
+void runPlaybackFrames(const Counts &counts)
+{
+    constexpr int length = 11;          // ten moves of a second
+    constexpr int ticksPerSecond = 60;  // the playback's timer on a 60 Hz screen
+    FrameStore store;
+    QtDialogs dialogs;
+    FormMAIN form(store, dialogs);
+    dialogs.SetOwner(&form);
+    form.show();
+    if (!WaitUntilExposed(form)) {
+        PrintLine(QStringLiteral("playback: the board window was never exposed; skipped"));
+        return;
+    }
+    FillDistinctPlay(store, length);
+    // One pass untimed: the first draws every glyph of the comments.
+    PlayMoments(form, length, ticksPerSecond, Repaint::WholeWindow, false);
+
+    std::vector<double> moments, floor, pending;
+    for (int pass = 0; pass < counts.playbackPasses; ++pass) {
+        const PlaybackTimes whole = PlayMoments(form, length, ticksPerSecond, Repaint::WholeWindow, true);
+        moments.insert(moments.end(), whole.moments.begin(), whole.moments.end());
+        floor.insert(floor.end(), whole.unchanged.begin(), whole.unchanged.end());
+        const PlaybackTimes loop = PlayMoments(form, length, ticksPerSecond, Repaint::Pending, false);
+        pending.insert(pending.end(), loop.moments.begin(), loop.moments.end());
+    }
+    const Summary m = Summarise(moments);
+    const Summary f = Summarise(floor);
+    const double ratio = m.median / f.median;
+    PrintLine(QStringLiteral("playback frame median (offscreen; per moment: ShowMoment, i.e. scene::Between, markers "
+                             "moved and turned, labels moved, then the whole window repainted into the backing "
+                             "store; %1 moments a pass): %2 | floor the same repaint, nothing changed %3 | ratio %4 "
+                             "(target <= 1.5, %5)")
+                  .arg(m.count / counts.playbackPasses)
+                  .arg(Describe(m, "ms", 3), Describe(f, "ms", 3))
+                  .arg(ratio, 0, 'f', 2)
+                  .arg(verdict(ratio <= 1.5)));
+    const Worst worst = worstOf(moments, counts.playbackPasses);
+    PrintLine(QStringLiteral("playback worst frame: %1 ms at moment %2 (frame %3, t = %4), its median over %5 passes "
+                             "(target < 8 ms, %6); the slowest single moment %7 ms, the floor's own slowest %8 ms")
+                  .arg(worst.ms, 0, 'f', 3)
+                  .arg(worst.index)
+                  .arg(1 + worst.index / ticksPerSecond)
+                  .arg(static_cast<double>(worst.index % ticksPerSecond) / ticksPerSecond, 0, 'f', 3)
+                  .arg(counts.playbackPasses)
+                  .arg(verdict(worst.ms < 8))
+                  .arg(m.max, 0, 'f', 3)
+                  .arg(f.max, 0, 'f', 3));
+    const Summary p = Summarise(pending);
+    const Worst pendingWorst = worstOf(pending, counts.playbackPasses);
+    PrintLine(QStringLiteral("playback painting only what each moment made dirty, as the event loop would: %1; "
+                             "worst moment %2 ms (its median over the passes; < 8 ms, %3)")
+                  .arg(Describe(p, "ms", 3))
+                  .arg(pendingWorst.ms, 0, 'f', 3)
+                  .arg(verdict(pendingWorst.ms < 8)));
+}
+
+void runPlaybackOnScreen(const QByteArray &display)
+{
+    const ChildRun run = RunChildProcess("board-playback", {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", display}}, 30000);
+    int paints = 0, ticks = 0, presented = 0;
+    double seconds = 0, refresh = 0;
+    if (!run.ok
+        || std::sscanf(run.rest.c_str(), "%d %lf %lf %d %d", &paints, &seconds, &refresh, &ticks, &presented) != 5
+        || seconds <= 0 || refresh <= 0) {
+        PrintLine(QStringLiteral("playback presented (xvfb): the child failed (%1, '%2')")
+                      .arg(run.ok ? "ok" : "not ok", QString::fromStdString(run.rest)));
+        return;
+    }
+    const double fps = presented / seconds;
+    PrintLine(QStringLiteral("playback presented (xvfb; the F5 action, 11 frames at 1x, every marker moving): %1 "
+                             "moments painted in %2 s = %3 per second | the screen's refresh rate %4 Hz | ratio %5 "
+                             "(target >= 0.9, %6); %7 timer ticks (%8 per second), %9 paint events of the central "
+                             "widget")
+                  .arg(presented)
+                  .arg(seconds, 0, 'f', 2)
+                  .arg(fps, 0, 'f', 1)
+                  .arg(refresh, 0, 'f', 1)
+                  .arg(fps / refresh, 0, 'f', 2)
+                  .arg(verdict(fps >= 0.9 * refresh))
+                  .arg(ticks)
+                  .arg(ticks / seconds, 0, 'f', 1)
+                  .arg(paints));
+}
+
+void runExports(const Counts &counts)
+{
+    FrameStore store;
+    store.CreateFrames();
+    FillDistinctPlay(store, counts.exportFrames);
+
+    ExportSettings video = ExportSettings::Defaults(ExportSettings::Format::Video);
+    video.first = 1;
+    video.last = counts.exportFrames;
+    video.secondsPerFrame = 1;
+    ExportSettings gif = ExportSettings::Defaults(ExportSettings::Format::Gif);
+    gif.first = 1;
+    gif.last = counts.exportFrames;
+    gif.secondsPerFrame = 1;
+
+    const auto line = [&](const char *what, const ExportSettings &s, const char *floorName, double target) {
+        const AnimationRuns runs = MeasureAnimation(store, s, counts.exportRuns);
+        if (!runs.ok) {
+            PrintLine(QStringLiteral("export %1: failed").arg(QLatin1String(what)));
+            return runs;
+        }
+        const Summary e = Summarise(runs.exportMs);
+        const Summary f = Summarise(runs.encoderMs);
+        const double ratio = e.median / f.median;
+        PrintLine(QStringLiteral("export %1 (%2 frames, %3 pictures, %4x%5 at %6 fps, captions): WriteAnimation %7 | "
+                                 "floor %8 on pictures drawn before (%9 ms to draw them) %10 | ratio %11 "
+                                 "(target <= %12, %13)")
+                      .arg(QLatin1String(what))
+                      .arg(counts.exportFrames)
+                      .arg(runs.pictures)
+                      .arg(s.size.width())
+                      .arg(s.size.height())
+                      .arg(s.fps)
+                      .arg(Describe(e, "ms", 0), QLatin1String(floorName))
+                      .arg(runs.prepareMs, 0, 'f', 0)
+                      .arg(Describe(f, "ms", 0))
+                      .arg(ratio, 0, 'f', 2)
+                      .arg(target, 0, 'f', 1)
+                      .arg(verdict(ratio <= target)));
+        return runs;
+    };
+    const AnimationRuns mp4 = line("mp4", video, "VideoWriter", 1.3);
+    const AnimationRuns gifRuns = line("gif", gif, "GifWriter", 1.5);
+
+    long long pdfBytes = 0;
+    ExportSettings board = ExportSettings::Defaults(ExportSettings::Format::Storyboard);
+    board.first = 1;
+    board.last = counts.exportFrames;
+    const std::vector<double> pdf = MeasureStoryboard(store, board, counts.exportRuns, &pdfBytes);
+    PrintLine(QStringLiteral("export pdf storyboard (%1 frames, %2 pages, %3 bytes): WriteStoryboard %4 "
+                             "(no floor, no target)")
+                  .arg(counts.exportFrames)
+                  .arg(StoryboardPages(counts.exportFrames))
+                  .arg(pdfBytes)
+                  .arg(Describe(Summarise(pdf), "ms", 0)));
+
+    const auto per10s = [](const AnimationRuns &r) { return r.seconds > 0 ? r.bytes * 10 / r.seconds / 1000 : 0.0; };
+    PrintLine(QStringLiteral("export sizes: mp4 %1 bytes for %2 s = %3 kB per 10 s (1920x1080 30 fps; target <= 300, "
+                             "%4) | gif %5 bytes for %6 s = %7 kB per 10 s (825x690 15 fps; target <= 1000, %8)")
+                  .arg(mp4.bytes)
+                  .arg(mp4.seconds, 0, 'f', 1)
+                  .arg(per10s(mp4), 0, 'f', 0)
+                  .arg(verdict(mp4.ok && per10s(mp4) <= 300))
+                  .arg(gifRuns.bytes)
+                  .arg(gifRuns.seconds, 0, 'f', 1)
+                  .arg(per10s(gifRuns), 0, 'f', 0)
+                  .arg(verdict(gifRuns.ok && per10s(gifRuns) <= 1000)));
+}
+
+void runExportMemory(const Counts &counts, const std::vector<double> &boardKb)
+{
+    const ChildRun run = RunChildProcess(counts.exportChild, {{"QT_QPA_PLATFORM", "offscreen"}}, 600000);
+    long before = 0, bytes = 0;
+    double ms = 0;
+    if (!run.ok || std::sscanf(run.rest.c_str(), "%ld %lf %ld", &before, &ms, &bytes) != 3) {
+        PrintLine(QStringLiteral("memory export: the child failed"));
+        return;
+    }
+    const double board = Summarise(boardKb).median;
+    const double extraMiB = (run.peakKb - board) / 1024;
+    PrintLine(QStringLiteral("memory export (%1: the board started, then the video of frames 1 to %2, every marker "
+                             "moving, 1920x1080 30 fps, 0.25 s a frame, %3 ms, %4 bytes): VmHWM %5 kB (%6 kB before "
+                             "the export) | floor the board after start-up %7 kB | +%8 MiB (target <= +150 MiB, %9)")
+                  .arg(QLatin1String(counts.exportChild))
+                  .arg(std::strcmp(counts.exportChild, "board-export") == 0 ? 255 : 5)
+                  .arg(ms, 0, 'f', 0)
+                  .arg(bytes)
+                  .arg(run.peakKb)
+                  .arg(before)
+                  .arg(board, 0, 'f', 0)
+                  .arg(extraMiB, 0, 'f', 1)
+                  .arg(verdict(extraMiB <= 150)));
+}
+
 void runSaveLoad(const Counts &counts)
 {
     const SaveLoadRuns runs = MeasureSaveLoad(counts.fileRuns);
@@ -182,15 +393,20 @@ int runAll(int argc, char **argv, const Counts &counts)
                   .arg(QDateTime::currentDateTime().toString(Qt::ISODate), QLatin1String(qVersion()))
                   .arg(QThread::idealThreadCount()));
 
-    const StartupRuns offscreen = MeasureStartups({{"QT_QPA_PLATFORM", "offscreen"}}, counts.startups);
-    printStartup("offscreen", offscreen);
-    if (counts.xvfb) {
+    const StartupRuns offscreen =
+        MeasureStartups({{"QT_QPA_PLATFORM", "offscreen"}}, counts.wants("startup") ? counts.startups : 2);
+    if (counts.wants("startup"))
+        printStartup("offscreen", offscreen);
+    if (counts.xvfb && (counts.wants("startup") || counts.wants("playback"))) {
         XvfbServer xvfb;
         if (const QString why = xvfb.Start(); !why.isEmpty()) {
             PrintLine(QStringLiteral("startup xvfb: skipped, %1").arg(why));
         } else {
-            printStartup("xvfb", MeasureStartups({{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", xvfb.Display()}},
-                                                 counts.startups));
+            if (counts.wants("startup"))
+                printStartup("xvfb", MeasureStartups({{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", xvfb.Display()}},
+                                                     counts.startups));
+            if (counts.wants("playback"))
+                runPlaybackOnScreen(xvfb.Display());
         }
     }
 
@@ -200,16 +416,27 @@ int runAll(int argc, char **argv, const Counts &counts)
     // The boards measured here keep their recovery files in a test folder,
     // not in the user's.
     QStandardPaths::setTestModeEnabled(true);
-    runSweep(counts);
-    runSaveLoad(counts);
-    runEditing(counts);
+    if (counts.wants("sweep"))
+        runSweep(counts);
+    if (counts.wants("playback"))
+        runPlaybackFrames(counts);
+    if (counts.wants("files")) {
+        runSaveLoad(counts);
+        runEditing(counts);
+    }
+    if (counts.wants("exports"))
+        runExports(counts);
 
-    printMemory("after start-up (offscreen)", offscreen.boardPeakKb, offscreen.barePeakKb);
-    int failures = 0;
-    const std::vector<double> swept = MeasureSweepPeaks(counts.memoryRuns, &failures);
-    printMemory("after sweep (offscreen)", swept, offscreen.barePeakKb);
-    if (failures)
-        PrintLine(QStringLiteral("memory after sweep: %1 runs failed").arg(failures));
+    if (counts.wants("memory")) {
+        printMemory("after start-up (offscreen)", offscreen.boardPeakKb, offscreen.barePeakKb);
+        int failures = 0;
+        const std::vector<double> swept = MeasureSweepPeaks(counts.memoryRuns, &failures);
+        printMemory("after sweep (offscreen)", swept, offscreen.barePeakKb);
+        if (failures)
+            PrintLine(QStringLiteral("memory after sweep: %1 runs failed").arg(failures));
+    }
+    if (counts.wants("memory") || counts.wants("exports"))
+        runExportMemory(counts, offscreen.boardPeakKb);
     PrintLine(QStringLiteral("total %1 s").arg((NowMs() - start) / 1000, 0, 'f', 1));
     return 0;
 }
@@ -223,9 +450,11 @@ int main(int argc, char **argv)
         if (std::strcmp(argv[i], "--child") == 0 && i + 1 < argc)
             return RunChild(argc, argv, argv[i + 1]);
         if (std::strcmp(argv[i], "--quick") == 0)
-            counts = {2, 1, 2, 1, false};
+            counts = {2, 1, 2, 1, false, 1, 3, 1, "board-export-quick", counts.only};
         if (std::strcmp(argv[i], "--no-xvfb") == 0)
             counts.xvfb = false;
+        if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)
+            counts.only = argv[++i];
     }
     return runAll(argc, argv, counts);
 }

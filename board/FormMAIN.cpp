@@ -334,7 +334,7 @@ void FormMAIN::createMenus()
 
 void FormMAIN::createPlayMenu()
 {
-    connect(playback_, &Playback::momentReached, this, &FormMAIN::showMoment);
+    connect(playback_, &Playback::momentReached, this, &FormMAIN::ShowMoment);
     connect(playback_, &Playback::finished, this, [this](int frame) {
         stopPlayback_->setEnabled(false);
         playbackFrame_ = 0;
@@ -414,7 +414,7 @@ void FormMAIN::StopPlayback()
 // The markers glide; the panel shows the frame being left. Nothing is
 // written into the play: the comment box's store-back gives the frame its
 // own text.
-void FormMAIN::showMoment(int frame, double t)
+void FormMAIN::ShowMoment(int frame, double t)
 {
     const ClassFrame &from = store_.Frames(frame);
     const scene::Pose pose = t > 0 && frame < FrameStore::LastFrame ? scene::Between(from, store_.Frames(frame + 1), t)

@@ -51,6 +51,9 @@ public:
     // when nothing is left), or from frame 1; a running playback stops.
     void StartPlayback(bool fromStart);
     void StopPlayback();
+    // Shows the moment t (0..1) on the way from `frame` to the next, as a
+    // playback does at each tick: the markers glide, the panel shows `frame`.
+    void ShowMoment(int frame, double t);
 
     // The File menu's submenu "書き出し", empty here: the exports lie above
     // the board and fill it. Opening it stops a running playback.
@@ -74,7 +77,6 @@ private:
     void createControls();
     void createMenus();
     void createPlayMenu();
-    void showMoment(int frame, double t);
     void setTooltips();
     void showFileName();
     void DrawCourt();

@@ -8,40 +8,153 @@
 #include "scene/Moment.h"
 
 #include <QImage>
+#include <QPainter>
 
-#include <future>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
+
+// Draws the pictures of a play ahead of the writer, in order, on threads of
+// its own that live as long as the export: a thread keeps its fonts' glyph
+// caches from one picture to the next (a thread started for each picture
+// would rasterise the caption's glyphs again every time). At most `ahead`
+// pictures are drawn before the one the writer takes, into the same few
+// images again and again, so the memory stays a few pictures, however long
+// the play, and the allocator never has to find room for one anew.
+class PictureQueue {
+public:
+    PictureQueue(const FrameStore &store, const ExportSettings &s, std::vector<Timeline::Moment> moments,
+                 int workers, int ahead)
+        : store_(store), settings_(s), moments_(std::move(moments)), slots_(static_cast<size_t>(ahead)),
+          ready_(static_cast<size_t>(ahead), false)
+    {
+        for (int k = 0; k < workers; ++k)
+            threads_.emplace_back([this] { work(); });
+    }
+
+    ~PictureQueue()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        for (std::thread &t : threads_)
+            t.join();
+    }
+
+    PictureQueue(const PictureQueue &) = delete;
+    PictureQueue &operator=(const PictureQueue &) = delete;
+
+    // Picture n of the moments, n = 0, 1, 2, ... in turn; waits until drawn.
+    QImage take(size_t n)
+    {
+        std::unique_lock lock(mutex_);
+        const size_t slot = n % slots_.size();
+        changed_.wait(lock, [&] { return ready_[slot]; });
+        QImage picture = std::move(slots_[slot]);
+        slots_[slot] = QImage();
+        ready_[slot] = false;
+        taken_ = n + 1;
+        lock.unlock();
+        changed_.notify_all();
+        return picture;
+    }
+
+    // A taken picture that the writer is done with, to be drawn over.
+    void giveBack(QImage &&picture)
+    {
+        const std::lock_guard lock(mutex_);
+        if (!picture.isNull())
+            spare_.push_back(std::move(picture));
+    }
+
+private:
+    void work()
+    {
+        for (;;) {
+            size_t n;
+            QImage picture;
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [&] {
+                    return stop_ || (next_ < moments_.size() && next_ < taken_ + slots_.size());
+                });
+                if (stop_)
+                    return;
+                n = next_++;
+                if (!spare_.empty()) {
+                    picture = std::move(spare_.back());
+                    spare_.pop_back();
+                }
+            }
+            compose(moments_[n], picture);
+            {
+                const std::lock_guard lock(mutex_);
+                slots_[n % slots_.size()] = std::move(picture);
+                ready_[n % slots_.size()] = true;
+            }
+            changed_.notify_all();
+        }
+    }
+
+    // What ComposeImage draws, into `picture` (made when it is null).
+    void compose(const Timeline::Moment &m, QImage &picture) const
+    {
+        const ClassFrame &from = store_.Frames(m.frame);
+        const scene::Pose pose = m.t > 0 ? scene::Between(from, store_.Frames(m.frame + 1), m.t) : scene::PoseOf(from);
+        if (picture.isNull())
+            picture = QImage(settings_.size, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QPainter painter(&picture);
+        ComposePicture(painter, settings_.size, pose, m.frame, from.GetComment(), settings_.captions);
+    }
+
+    const FrameStore &store_;
+    const ExportSettings &settings_;
+    const std::vector<Timeline::Moment> moments_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<QImage> slots_;   // picture n in slot n % ahead
+    std::vector<bool> ready_;
+    std::vector<QImage> spare_;   // taken and given back, to be drawn over
+    size_t next_ = 0;             // the next picture to draw
+    size_t taken_ = 0;            // the pictures the writer has taken
+    bool stop_ = false;
+    std::vector<std::thread> threads_;
+};
 
 // The two writers take the same calls.
 template <class Writer>
 QString writeAll(const FrameStore &store, const ExportSettings &s, const QString &path, const ExportProgress &progress)
 {
     const Timeline timeline(s.first, s.last, s.secondsPerFrame, s.fps);
-    const auto compose = [&](const Timeline::Moment &m) {
-        const ClassFrame &from = store.Frames(m.frame);
-        const scene::Pose pose = m.t > 0 ? scene::Between(from, store.Frames(m.frame + 1), m.t) : scene::PoseOf(from);
-        return ComposeImage(s.size, pose, m.frame, from.GetComment(), s.captions);
-    };
+    // A hold's pictures are one moment, drawn once.
+    std::vector<Timeline::Moment> moments;
+    for (int i = 0; i < timeline.count(); ++i)
+        if (const Timeline::Moment m = timeline.at(i); moments.empty() || m != moments.back())
+            moments.push_back(m);
 
     Writer writer;
     QString error;
     if (!writer.open(path, s.size.width(), s.size.height(), s.fps, &error))
         return error;
-    // The next picture is drawn on another thread while this one is
-    // encoded; a hold's pictures are drawn once.
-    Timeline::Moment shown = timeline.at(0);
-    QImage picture = compose(shown);
+    // Two threads draw while this one encodes: drawing a picture with its
+    // caption takes about as long as encoding it.
+    PictureQueue queue(store, s, moments, 2, 2);
+    size_t drawn = 0;
+    Timeline::Moment shown = moments.front();
+    QImage picture = queue.take(drawn++);
     for (int i = 0; i < timeline.count(); ++i) {
-        std::future<QImage> next;
-        Timeline::Moment following = shown;
-        if (i + 1 < timeline.count() && (following = timeline.at(i + 1)) != shown)
-            next = std::async(std::launch::async, compose, following);
-        const bool written = writer.write(picture, &error);
-        if (next.valid())
-            picture = next.get();
-        shown = following;
-        if (!written)
+        if (const Timeline::Moment m = timeline.at(i); m != shown) {
+            shown = m;
+            queue.giveBack(std::move(picture));
+            picture = queue.take(drawn++);
+        }
+        if (!writer.write(picture, &error))
             return error;
         if (progress && !progress(i + 1, timeline.count())) {
             writer.cancel();

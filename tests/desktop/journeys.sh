@@ -382,3 +382,88 @@ startup_play "$PLAYS/restored.txt" "$(lineup RED_X RED_Y 6 4 $R4X $R4Y 6)" "" "$
 same_file "$SCRATCH/expected-restored.txt" "$PLAYS/restored.txt" "the restored play is not the killed run's"
 quit_program
 echo "PASS journey 6: undo and redo of a drag and of Ctrl+C, and a killed run's play restored by Ctrl+R and saved"
+
+# --- Playback: F5 from the keyboard ------------------------------------------
+note "playback: F5 plays a loaded 4-frame play, the marker glides, the board ends at the last frame"
+# Red 1 crosses the court and back along y = 4200 twips (clear of the other
+# markers and of the court's lines), then stops in the middle, turned to 9.
+PB_Y=4200
+PB_X=(- 600 5400 600 3000)
+PB_ROT=(- 6 6 6 9)
+PB_PLAY="$PLAYS/glide.txt"
+{
+    printf '"%s"\r\n"Ball"\r\n' "$PB_PLAY"
+    printf '"No.1","No.2","No.3","No.4","No.5"\r\n%.0s' 1 2
+    blk=$(lineup BLK_X BLK_Y 0)
+    for n in 1 2 3 4; do
+        record "$n" $BALL_X $BALL_Y "$(lineup RED_X RED_Y 6 1 "${PB_X[n]}" $PB_Y "${PB_ROT[n]}")" "$blk" "PLAY $n"
+    done
+    for n in $(seq 5 255); do
+        record "$n" $BALL_X $BALL_Y "$(lineup RED_X RED_Y 6)" "$blk" "COMMENTS $n"
+    done
+} >"$PB_PLAY"
+start_program "$KORVANTE"
+park_pointer
+load "$PB_PLAY"
+poll "the loaded frame 1 is shown" player_at red "${PB_X[1]}" $PB_Y 6
+# The last frame as the scroll bar shows it, for the end of the playback.
+SB_X=$(((6360 + 240) / 15))
+SB_Y=$(((120 + 1935) / 15 + 12))
+SB_W=$((5175 / 15))
+for _ in 1 2 3; do click_client $((SB_X + SB_W - 6)) $SB_Y; done
+park_pointer
+poll "frame 4 shown by the arrows" player_at red "${PB_X[4]}" $PB_Y 9
+sleep 0.3
+shot playback-frame4
+client_crop() { convert "$1" -crop "${CLIENT_W}x${CLIENT_H}+$CX+$CY" +repage "png24:$2"; }
+client_crop "$SHOT_PNG" "$SCRATCH/frame4.png"
+for _ in 1 2 3; do click_client $((SB_X + 6)) $SB_Y; done
+park_pointer
+poll "back at frame 1" player_at red "${PB_X[1]}" $PB_Y 6
+sleep 0.3
+
+# Screenshots as fast as they come while red 1 goes from 600 to 5400 and
+# back (two seconds); read afterwards, so that reading costs no moments.
+focus "$MAIN_WIN"
+xdotool key F5
+PB_T0=$SECONDS
+for k in $(seq -w 1 12); do
+    import -window root "$SCRATCH/glide-$k.png"
+done
+# Red 1's row through its centre: between its two places it shows red there,
+# and neither place shows its disc.
+PB_ROW=$((PB_Y / 15 + 12))
+between_shot=
+for png in "$SCRATCH"/glide-*.png; do
+    SHOT_PNG=$png
+    SHOT_RGB="$SCRATCH/glide.rgb"
+    convert "$SHOT_PNG" -depth 8 "rgb:$SHOT_RGB"
+    start=$(client_pixel $((PB_X[1] / 15 + 12)) $PB_ROW)
+    end=$(client_pixel $((PB_X[2] / 15 + 12)) $PB_ROW)
+    ink=$(count_ink $((PB_X[1] / 15 + 30)) $((PB_ROW - 8)) $(((PB_X[2] - PB_X[1]) / 15 - 36)) 16 red)
+    if [ "$start" != "$RED" ] && [ "$end" != "$RED" ] && [ "$ink" -ge 100 ]; then
+        between_shot=$png
+        break
+    fi
+done
+[ -n "$between_shot" ] || fail "no screenshot during the playback shows red 1 between x ${PB_X[1]} and ${PB_X[2]} (see $SCRATCH)"
+cp "$between_shot" "$ARTIFACTS/playback-midway.png"
+note "red 1 between its places in $(basename "$between_shot"), $ink red pixels on its row"
+
+# Three moves of a second each: the board then shows frame 4 as the scroll
+# bar showed it, pixel for pixel (the markers, the number box, the comment,
+# the thumb).
+ended() {
+    local ae
+    client_crop "$SHOT_PNG" "$SCRATCH/ended.png"
+    ae=$(compare -metric AE "$SCRATCH/frame4.png" "$SCRATCH/ended.png" null: 2>&1) || true
+    [ "$ae" = 0 ] && return 0
+    LAST_WHY="$ae pixels of the client area differ from frame 4 as the scroll bar showed it"
+    return 1
+}
+poll "the board shows frame 4 after the playback" ended
+[ $((SECONDS - PB_T0)) -ge 2 ] || fail "the playback of three moves of a second ended after $((SECONDS - PB_T0)) s"
+shot playback-ended
+player_at red "${PB_X[4]}" $PB_Y 9 || fail "after the playback: $LAST_WHY"
+quit_program
+echo "PASS playback: F5 glided red 1 between its places and ended on frame 4, as the scroll bar shows it"

@@ -1,0 +1,117 @@
+#include "ExportBench.h"
+
+#include "export/Animation.h"
+#include "export/Composer.h"
+#include "export/GifWriter.h"
+#include "export/Storyboard.h"
+#include "export/Timeline.h"
+#include "export/VideoWriter.h"
+#include "model/FrameStore.h"
+#include "scene/Moment.h"
+#include "Stats.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+// The pictures of the export, drawn as the export draws them.
+std::vector<QImage> preparePictures(const FrameStore &store, const ExportSettings &s)
+{
+    const Timeline timeline(s.first, s.last, s.secondsPerFrame, s.fps);
+    std::vector<QImage> pictures;
+    pictures.reserve(static_cast<size_t>(timeline.count()));
+    Timeline::Moment previous{-1, 0};
+    for (int i = 0; i < timeline.count(); ++i) {
+        const Timeline::Moment m = timeline.at(i);
+        if (m == previous) {
+            pictures.push_back(pictures.back());
+            continue;
+        }
+        const ClassFrame &from = store.Frames(m.frame);
+        const scene::Pose pose = m.t > 0 ? scene::Between(from, store.Frames(m.frame + 1), m.t) : scene::PoseOf(from);
+        pictures.push_back(ComposeImage(s.size, pose, m.frame, from.GetComment(), s.captions));
+        previous = m;
+    }
+    return pictures;
+}
+
+template <class Writer>
+bool encodeAll(const QString &path, const ExportSettings &s, const std::vector<QImage> &pictures)
+{
+    Writer writer;
+    QString error;
+    bool ok = writer.open(path, s.size.width(), s.size.height(), s.fps, &error);
+    for (size_t i = 0; ok && i < pictures.size(); ++i)
+        ok = writer.write(pictures[i], &error);
+    ok = ok && writer.finish(&error);
+    if (!ok)
+        std::fprintf(stderr, "korvante-bench: the floor's writer failed: %s\n", qPrintable(error));
+    return ok;
+}
+
+} // namespace
+
+AnimationRuns MeasureAnimation(const FrameStore &store, const ExportSettings &settings, int runs)
+{
+    AnimationRuns result;
+    const Timeline timeline(settings.first, settings.last, settings.secondsPerFrame, settings.fps);
+    result.pictures = timeline.count();
+    result.seconds = timeline.duration();
+    QTemporaryDir dir;
+    const bool gif = settings.format == ExportSettings::Format::Gif;
+    const QString exported = dir.filePath(gif ? QStringLiteral("export.gif") : QStringLiteral("export.mp4"));
+    const QString floor = dir.filePath(gif ? QStringLiteral("floor.gif") : QStringLiteral("floor.mp4"));
+
+    double start = NowMs();
+    const std::vector<QImage> pictures = preparePictures(store, settings);
+    result.prepareMs = NowMs() - start;
+
+    // One of each untimed: the first run loads the encoder and the fonts.
+    const auto exportOnce = [&] {
+        const QString error = WriteAnimation(store, settings, exported);
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "korvante-bench: the export failed: %s\n", qPrintable(error));
+            result.ok = false;
+        }
+    };
+    const auto floorOnce = [&] {
+        result.ok = (gif ? encodeAll<GifWriter>(floor, settings, pictures)
+                         : encodeAll<VideoWriter>(floor, settings, pictures)) && result.ok;
+    };
+    exportOnce();
+    floorOnce();
+    for (int k = 0; k < runs && result.ok; ++k) {
+        start = NowMs();
+        exportOnce();
+        result.exportMs.push_back(NowMs() - start);
+        start = NowMs();
+        floorOnce();
+        result.encoderMs.push_back(NowMs() - start);
+    }
+    result.bytes = QFile(exported).size();
+    return result;
+}
+
+std::vector<double> MeasureStoryboard(const FrameStore &store, const ExportSettings &settings, int runs,
+                                      long long *bytes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("play.pdf"));
+    std::vector<double> times;
+    for (int k = 0; k <= runs; ++k) {
+        const double start = NowMs();
+        const QString error = WriteStoryboard(store, settings, path, QStringLiteral("ベンチマーク"), {});
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "korvante-bench: the storyboard failed: %s\n", qPrintable(error));
+            return {};
+        }
+        if (k > 0)   // the first untimed
+            times.push_back(NowMs() - start);
+    }
+    *bytes = QFile(path).size();
+    return times;
+}

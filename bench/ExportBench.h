@@ -1,0 +1,28 @@
+#pragma once
+
+#include "export/ExportSettings.h"
+
+#include <vector>
+
+class FrameStore;
+
+struct AnimationRuns {
+    std::vector<double> exportMs;   // WriteAnimation, the whole export
+    std::vector<double> encoderMs;  // the writer alone on pictures drawn before
+    long long bytes = 0;            // of the export's file
+    double seconds = 0;             // the play's length in the file
+    int pictures = 0;
+    double prepareMs = 0;           // drawing the floor's pictures, untimed
+    bool ok = true;
+};
+
+// `runs` exports of settings' frames of `store` by WriteAnimation, each
+// followed by its floor: the same writer (VideoWriter or GifWriter) with the
+// same settings, opened, fed the same number of pictures and finished, the
+// pictures being ComposeImage of the same moments drawn before the clock
+// runs (a hold's pictures are one picture shared). In a temporary folder.
+AnimationRuns MeasureAnimation(const FrameStore &store, const ExportSettings &settings, int runs);
+
+// `runs` storyboards of settings' frames by WriteStoryboard.
+std::vector<double> MeasureStoryboard(const FrameStore &store, const ExportSettings &settings, int runs,
+                                      long long *bytes);
