@@ -173,21 +173,21 @@ bool VideoWriter::open(const QString &path, int width, int height, int fps, QStr
     if (format->oformat->flags & AVFMT_GLOBALHEADER)
         c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (s->encoder == QLatin1String("libx264")) {
-        // High profile plays everywhere that matters now; CRF 23 keeps the
-        // court's lines sharp. "veryfast" is within a few per cent of
-        // "medium" in size on a board, at a fraction of the time.
+        // High profile plays everywhere that matters now. A board is flat
+        // colour with sharp edges: CRF 26 keeps the lines and the captions
+        // clean and a busy play under 300 kB for 10 s at 1080p30. "veryfast"
+        // is within a few per cent of "medium" in size on a board, at a
+        // fraction of the time.
         av_opt_set(c->priv_data, "profile", "high", 0);
         av_opt_set(c->priv_data, "preset", "veryfast", 0);
-        av_opt_set(c->priv_data, "crf", "23", 0);
+        av_opt_set(c->priv_data, "crf", "26", 0);
         // Memory: x264's own choice is 1.5 frame threads a core, each with
         // its 1080p pictures in flight, which took 650 MB on 15 cores. Four
-        // threads, no extra pictures queued for them, and a lookahead of 5
-        // pictures (veryfast's is 10): the whole export of a long play then
-        // peaks 190 MB above the board, and the files come out a fifth
-        // smaller. (Slice threads took 50 MB less again, but a still board
-        // then costs a third more.)
+        // slice threads share each picture instead, with a lookahead of 5
+        // pictures (veryfast's is 10) and none queued for the threads: a
+        // long export then stays within 150 MB of the board.
         c->thread_count = 4;
-        av_opt_set(c->priv_data, "x264-params", "sync-lookahead=0:rc-lookahead=5", 0);
+        av_opt_set(c->priv_data, "x264-params", "sliced-threads=1:sync-lookahead=0:rc-lookahead=5", 0);
     }
     rc = avcodec_open2(c, codec, nullptr);
     if (rc < 0)

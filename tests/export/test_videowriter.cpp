@@ -200,8 +200,8 @@ void TestVideoWriter::holdPicture_decodesLikeItsSource()
             check(BoardPictures::blackAt(k, hold.phase), BoardPictures::Black);
         }
         // The ball is small: its colour shares chroma blocks with the white
-        // around it.
-        check(BoardPictures::ballAt(hold.phase), BoardPictures::Ball, 8);
+        // around it, and at CRF 26 comes back a shade lighter.
+        check(BoardPictures::ballAt(hold.phase), BoardPictures::Ball, 12);
         check({100, 540}, BoardPictures::White);
     }
 }
@@ -236,8 +236,10 @@ void TestVideoWriter::stillPicture_repeated_costsAlmostNothing()
         bytes[i] = QFileInfo(path).size();
     }
     qInfo("still 1920x1080: 1 s %lld bytes, 10 s %lld bytes", bytes[0], bytes[1]);
-    // Nine more seconds of the same picture: key pictures and skipped blocks.
-    QVERIFY2(bytes[1] - bytes[0] <= 30 * 1024, qPrintable(QString::number(bytes[1] - bytes[0])));
+    // Nine more seconds of the same picture: key pictures and skipped blocks
+    // (each of the four slices with its own headers), a tenth of what nine
+    // seconds of play cost.
+    QVERIFY2(bytes[1] - bytes[0] <= 40 * 1024, qPrintable(QString::number(bytes[1] - bytes[0])));
 }
 
 void TestVideoWriter::missingFolder_failsAndLeavesNothing()
