@@ -35,12 +35,10 @@ void showComment(FormMAIN &form, FrameStore &store, const QString &comment)
 EditingTimes MeasureEditing(int runs)
 {
     EditingTimes times;
-    FrameStore store;
-    QtDialogs dialogs;
-    FormMAIN form(store, dialogs);
-    dialogs.SetOwner(&form);
-    form.show();
-    if (!WaitUntilExposed(form)) {
+    ShownBoard board;
+    FrameStore &store = board.store;
+    FormMAIN &form = board.form;
+    if (!board.exposed) {
         times.ok = false;
         return times;
     }

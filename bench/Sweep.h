@@ -1,12 +1,31 @@
 #pragma once
 
+#include "board/FormMAIN.h"
+#include "model/FrameStore.h"
+#include "toolkit/QtDialogs.h"
+
 #include <vector>
 
-class FormMAIN;
 class QWidget;
 
 // Processes events until the window is on the screen (at most two seconds).
 bool WaitUntilExposed(QWidget &window);
+
+// A board as the program makes one, shown; `exposed` says whether it reached
+// the screen.
+struct ShownBoard {
+    FrameStore store;
+    QtDialogs dialogs;
+    FormMAIN form{store, dialogs};
+    bool exposed = false;
+
+    ShownBoard()
+    {
+        dialogs.SetOwner(&form);
+        form.show();
+        exposed = WaitUntilExposed(form);
+    }
+};
 
 // How each frame of a sweep is painted, synchronously:
 enum class Repaint {

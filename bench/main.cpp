@@ -68,12 +68,10 @@ void printMemory(const char *what, const std::vector<double> &boardKb, const std
 
 void runSweep(const Counts &counts)
 {
-    FrameStore store;
-    QtDialogs dialogs;
-    FormMAIN form(store, dialogs);
-    dialogs.SetOwner(&form);
-    form.show();
-    if (!WaitUntilExposed(form)) {
+    ShownBoard board;
+    FrameStore &store = board.store;
+    FormMAIN &form = board.form;
+    if (!board.exposed) {
         PrintLine(QStringLiteral("sweep: the board window was never exposed; skipped"));
         return;
     }
@@ -161,12 +159,10 @@ void runPlaybackFrames(const Counts &counts)
 {
     constexpr int length = 11;          // ten moves of a second
     constexpr int ticksPerSecond = 60;  // the playback's timer on a 60 Hz screen
-    FrameStore store;
-    QtDialogs dialogs;
-    FormMAIN form(store, dialogs);
-    dialogs.SetOwner(&form);
-    form.show();
-    if (!WaitUntilExposed(form)) {
+    ShownBoard board;
+    FrameStore &store = board.store;
+    FormMAIN &form = board.form;
+    if (!board.exposed) {
         PrintLine(QStringLiteral("playback: the board window was never exposed; skipped"));
         return;
     }
