@@ -1,10 +1,6 @@
-#include "board/FormMAIN.h"
-#include "export/CommandLine.h"
-#include "export/Export.h"
-#include "exportdialog/ExportCommands.h"
+#include "app/CommandLine.h"
+#include "app/Program.h"
 #include "commands/FileSizeSignal.h"
-#include "model/FrameStore.h"
-#include "toolkit/QtDialogs.h"
 #include "toolkit/Translation.h"
 
 #include <QApplication>
@@ -21,13 +17,8 @@ int Board(int argc, char **argv, const QString &play)
     QApplication app(argc, argv);
     LoadJapaneseTranslation(app);
 
-    FrameStore store;   // the one play, for the whole run
-    QtDialogs dialogs;
-    FormMAIN form(store, dialogs);
-    dialogs.SetOwner(&form);
-    // After the window, so that it goes first: a running export is
-    // cancelled and waited for before the window closes down.
-    ExportCommands exports(form.ExportMenu(), store, dialogs, &form);
+    Program program;   // the one play and its window, for the whole run
+    FormMAIN &form = program.form;
     form.show();
     // Once the window is up, so that a failure's message stands over it.
     if (!play.isEmpty())

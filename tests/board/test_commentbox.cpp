@@ -46,13 +46,13 @@ void TestCommentBox::paste_upToTheLimit_isTaken()
     if (taken) {
         QCOMPARE(b.current().GetComment(), QString(length, QLatin1Char('p')));
         QCOMPARE(b.dialogs.messages(), QStringList());
-        QCOMPARE(b.form.UndoHistory().count(), 1);
+        QCOMPARE(b.play.UndoHistory().count(), 1);
     } else {
         QCOMPARE(b.current().GetComment(), QStringLiteral("COMMENTS 1"));
         QCOMPARE(b.dialogs.messages(),
                  QStringList{QStringLiteral("コメントは 20000 文字までです。貼り付ける文章は %1 文字あるため、貼り付けませんでした。")
                                  .arg(length)});
-        QCOMPARE(b.form.UndoHistory().count(), 0);
+        QCOMPARE(b.play.UndoHistory().count(), 0);
     }
 }
 
