@@ -4,6 +4,7 @@
 #include "exportdialog/ExportCommands.h"
 #include "commands/FileSizeSignal.h"
 #include "model/FrameStore.h"
+#include "present/PresentationMode.h"
 #include "toolkit/QtDialogs.h"
 #include "toolkit/Translation.h"
 
@@ -28,6 +29,8 @@ int Board(int argc, char **argv, const QString &play)
     // After the window, so that it goes first: a running export is
     // cancelled and waited for before the window closes down.
     ExportCommands exports(form.ExportMenu(), store, dialogs, &form);
+    PresentationMode presenting(store, {&form, form.PresentAction(), [&form] { return form.SecondsPerFrame(); },
+                                        [&form](int frame) { form.MakeFrameCurrent(frame); }});
     form.show();
     // Once the window is up, so that a failure's message stands over it.
     if (!play.isEmpty())
