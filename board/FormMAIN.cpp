@@ -190,6 +190,11 @@ QMenu *FormMAIN::ExportMenu() const
     return menus_->ExportMenu();
 }
 
+QAction *FormMAIN::PresentAction() const
+{
+    return menus_->PresentAction();
+}
+
 void FormMAIN::StartPlayback(bool fromStart)
 {
     StopPlayback();
@@ -226,7 +231,7 @@ void FormMAIN::ShowMoment(int frame, double t)
         HScrollFrame->setValue(frame);
     }
     TextFrameNum->setText(QString::number(frame));
-    TextComments->setPlainText(CommentText::Shown(from.GetComment()));
+    TextComments->ShowComment(from.GetComment());
 }
 
 void FormMAIN::showPose(const scene::Pose &pose)
@@ -293,7 +298,7 @@ void FormMAIN::RefreshFrameView()
     {
         // Runs TextComments_Change, which stores the text back into this frame.
         const QScopedValueRollback inRefresh(refreshing_, true);
-        TextComments->setPlainText(CommentText::Shown(f.GetComment()));
+        TextComments->ShowComment(f.GetComment());
     }
     showPose(scene::PoseOf(f));
     menus_->FrameShown(store_.CurrentFrame);
@@ -301,6 +306,9 @@ void FormMAIN::RefreshFrameView()
 
 void FormMAIN::TextComments_Change()
 {
+    // A comment too long for the box shows only its beginning, which is not the frame's text.
+    if (!TextComments->ShowsWhole())
+        return;
     ClassFrame &f = store_.Frames(store_.CurrentFrame);
     const QString shown = CommentText::FromRaw(TextComments->document()->toRawText());
     // The box shows what the frame holds: keep the frame's own line breaks.

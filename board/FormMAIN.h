@@ -65,6 +65,12 @@ public:
     // the board and fill it. Opening it stops a running playback.
     QMenu *ExportMenu() const;
 
+    // The Play menu's last item, "プレゼンテーション" (F11), which the board
+    // only offers: presenting lies above the board. It stops a playback.
+    QAction *PresentAction() const;
+    // Playback's pace, which presenting glides at too.
+    double SecondsPerFrame() const { return 1 / speed_; }
+
     // The background image that holds the court's circles and arcs.
     const QImage &Background() const;
 

@@ -159,6 +159,8 @@ void Menus::createPlayMenu()
         window_.SetPlaybackLoop(on);
         SavePlaybackLoop(on);
     });
+    present_ = addPlayItem("Present", QStringLiteral("プレゼンテーション(&S)"), QKeySequence(Qt::Key_F11));
+    connect(present_, &QAction::triggered, &window_, &FormMAIN::StopPlayback);
 }
 
 void Menus::createHelpMenu()

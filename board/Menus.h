@@ -27,6 +27,9 @@ public:
     // The items' shortcuts, which win over the text boxes' editing keys.
     const QList<QKeySequence> &Shortcuts() const { return shortcuts_; }
     FileCommands &Files() { return files_; }
+    // The 再生 menu's last item, "プレゼンテーション" (F11): presenting lies
+    // above the board.
+    QAction *PresentAction() const { return present_; }
     // The board shows `frame`: "次のﾌﾚｰﾑよりｺﾋﾟｰ" is unavailable at the last.
     void FrameShown(int frame);
 
@@ -47,5 +50,6 @@ private:
     QMenu *exportMenu_ = nullptr;
     QAction *restore_ = nullptr;
     QAction *nCopy_ = nullptr;
+    QAction *present_ = nullptr;
     FormTip *tips_ = nullptr;   // made at the first opening, kept for the run
 };
