@@ -3,7 +3,7 @@
 #include "datafile/Cp932.h"
 #include "datafile/FieldLabel.h"
 #include "datafile/Limits.h"
-#include "datafile/ReplaceFile.h"
+#include "files/OutputFile.h"
 
 #include <QFile>
 #include <QFileInfo>
