@@ -6,6 +6,7 @@
 #include "files/OutputFile.h"
 #include "files/Signals.h"
 #include "model/FrameStore.h"
+#include "present/PresentationMode.h"
 #include "toolkit/QtDialogs.h"
 #include "toolkit/Translation.h"
 
@@ -30,6 +31,8 @@ int Board(int argc, char **argv, const QString &play)
     // After the window, so that it goes first: a running export is
     // cancelled and waited for before the window closes down.
     ExportCommands exports(form.ExportMenu(), store, dialogs, &form);
+    PresentationMode presenting(store, {&form, form.PresentAction(), [&form] { return form.SecondsPerFrame(); },
+                                        [&form](int frame) { form.MakeFrameCurrent(frame); }});
     // SIGTERM or SIGHUP: out of every loop with status 1. Leaving this
     // function then cancels a running export (its temporary goes) and the
     // window keeps the play's last changes in its recovery file.
