@@ -2,6 +2,8 @@
 
 #include "datafile/DataFile.h"
 #include "export/Export.h"
+#include "files/OutputFile.h"
+#include "files/Signals.h"
 #include "model/FrameStore.h"
 #include "scene/PlayLength.h"
 
@@ -72,6 +74,8 @@ QString applyOptions(const QCommandLineParser &parser, const Options &o, Command
 {
     ExportSettings &s = line.settings;
     if (parser.isSet(o.frames)) {
+        if (s.format == Format::Picture)
+            return QStringLiteral("--frames は .png には使えません（--frame で 1 つのフレームを選びます）");
         const QStringList ends = parser.value(o.frames).split(u'-');
         if (ends.size() != 2 || !frameNumber(ends[0], s.first) || !frameNumber(ends[1], s.last) || s.first > s.last)
             return QStringLiteral("--frames には 1 から 255 までの A-B（A ≦ B）を指定してください: %1").arg(parser.value(o.frames));
@@ -203,7 +207,16 @@ int RunExportCommand(const CommandLine &line, QTextStream &errors)
         settings.first = 1;
         settings.last = scene::PlayLength(store);
     }
-    if (const QString why = Export(store, settings, line.output, QFileInfo(line.play).fileName()); !why.isEmpty())
+    // A stop signal (files/Signals.h) cancels at the next picture, or fails
+    // the write it comes in; either way the output's temporary is gone.
+    bool cancelled = false;
+    const QString why = Export(store, settings, line.output, QFileInfo(line.play).fileName(), [&](int, int) {
+        cancelled = WritingStopped();
+        return !cancelled;
+    });
+    if (cancelled || (!why.isEmpty() && WritingStopped()))
+        return fail(OutputFile::StoppedText());
+    if (!why.isEmpty())
         return fail(why);
     return 0;
 }

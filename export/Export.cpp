@@ -4,7 +4,6 @@
 #include "export/Storyboard.h"
 #include "model/FrameStore.h"
 
-
 QString Export(const FrameStore &store, const ExportSettings &settings, const QString &path, const QString &title,
                const ExportProgress &progress)
 {
