@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <sys/mount.h>
 #include <utility>
 
 // korvante --export from a shell without a display: a complete output and
@@ -24,6 +25,8 @@ private slots:
     void fileSizeLimit_failsWithItsCause_data();
     void fileSizeLimit_failsWithItsCause();
     void nameThatIsNotUtf8_isRefused();
+    void fullDisk_saysOneLineAndKeepsTheOldFile_data();
+    void fullDisk_saysOneLineAndKeepsTheOldFile();
     void boardStopSignal_quitsWithStatusOne_data();
     void boardStopSignal_quitsWithStatusOne();
 
@@ -260,6 +263,36 @@ void TestExportCommand::nameThatIsNotUtf8_isRefused()
     const QString err = QString::fromUtf8(process.readAllStandardError());
     QVERIFY2(err.count(u'\n') == 1 && err.contains(QStringLiteral("UTF-8 の名前ではない")), qPrintable(err));
     QCOMPARE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"play.txt"});
+}
+
+// No second line from a library (libpng's "libpng error", FFmpeg's notes).
+void TestExportCommand::fullDisk_saysOneLineAndKeepsTheOldFile_data()
+{
+    fileSizeLimit_failsWithItsCause_data();
+}
+
+void TestExportCommand::fullDisk_saysOneLineAndKeepsTheOldFile()
+{
+    QFETCH(QString, output);
+    QFETCH(QStringList, options);
+    const QString play = writePlay("play.txt", smallPlay());
+    const QString disk = QDir(dir_.path()).filePath("disk");
+    QVERIFY(QDir().mkdir(disk));
+    // The old file's page and two more.
+    if (::mount("korvante-test", QFile::encodeName(disk).constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=12k") != 0)
+        QSKIP("a small disk of its own needs the right to mount one (root)");
+    const auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH); });
+    const QString path = disk + "/" + output;
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("the old file") == 12);
+    old.close();
+    const Run r = run(QStringList{"--export", path} + options + QStringList{play});
+    QCOMPARE(r.exitCode, 1);
+    const QString err = QString::fromUtf8(r.err);
+    QVERIFY2(err.count(u'\n') == 1 && err.contains(QStringLiteral("ディスクの空き容量が足りません")), qPrintable(err));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("the old file"));
+    QCOMPARE(QDir(disk).entryList(QDir::Files | QDir::Hidden), QStringList{output});
 }
 
 // The board ends through its event loop, with status 1, not killed.
