@@ -1,12 +1,14 @@
 #pragma once
 
 #include "document/History.h"
+#include "scene/PlayReading.h"
 
 #include <QImage>
 #include <QMainWindow>
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class ClassFrame;
 class ClientArea;
@@ -114,6 +116,8 @@ private:
     CommentBox *TextComments = nullptr;
     Playback *playback_ = nullptr;
     int playbackFrame_ = 0;       // the frame whose texts the panel shows during playback
+    // The play as playback reads it, made when a playback starts.
+    std::optional<scene::PlayReading> motion_;
     double speed_ = 1;            // frames a second
     bool loop_ = false;
     int dragRun_ = 0;        // counts drags: each is one step
