@@ -6,6 +6,7 @@
 #include "export/ExportSettings.h"
 #include "model/FrameStore.h"
 #include "Play.h"
+#include "PresentBench.h"
 #include "toolkit/QtDialogs.h"
 #include "Sweep.h"
 #include "toolkit/Translation.h"
@@ -213,6 +214,11 @@ int runBare(QApplication &app)
 
 } // namespace
 
+long PeakResidentKb()
+{
+    return peakResidentKb();
+}
+
 int RunChild(int argc, char **argv, const char *mode)
 {
     QApplication app(argc, argv);
@@ -224,6 +230,8 @@ int RunChild(int argc, char **argv, const char *mode)
         return runBare(app);
     if (std::strcmp(mode, "board-playback") == 0)
         return runPlayback(app);
+    if (std::strcmp(mode, "present-playback") == 0)
+        return RunPresentingChild(app);
     if (std::strcmp(mode, "board-export") == 0)
         return runExport(app, 255);
     if (std::strcmp(mode, "board-export-quick") == 0)
