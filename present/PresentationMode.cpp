@@ -1,6 +1,6 @@
 #include "present/PresentationMode.h"
 
-#include "datafile/ReplaceFile.h"
+#include "files/OutputFile.h"
 #include "model/FrameStore.h"
 #include "present/Presentation.h"
 #include "present/PresenterView.h"
