@@ -1,5 +1,6 @@
 #include "Child.h"
 
+#include "app/Program.h"
 #include "board/FormMAIN.h"
 #include "board/Playback.h"
 #include "export/Animation.h"
@@ -7,7 +8,6 @@
 #include "model/FrameStore.h"
 #include "Play.h"
 #include "PresentBench.h"
-#include "toolkit/QtDialogs.h"
 #include "Sweep.h"
 #include "toolkit/Translation.h"
 
@@ -68,10 +68,9 @@ void reportAndQuit()
 int runBoard(QApplication &app, bool sweep)
 {
     LoadJapaneseTranslation(app);
-    FrameStore store;
-    QtDialogs dialogs;
-    FormMAIN form(store, dialogs);
-    dialogs.SetOwner(&form);
+    Program program;
+    FrameStore &store = program.play.Store();
+    FormMAIN &form = program.form;
     FirstPaint watcher([&] {
         if (sweep) {
             FillDistinctPlay(store);
@@ -122,10 +121,9 @@ private:
 int runPlayback(QApplication &app)
 {
     LoadJapaneseTranslation(app);
-    FrameStore store;
-    QtDialogs dialogs;
-    FormMAIN form(store, dialogs);
-    dialogs.SetOwner(&form);
+    Program program;
+    FrameStore &store = program.play.Store();
+    FormMAIN &form = program.form;
     QElapsedTimer clock;
     int ticks = 0;
     PaintCounter counter(ticks, form.centralWidget());
@@ -164,10 +162,9 @@ int runPlayback(QApplication &app)
 int runExport(QApplication &app, int frames)
 {
     LoadJapaneseTranslation(app);
-    FrameStore store;
-    QtDialogs dialogs;
-    FormMAIN form(store, dialogs);
-    dialogs.SetOwner(&form);
+    Program program;
+    FrameStore &store = program.play.Store();
+    FormMAIN &form = program.form;
     FirstPaint watcher([&] {
         FillDistinctPlay(store, frames);
         form.MakeFrameCurrent(1);

@@ -1,6 +1,6 @@
 #include "PresentBench.h"
 
-#include "board/FormMAIN.h"
+#include "app/Program.h"
 #include "Child.h"
 #include "model/FrameStore.h"
 #include "Play.h"
@@ -8,7 +8,6 @@
 #include "Spawn.h"
 #include "Stats.h"
 #include "Sweep.h"
-#include "toolkit/QtDialogs.h"
 #include "toolkit/Translation.h"
 
 #include <QAction>
@@ -114,11 +113,10 @@ private:
 int RunPresentingChild(QApplication &app)
 {
     LoadJapaneseTranslation(app);
-    FrameStore store;
-    QtDialogs dialogs;
-    FormMAIN form(store, dialogs);
-    dialogs.SetOwner(&form);
-    PresentationMode presenting(store, {&form, form.PresentAction(), [&form] { return form.SecondsPerFrame(); }, {}});
+    Program program;
+    FormMAIN &form = program.form;
+    FrameStore &store = program.play.Store();
+    PresentationMode &presenting = program.presenting;
     PresentedCounter counter;
     QElapsedTimer clock;
     form.show();

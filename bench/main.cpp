@@ -7,7 +7,6 @@
 #include "PresentBench.h"
 #include "model/FrameStore.h"
 #include "Play.h"
-#include "toolkit/QtDialogs.h"
 #include "SaveLoad.h"
 #include "Startup.h"
 #include "Stats.h"
