@@ -29,12 +29,13 @@ struct Options {
     QCommandLineOption size{QStringLiteral("size"),
                             QStringLiteral("画像の大きさ（既定: 動画と .png は 1920x1080、GIF は 825x690）。"), QStringLiteral("WxH")};
     QCommandLineOption noCaptions{QStringLiteral("no-captions"), QStringLiteral("コメントとフレーム番号を描きません。")};
+    QCommandLineOption noArrows{QStringLiteral("no-arrows"), QStringLiteral("動き（矢印、スクリーン、手渡し、シュート）を描きません。")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("この説明を表示します。")};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("版を表示します。")};
 
     void addTo(QCommandLineParser &parser) const
     {
-        parser.addOptions({exportTo, frames, frame, seconds, fps, size, noCaptions, help, version});
+        parser.addOptions({exportTo, frames, frame, seconds, fps, size, noCaptions, noArrows, help, version});
         parser.addPositionalArgument(QStringLiteral("PLAY"), QStringLiteral("開くプレーのファイル。"));
     }
 };
@@ -128,6 +129,8 @@ QString applyOptions(const QCommandLineParser &parser, const Options &o, Command
             return QStringLiteral("--no-captions は動画と GIF の書き出しにだけ使えます");
         s.captions = false;
     }
+    if (parser.isSet(o.noArrows))
+        s.arrows = false;
     return {};
 }
 
