@@ -1,10 +1,10 @@
 #include "export/Animation.h"
 
-#include "export/Composer.h"
 #include "export/GifWriter.h"
 #include "export/Timeline.h"
 #include "export/VideoWriter.h"
 #include "model/FrameStore.h"
+#include "scene/Composition.h"
 #include "scene/Moment.h"
 
 #include <QImage>
@@ -26,9 +26,9 @@ namespace {
 // the play, and the allocator never has to find room for one anew.
 class PictureQueue {
 public:
-    PictureQueue(const FrameStore &store, const ExportSettings &s, std::vector<Timeline::Moment> moments,
-                 int workers, int ahead)
-        : store_(store), settings_(s), moments_(std::move(moments)), slots_(static_cast<size_t>(ahead)),
+    PictureQueue(const FrameStore &store, const scene::Composition &composition,
+                 std::vector<Timeline::Moment> moments, int workers, int ahead)
+        : store_(store), composition_(composition), moments_(std::move(moments)), slots_(static_cast<size_t>(ahead)),
           ready_(static_cast<size_t>(ahead), false)
     {
         for (int k = 0; k < workers; ++k)
@@ -101,20 +101,20 @@ private:
         }
     }
 
-    // What ComposeImage draws, into `picture` (made when it is null).
+    // What the composition draws, into `picture` (made when it is null).
     void compose(const Timeline::Moment &m, QImage &picture) const
     {
         const ClassFrame &from = store_.Frames(m.frame);
         const scene::Pose pose = m.t > 0 ? scene::Between(from, store_.Frames(m.frame + 1), m.t) : scene::PoseOf(from);
         if (picture.isNull())
-            picture = QImage(settings_.size, QImage::Format_RGB32);
+            picture = QImage(composition_.size(), QImage::Format_RGB32);
         picture.fill(Qt::white);
         QPainter painter(&picture);
-        ComposePicture(painter, settings_.size, pose, m.frame, from.GetComment(), settings_.captions);
+        composition_.paint(painter, {pose, m.frame, from.GetComment()});
     }
 
     const FrameStore &store_;
-    const ExportSettings &settings_;
+    const scene::Composition &composition_;
     const std::vector<Timeline::Moment> moments_;
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -144,7 +144,9 @@ QString writeAll(const FrameStore &store, const ExportSettings &s, const QString
         return error;
     // Two threads draw while this one encodes: drawing a picture with its
     // caption takes about as long as encoding it.
-    PictureQueue queue(store, s, moments, 2, 2);
+    const scene::Composition composition =
+        scene::Composition::ForPlay(store, s.first, s.last, s.size, s.court, s.captions, s.title);
+    PictureQueue queue(store, composition, moments, 2, 2);
     size_t drawn = 0;
     Timeline::Moment shown = moments.front();
     QImage picture = queue.take(drawn++);

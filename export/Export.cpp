@@ -6,13 +6,16 @@
 #include "export/Storyboard.h"
 #include "model/FrameStore.h"
 #include "scene/PlayLength.h"
+#include "scene/PlayText.h"
 
 #include <QFileInfo>
 #include <QTextStream>
 
-QString Export(const FrameStore &store, const ExportSettings &settings, const QString &path, const QString &title,
+QString Export(const FrameStore &store, const ExportSettings &asked, const QString &path, const QString &title,
                const ExportProgress &progress)
 {
+    ExportSettings settings = asked;
+    settings.title = title;
     switch (settings.format) {
     case ExportSettings::Format::Video:
     case ExportSettings::Format::Gif:
@@ -43,7 +46,8 @@ int RunExportCommand(const CommandLine &line, QTextStream &errors)
         settings.first = 1;
         settings.last = scene::PlayLength(store);
     }
-    if (const QString why = Export(store, settings, line.output, QFileInfo(line.play).fileName()); !why.isEmpty())
+    const QString title = line.titleGiven ? settings.title : scene::PlayTitle(line.play);
+    if (const QString why = Export(store, settings, line.output, title); !why.isEmpty())
         return fail(why);
     return 0;
 }

@@ -1,9 +1,8 @@
 #include "export/PictureWriter.h"
 
-#include "export/Composer.h"
 #include "export/OutputMessages.h"
 #include "model/FrameStore.h"
-#include "scene/Pose.h"
+#include "scene/Composition.h"
 
 #include <QImageWriter>
 #include <QSaveFile>
@@ -15,6 +14,13 @@ constexpr int MaxSide = 16384;
 
 } // namespace
 
+QImage PictureOf(const FrameStore &store, const ExportSettings &settings)
+{
+    const scene::Composition composition = scene::Composition::ForPlay(
+        store, settings.frame, settings.frame, settings.size, settings.court, settings.captions, settings.title);
+    return composition.image(scene::FrameOf(store, settings.frame));
+}
+
 QString WritePicture(const FrameStore &store, const ExportSettings &settings, const QString &path)
 {
     if (settings.frame < FrameStore::FirstFrame || settings.frame > FrameStore::LastFrame)
@@ -25,9 +31,7 @@ QString WritePicture(const FrameStore &store, const ExportSettings &settings, co
     if (QString problem = output::FolderProblem(path); !problem.isEmpty())
         return problem;
 
-    const ClassFrame &frame = store.Frames(settings.frame);
-    const QImage image =
-        ComposeImage(size, scene::PoseOf(frame), settings.frame, frame.GetComment(), settings.captions);
+    const QImage image = PictureOf(store, settings);
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

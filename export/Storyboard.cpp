@@ -1,6 +1,6 @@
 #include "export/Storyboard.h"
 
-#include "export/Caption.h"
+#include "scene/Caption.h"
 #include "export/Movement.h"
 #include "export/OutputMessages.h"
 #include "model/FrameStore.h"

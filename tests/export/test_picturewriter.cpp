@@ -1,8 +1,7 @@
-#include "export/Composer.h"
 #include "export/PictureWriter.h"
 
 #include "model/FrameStore.h"
-#include "scene/Pose.h"
+#include "scene/Composition.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,9 +78,9 @@ void TestPictureWriter::picture_isTheComposedFrame()
 
     QImage written(path, "PNG");
     QCOMPARE(written.size(), size);
-    const ClassFrame &frame = store.Frames(4);
-    QCOMPARE(written.convertToFormat(QImage::Format_RGB32),
-             ComposeImage(size, scene::PoseOf(frame), 4, frame.GetComment(), captions));
+    const scene::Composition composition =
+        scene::Composition::ForPlay(store, 4, 4, size, scene::Court::Auto, captions, QString());
+    QCOMPARE(written.convertToFormat(QImage::Format_RGB32), composition.image(scene::FrameOf(store, 4)));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("作戦.png")});
 }
 
