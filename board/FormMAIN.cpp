@@ -379,6 +379,8 @@ void FormMAIN::createPlayMenu()
         loop_ = on;
         SavePlaybackLoop(on);
     });
+    present_ = addItem("Present", QStringLiteral("プレゼンテーション(&S)"), QKeySequence(Qt::Key_F11));
+    connect(present_, &QAction::triggered, this, &FormMAIN::StopPlayback);
 
     // Not in the menu: Esc stops a playback, and only then is it taken.
     stopPlayback_ = new QAction(this);
@@ -439,7 +441,7 @@ void FormMAIN::ShowMoment(int frame, double t)
         HScrollFrame->setValue(frame);
     }
     TextFrameNum->setText(QString::number(frame));
-    TextComments->setPlainText(CommentText::Shown(from.GetComment()));
+    TextComments->ShowComment(from.GetComment());
 }
 
 void FormMAIN::setTooltips()
@@ -500,7 +502,7 @@ void FormMAIN::RefreshFrameView()
     {
         // Runs TextComments_Change, which stores the text back into this frame.
         const QScopedValueRollback inRefresh(refreshing_, true);
-        TextComments->setPlainText(CommentText::Shown(f.GetComment()));
+        TextComments->ShowComment(f.GetComment());
     }
     for (int i = 1; i <= 5; ++i) {
         MarkerBox *red = PictureRED[i - 1];
@@ -518,6 +520,9 @@ void FormMAIN::RefreshFrameView()
 
 void FormMAIN::TextComments_Change()
 {
+    // A comment too long for the box shows only its beginning, which is not the frame's text.
+    if (!TextComments->ShowsWhole())
+        return;
     ClassFrame &f = store_.Frames(store_.CurrentFrame);
     const QString shown = CommentText::FromRaw(TextComments->document()->toRawText());
     // The box shows what the frame holds: keep the frame's own line breaks.
