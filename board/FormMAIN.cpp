@@ -338,6 +338,7 @@ void FormMAIN::createPlayMenu()
     connect(playback_, &Playback::finished, this, [this](int frame) {
         stopPlayback_->setEnabled(false);
         playbackFrame_ = 0;
+        motion_.reset();   // the play may change now
         MakeFrameCurrent(frame);
     });
     speed_ = SavedPlaybackSpeed();
@@ -405,6 +406,7 @@ void FormMAIN::StartPlayback(bool fromStart)
     const int from = fromStart ? 1 : scene::PlaybackStart(store_.CurrentFrame, length);
     stopPlayback_->setEnabled(true);
     playbackFrame_ = 0;
+    motion_.emplace(store_, 1, std::max(length, from));
     playback_->Start({from, length, 1 / speed_, loop_}, screen() ? screen()->refreshRate() : 60);
 }
 
@@ -419,8 +421,11 @@ void FormMAIN::StopPlayback()
 void FormMAIN::ShowMoment(int frame, double t)
 {
     const ClassFrame &from = store_.Frames(frame);
-    const scene::Pose pose = t > 0 && frame < FrameStore::LastFrame ? scene::Between(from, store_.Frames(frame + 1), t)
-                                                                    : scene::PoseOf(from);
+    // The markers follow the notation's paths: on through a frame where
+    // they keep moving.
+    if (!motion_ || frame < motion_->first() || frame + 1 > motion_->last())
+        motion_.emplace(store_, 1, std::min(std::max(frame + 1, scene::PlayLength(store_)), int(FrameStore::LastFrame)));
+    const scene::Pose pose = t > 0 && frame < FrameStore::LastFrame ? motion_->At(frame, t) : scene::PoseOf(from);
     for (int i = 1; i <= 5; ++i) {
         for (Team team : {Team::Red, Team::Black}) {
             const bool red = team == Team::Red;

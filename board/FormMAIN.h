@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/History.h"
+#include "scene/PlayReading.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -134,6 +135,8 @@ private:
     History::View view_{store_, [this](int frame) { MakeFrameCurrent(frame); }, [this] { showFileName(); }};
     // The play before a new play or a load replaces it, while the command runs.
     std::optional<History::PlaySnapshot> playBefore_;
+    // The play as playback reads it, made when a playback starts.
+    std::optional<scene::PlayReading> motion_;
     // After the history: it asks the history whether the play is saved, up
     // to its last write when the window goes.
     std::unique_ptr<Recovery> recovery_;

@@ -5,7 +5,7 @@
 #include "export/VideoWriter.h"
 #include "model/FrameStore.h"
 #include "scene/Composition.h"
-#include "scene/Moment.h"
+#include "scene/PlayReading.h"
 
 #include <QImage>
 #include <QPainter>
@@ -26,9 +26,10 @@ namespace {
 // the play, and the allocator never has to find room for one anew.
 class PictureQueue {
 public:
-    PictureQueue(const FrameStore &store, const scene::Composition &composition,
+    PictureQueue(const FrameStore &store, const ExportSettings &s, const scene::Composition &composition,
                  std::vector<Timeline::Moment> moments, int workers, int ahead)
-        : store_(store), composition_(composition), moments_(std::move(moments)), slots_(static_cast<size_t>(ahead)),
+        : store_(store), composition_(composition), reading_(store, s.first, s.last), moments_(std::move(moments)),
+          slots_(static_cast<size_t>(ahead)),
           ready_(static_cast<size_t>(ahead), false)
     {
         for (int k = 0; k < workers; ++k)
@@ -112,7 +113,7 @@ private:
     void compose(const Timeline::Moment &m, QImage &picture) const
     {
         const ClassFrame &from = store_.Frames(m.frame);
-        const scene::Pose pose = m.t > 0 ? scene::Between(from, store_.Frames(m.frame + 1), m.t) : scene::PoseOf(from);
+        const scene::Pose pose = reading_.At(m.frame, m.t);
         if (picture.isNull())
             picture = QImage(composition_.size(), QImage::Format_RGB32);
         picture.fill(Qt::white);
@@ -122,6 +123,7 @@ private:
 
     const FrameStore &store_;
     const scene::Composition &composition_;
+    const scene::PlayReading reading_;   // the same paths as playback
     const std::vector<Timeline::Moment> moments_;
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -153,7 +155,7 @@ QString writeAll(const FrameStore &store, const ExportSettings &s, const QString
     // caption takes about as long as encoding it.
     const scene::Composition composition =
         scene::Composition::ForPlay(store, s.first, s.last, s.size, s.court, s.captions, s.title);
-    PictureQueue queue(store, composition, moments, 2, 2);
+    PictureQueue queue(store, s, composition, moments, 2, 2);
     size_t drawn = 0;
     Timeline::Moment shown = moments.front();
     QImage picture = queue.take(drawn++);

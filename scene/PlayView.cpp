@@ -9,11 +9,6 @@ namespace scene {
 
 namespace {
 
-// The frame's top-left of an image and its disc's centre: the players' discs
-// are 24 board pixels across, the ball 20.
-constexpr double PlayerCentre = 12;
-constexpr double BallCentre = 10;
-
 QRectF discOf(QPointF centre, int marker)
 {
     const double r = (marker == BallMarker ? BallRadius : PlayerRadius) + OutlineWidth;
@@ -30,9 +25,9 @@ bool sameSpot(QPointF a, QPointF b)
 QPointF MarkerCentre(const Pose &pose, int marker)
 {
     if (marker == BallMarker)
-        return BoardPixels(pose.ball.x, pose.ball.y) + QPointF(BallCentre, BallCentre);
+        return BoardPixels(pose.ball.x + BallCentre, pose.ball.y + BallCentre);
     const PlayerPose &p = marker < 5 ? pose.red[marker] : pose.black[marker - 5];
-    return BoardPixels(p.x, p.y) + QPointF(PlayerCentre, PlayerCentre);
+    return BoardPixels(p.x + PlayerCentre, p.y + PlayerCentre);
 }
 
 MarkerSet BenchMarkers(const FrameStore &store, int first, int last)
