@@ -35,12 +35,13 @@ struct Options {
                              QStringLiteral("VIEW")};
     QCommandLineOption title{QStringLiteral("title"), QStringLiteral("題名（既定: プレーのファイル名から拡張子を除いたもの）。"),
                              QStringLiteral("TEXT")};
+    QCommandLineOption noArrows{QStringLiteral("no-arrows"), QStringLiteral("動き（矢印、スクリーン、手渡し、シュート）を描きません。")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("この説明を表示します。")};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("版を表示します。")};
 
     void addTo(QCommandLineParser &parser) const
     {
-        parser.addOptions({exportTo, frames, frame, seconds, fps, size, noCaptions, court, title, help, version});
+        parser.addOptions({exportTo, frames, frame, seconds, fps, size, noCaptions, noArrows, court, title, help, version});
         parser.addPositionalArgument(QStringLiteral("PLAY"), QStringLiteral("開くプレーのファイル。"));
     }
 };
@@ -145,6 +146,8 @@ QString applyOptions(const QCommandLineParser &parser, const Options &o, Command
         s.title = parser.value(o.title).simplified();
         line.titleGiven = true;
     }
+    if (parser.isSet(o.noArrows))
+        s.arrows = false;
     return {};
 }
 

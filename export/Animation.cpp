@@ -5,6 +5,7 @@
 #include "export/VideoWriter.h"
 #include "model/FrameStore.h"
 #include "scene/Composition.h"
+#include "scene/NotationPainter.h"
 #include "scene/PlayReading.h"
 
 #include <QImage>
@@ -28,7 +29,8 @@ class PictureQueue {
 public:
     PictureQueue(const FrameStore &store, const ExportSettings &s, const scene::Composition &composition,
                  std::vector<Timeline::Moment> moments, int workers, int ahead)
-        : store_(store), composition_(composition), reading_(store, s.first, s.last), moments_(std::move(moments)),
+        : store_(store), composition_(composition), reading_(store, s.first, s.last), arrows_(s.arrows),
+          moments_(std::move(moments)),
           slots_(static_cast<size_t>(ahead)),
           ready_(static_cast<size_t>(ahead), false)
     {
@@ -118,12 +120,19 @@ private:
             picture = QImage(composition_.size(), QImage::Format_RGB32);
         picture.fill(Qt::white);
         QPainter painter(&picture);
-        composition_.paint(painter, {pose, m.frame, from.GetComment()});
+        // The way still ahead of each marker, faintly, with its symbol.
+        scene::Overlays overlays;
+        if (arrows_)
+            overlays.underMarkers = [&](QPainter &p, const scene::View &view) {
+                scene::PaintMarks(p, reading_.MarksFrom(m.frame), view, m.t, scene::AheadOpacity);
+            };
+        composition_.paint(painter, {pose, m.frame, from.GetComment()}, overlays);
     }
 
     const FrameStore &store_;
     const scene::Composition &composition_;
     const scene::PlayReading reading_;   // the same paths as playback
+    const bool arrows_;
     const std::vector<Timeline::Moment> moments_;
     std::mutex mutex_;
     std::condition_variable changed_;

@@ -20,6 +20,7 @@ struct ExportSettings {
     bool captions = true;           // the title, the frame number and the comment
     scene::Court court = scene::Court::Auto;   // the view of the court
     QString title;                  // the play's title (PlayTitle unless the user gave one)
+    bool arrows = true;             // the notation of the moves
 
     static constexpr double MinSecondsPerFrame = 0.25;
     static constexpr double MaxSecondsPerFrame = 10.0;

@@ -3,6 +3,10 @@
 #include "files/OutputFile.h"
 #include "model/FrameStore.h"
 #include "scene/Composition.h"
+#include "scene/NotationPainter.h"
+#include "scene/PlayReading.h"
+
+#include <algorithm>
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -18,7 +22,14 @@ QImage PictureOf(const FrameStore &store, const ExportSettings &settings)
 {
     const scene::Composition composition = scene::Composition::ForPlay(
         store, settings.frame, settings.frame, settings.size, settings.court, settings.captions, settings.title);
-    return composition.image(scene::FrameOf(store, settings.frame));
+    // The frame's moves to the next, as the storyboard draws them.
+    const scene::PlayReading reading(store, 1, std::min(settings.frame + 2, int(FrameStore::LastFrame)));
+    scene::Overlays overlays;
+    if (settings.arrows)
+        overlays.underMarkers = [&](QPainter &painter, const scene::View &view) {
+            scene::PaintMarks(painter, reading.MarksFrom(settings.frame), view);
+        };
+    return composition.image(scene::FrameOf(store, settings.frame), overlays);
 }
 
 QString WritePicture(const FrameStore &store, const ExportSettings &settings, const QString &path)

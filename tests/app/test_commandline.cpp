@@ -14,6 +14,8 @@ private slots:
     void badArguments_areRefusedInOneLine();
     void courtTitleAndCaptions_areTaken_data();
     void courtTitleAndCaptions_areTaken();
+    void noArrows_isTakenByEveryFormat_data();
+    void noArrows_isTakenByEveryFormat();
 };
 
 using Action = CommandLine::Action;
@@ -185,6 +187,24 @@ void TestCommandLine::courtTitleAndCaptions_areTaken()
     QCOMPARE(line.settings.title, title);
     QCOMPARE(line.titleGiven, titleGiven);
     QCOMPARE(line.settings.captions, captions);
+}
+
+void TestCommandLine::noArrows_isTakenByEveryFormat_data()
+{
+    QTest::addColumn<QString>("output");
+    for (const char *output : {"a.mp4", "a.gif", "a.png", "a.pdf"})
+        QTest::newRow(output) << QString::fromLatin1(output);
+}
+
+void TestCommandLine::noArrows_isTakenByEveryFormat()
+{
+    QFETCH(QString, output);
+    const CommandLine drawn = ParseCommandLine({"--export", output, "p.txt"});
+    QVERIFY2(drawn.action == Action::Export, qPrintable(drawn.error));
+    QVERIFY(drawn.settings.arrows);
+    const CommandLine plain = ParseCommandLine({"--export", output, "--no-arrows", "p.txt"});
+    QVERIFY2(plain.action == Action::Export, qPrintable(plain.error));
+    QVERIFY(!plain.settings.arrows);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)
