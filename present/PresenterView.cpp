@@ -78,7 +78,7 @@ void PresenterView::paintEvent(QPaintEvent *)
 
     // Left, three fifths of the width: what the team sees now.
     const int leftWidth = inner.width() * 3 / 5;
-    const QRect nowBox(inner.left(), inner.top() + labelHeight * 3 / 2, leftWidth - pad, inner.height() / 2);
+    const QRect nowBox(inner.left(), inner.top() + labelHeight * 3 / 2, leftWidth - pad, inner.height() * 3 / 5);
     const QRect nowAt = fitted(shape_, nowBox);
     caption::PaintLines(painter, {QStringLiteral("いま映っている画面")}, label,
                         QRectF(inner.left(), inner.top(), leftWidth, labelHeight * 1.5), Dim);
@@ -118,7 +118,9 @@ void PresenterView::paintEvent(QPaintEvent *)
         state << QStringLiteral("フレーム %1 へ（Enter）").arg(session_.TypedNumber());
     if (!session_.Note().isEmpty())
         state << session_.Note();
-    caption::PaintLines(painter, state, label, status, QColor(255, 210, 80));
+    // A saved picture's path is long: wrapped, never cut short of the box.
+    caption::PaintLines(painter, caption::CaptionLines(state.join(u'\n'), label, status.size()), label, status,
+                        QColor(255, 210, 80));
 
     // Below the picture: the comment of the frame shown, large.
     const QRectF commentBox(inner.left(), nowBox.bottom() + pad, leftWidth - pad, inner.bottom() - nowBox.bottom() - pad);
