@@ -1,7 +1,7 @@
 #include "present/PresenterView.h"
 
-#include "export/Caption.h"
-#include "export/Composer.h"
+#include "scene/Caption.h"
+#include "scene/Composition.h"
 #include "model/FrameStore.h"
 #include "present/PresentingView.h"
 
@@ -92,8 +92,8 @@ void PresenterView::paintEvent(QPaintEvent *)
     const QRect nextBox(right.left(), right.top() + labelHeight * 3 / 2, right.width(), right.height() / 3);
     if (next <= session_.Length()) {
         const ClassFrame &f = session_.Store().Frames(next);
-        paintPictureAt(painter, fitted(shape_, nextBox), [&f, next](QPainter &p, QSize size) {
-            ComposePicture(p, size, scene::PoseOf(f), next, f.GetComment(), true);
+        paintPictureAt(painter, fitted(shape_, nextBox), [this, &f, next](QPainter &p, QSize size) {
+            PresentedComposition(session_, size).paint(p, {scene::PoseOf(f), next, f.GetComment()});
         });
     } else {
         caption::PaintLines(painter, {QStringLiteral("（最後のフレームです）")}, label, nextBox, Dim);
