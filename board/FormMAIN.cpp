@@ -4,6 +4,7 @@
 #include "commands/Dialogs.h"
 #include "commands/FileCommands.h"
 #include "commands/Recovery.h"
+#include "commands/RestoreEarlier.h"
 #include "commands/StartFolder.h"
 #include "help/FormAbout.h"
 #include "help/FormTip.h"
@@ -148,6 +149,10 @@ FormMAIN::FormMAIN(FrameStore &store, Dialogs &dialogs, QWidget *parent)
     recovery_ = std::make_unique<Recovery>(store_, [this] { return !history_.isClean(); });
     recovery_->RemoveSavedLeftovers();
     connect(&history_, &QUndoStack::indexChanged, recovery_.get(), &Recovery::Changed);
+    connect(recovery_.get(), &Recovery::keepingFailed, this,
+            [this](const QString &why) { dialogs_.ShowMessage(Recovery::FailedMessage(why)); });
+    connect(recovery_.get(), &Recovery::keepingResumed, this,
+            [this] { dialogs_.ShowMessage(Recovery::ResumedMessage()); });
     createControls();
     createMenus();
     resize(Twips::ToPixels(ClientWidthTwips), Twips::ToPixels(ClientHeightTwips) + menuBar()->sizeHint().height());
@@ -541,28 +546,17 @@ void FormMAIN::markSaved()
 }
 
 // The latest unsaved play of a run that is gone replaces this one, as one
-// step; it is kept in this run's recovery file before the earlier file goes.
+// step (commands/RestoreEarlier.h).
 void FormMAIN::restoreEarlier()
 {
-    const std::optional<Recovery::Earlier> earlier = recovery_->FindEarlier();
-    if (!earlier) {
-        restore_->setEnabled(false);
-        return;
-    }
-    FrameStore restored;
-    restored.CreateFrames();
-    if (const QString why = Recovery::Read(*earlier, restored); !why.isEmpty()) {
-        dialogs_.ShowMessage(why);
-        return;
-    }
-    History::PlaySnapshot before = History::PlaySnapshot::Take(store_);
-    History::PlaySnapshot after = History::PlaySnapshot::Take(restored);
-    after.Put(store_);
-    showFileName();
-    history_.push(new History::PlayStep(view_, QStringLiteral("復元"), std::move(before), std::move(after)));
-    MakeFrameCurrent(1);
-    if (recovery_->WriteNow().isEmpty())
-        Recovery::Remove(*earlier);
+    RestoreEarlier(*recovery_, dialogs_, [this](const FrameStore &restored) {
+        History::PlaySnapshot before = History::PlaySnapshot::Take(store_);
+        History::PlaySnapshot::Take(restored).Put(store_);
+        showFileName();
+        history_.push(new History::PlayStep(view_, QStringLiteral("復元"), std::move(before),
+                                            History::PlaySnapshot::Take(store_)));
+        MakeFrameCurrent(1);
+    });
     restore_->setEnabled(recovery_->FindEarlier().has_value());
 }
 

@@ -38,9 +38,18 @@ QString folder()
     return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
 }
 
+// The state file of the run with `pid` (its name adds a random part), or
+// where it is not.
 QString statePath(qint64 pid)
 {
-    return QDir(folder()).filePath(QStringLiteral("play-%1.state").arg(pid));
+    const QStringList found = QDir(folder()).entryList({QStringLiteral("play-%1-*.state").arg(pid)}, QDir::Files);
+    return QDir(folder()).filePath(found.value(0, QStringLiteral("play-%1.state").arg(pid)));
+}
+
+QString playPath(qint64 pid)
+{
+    QString path = statePath(pid);
+    return path.replace(QLatin1String(".state"), QLatin1String(".txt"));
 }
 
 QByteArray contents(const QString &path)
@@ -197,19 +206,20 @@ void TestRecovery::save_marksTheFileClean_andLoadToo()
 {
     QTemporaryDir dir;
     BoardFixture b;
-    const QString own = statePath(QCoreApplication::applicationPid());
+    // Named at its first write.
+    const auto own = [] { return statePath(QCoreApplication::applicationPid()); };
     change(b);
-    QTRY_VERIFY_WITH_TIMEOUT(says(own, "unsaved=1"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(says(own(), "unsaved=1"), 10000);
     b.dialogs.fileAnswers.push_back(dir.filePath("play.txt"));
     QTest::keyClick(b.window(), Qt::Key_S, Qt::ControlModifier);
-    QVERIFY(says(own, "unsaved=0"));
-    QVERIFY(says(own, QStringLiteral("name=%1").arg(dir.filePath("play.txt")).toUtf8().constData()));
+    QVERIFY(says(own(), "unsaved=0"));
+    QVERIFY(says(own(), QStringLiteral("name=%1").arg(dir.filePath("play.txt")).toUtf8().constData()));
 
     QTest::mouseClick(b.window(), Qt::LeftButton, {}, b.at(b.redNumber(1), QPoint(4, 6)));
-    QTRY_VERIFY_WITH_TIMEOUT(says(own, "unsaved=1"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(says(own(), "unsaved=1"), 10000);
     b.dialogs.fileAnswers.push_back(dir.filePath("play.txt"));
     QTest::keyClick(b.window(), Qt::Key_L, Qt::ControlModifier);
-    QVERIFY(says(own, "unsaved=0"));
+    QVERIFY(says(own(), "unsaved=0"));
 }
 
 void TestRecovery::startUp_removesSavedLeftovers_andKeepsUnsavedOnes()
@@ -227,14 +237,15 @@ void TestRecovery::twoRuns_keepOneFileEach_andOfferOnlyAGoneOne()
     Child other("wait");
     QVERIFY(other.changed());
     QTRY_VERIFY_WITH_TIMEOUT(says(statePath(other.pid()), "unsaved=1"), 10000);
-    const QByteArray othersPlay = contents(QDir(folder()).filePath(QStringLiteral("play-%1.txt").arg(other.pid())));
+    const QByteArray othersPlay = contents(playPath(other.pid()));
 
     BoardFixture b;
-    const QString own = statePath(QCoreApplication::applicationPid());
+    // Named at its first write.
+    const auto own = [] { return statePath(QCoreApplication::applicationPid()); };
     QTest::mouseClick(b.window(), Qt::LeftButton, {}, b.at(b.blackNumber(5), QPoint(4, 6)));
-    QTRY_VERIFY_WITH_TIMEOUT(says(own, "unsaved=1"), 10000);
-    QVERIFY(own != statePath(other.pid()));
-    QCOMPARE(contents(QDir(folder()).filePath(QStringLiteral("play-%1.txt").arg(other.pid()))), othersPlay);
+    QTRY_VERIFY_WITH_TIMEOUT(says(own(), "unsaved=1"), 10000);
+    QVERIFY(own() != statePath(other.pid()));
+    QCOMPARE(contents(playPath(other.pid())), othersPlay);
     // The other run is alive: nothing to offer, also on opening the menu.
     QMenu *file = b.form.menuBar()->findChild<QMenu *>(QStringLiteral("File"));
     emit file->aboutToShow();
@@ -254,15 +265,26 @@ void TestRecovery::damagedFile_givesTheLoadsMessage_andChangesNothing()
     BoardFixture b;
     QVERIFY(restoreItem(b)->isEnabled());
     const History::PlaySnapshot before = History::PlaySnapshot::Take(b.store);
+    // Asked whether to discard it; No keeps it.
     QTest::keyClick(b.window(), Qt::Key_R, Qt::ControlModifier);
-    QCOMPARE(b.dialogs.kinds(), QStringList{"message"});
+    QCOMPARE(b.dialogs.kinds(), QStringList{"yesno"});
     const QString damaged = QDir(folder()).filePath(QStringLiteral("play-%1.txt").arg(GonePid));
-    QVERIFY2(b.dialogs.messages().first().startsWith(QStringLiteral("「%1」を読み込めませんでした。").arg(damaged)),
-             qPrintable(b.dialogs.messages().first()));
+    const QString question = b.dialogs.asked.first().text;
+    QVERIFY2(question.contains(QStringLiteral("「%1」を読み込めませんでした。").arg(damaged)), qPrintable(question));
+    QVERIFY2(question.endsWith(QStringLiteral("壊れている控えを削除しますか ?")), qPrintable(question));
     QVERIFY(History::PlaySnapshot::Take(b.store).frames == before.frames);
     QCOMPARE(b.store.DataFileName, QStringLiteral("デフォルト"));
     QCOMPARE(b.form.UndoHistory().count(), 0);
     QVERIFY(QFile::exists(damaged));
+    QVERIFY(restoreItem(b)->isEnabled());
+
+    // Yes discards it, and then there is nothing left to restore.
+    b.dialogs.yesNoAnswers.push_back(true);
+    QTest::keyClick(b.window(), Qt::Key_R, Qt::ControlModifier);
+    QVERIFY(!QFile::exists(damaged));
+    QVERIFY(!QFile::exists(statePath(GonePid)));
+    QCOMPARE(b.form.UndoHistory().count(), 0);
+    QVERIFY(!restoreItem(b)->isEnabled());
 }
 
 void TestRecovery::restore_isOfferedOnlyWhenThereIsSomething()
