@@ -384,6 +384,8 @@ void FormMAIN::createPlayMenu()
         loop_ = on;
         SavePlaybackLoop(on);
     });
+    present_ = addItem("Present", QStringLiteral("プレゼンテーション(&S)"), QKeySequence(Qt::Key_F11));
+    connect(present_, &QAction::triggered, this, &FormMAIN::StopPlayback);
 
     // Not in the menu: Esc stops a playback, and only then is it taken.
     stopPlayback_ = new QAction(this);

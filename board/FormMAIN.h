@@ -59,6 +59,12 @@ public:
     // the board and fill it. Opening it stops a running playback.
     QMenu *ExportMenu() const { return exportMenu_; }
 
+    // The Play menu's last item, "プレゼンテーション" (F11), which the board
+    // only offers: presenting lies above the board. It stops a playback.
+    QAction *PresentAction() const { return present_; }
+    // Playback's pace, which presenting glides at too.
+    double SecondsPerFrame() const { return 1 / speed_; }
+
     // The background image that holds the court's circles and arcs.
     const QImage &Background() const { return background_; }
 
@@ -114,6 +120,7 @@ private:
     QAction *nCopy = nullptr;
     QAction *stopPlayback_ = nullptr;
     QMenu *exportMenu_ = nullptr;
+    QAction *present_ = nullptr;
     Playback *playback_ = nullptr;
     int playbackFrame_ = 0;       // the frame whose texts the panel shows during playback
     double speed_ = 1;            // frames a second

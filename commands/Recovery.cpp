@@ -1,8 +1,8 @@
 #include "commands/Recovery.h"
 
 #include "datafile/DataFile.h"
-#include "datafile/ReplaceFile.h"
-#include "datafile/SystemError.h"
+#include "files/OutputFile.h"
+#include "files/SystemError.h"
 
 #include <QCoreApplication>
 #include <QDir>

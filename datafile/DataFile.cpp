@@ -3,9 +3,9 @@
 #include "datafile/Cp932.h"
 #include "datafile/FieldLabel.h"
 #include "datafile/Limits.h"
-#include "datafile/ReplaceFile.h"
-#include "datafile/SystemError.h"
 #include "datafile/TextRule.h"
+#include "files/OutputFile.h"
+#include "files/SystemError.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "datafile/FieldStream.h"
 
 #include "datafile/Cp932.h"
-#include "datafile/SystemError.h"
+#include "files/SystemError.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -50,6 +50,7 @@ public:
     PictureQueue &operator=(const PictureQueue &) = delete;
 
     // Picture n of the moments, n = 0, 1, 2, ... in turn; waits until drawn.
+    // Null when drawing it failed.
     QImage take(size_t n)
     {
         std::unique_lock lock(mutex_);
@@ -91,7 +92,13 @@ private:
                     spare_.pop_back();
                 }
             }
-            compose(moments_[n], picture);
+            // An exception must not leave its thread (that ends the program):
+            // the picture comes out null and the writer says why.
+            try {
+                compose(moments_[n], picture);
+            } catch (...) {
+                picture = QImage();
+            }
             {
                 const std::lock_guard lock(mutex_);
                 slots_[n % slots_.size()] = std::move(picture);
@@ -154,6 +161,8 @@ QString writeAll(const FrameStore &store, const ExportSettings &s, const QString
             queue.giveBack(std::move(picture));
             picture = queue.take(drawn++);
         }
+        if (picture.isNull())
+            return QStringLiteral("フレーム %1 の絵を描けませんでした（メモリーが足りないかもしれません）").arg(shown.frame);
         if (!writer.write(picture, &error))
             return error;
         if (progress && !progress(i + 1, timeline.count())) {

@@ -2,7 +2,7 @@
 
 #include "export/Caption.h"
 #include "export/Movement.h"
-#include "export/OutputMessages.h"
+#include "files/OutputFile.h"
 #include "model/FrameStore.h"
 #include "scene/BoardScene.h"
 #include "scene/Pose.h"
@@ -12,7 +12,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace {
 
@@ -125,16 +124,12 @@ QString WriteStoryboard(const FrameStore &store, const ExportSettings &settings,
         return QStringLiteral("フレーム %1〜%2 は書き出せません（1〜255、始めが終わり以下）。")
             .arg(settings.first)
             .arg(settings.last);
-    if (QString problem = output::FolderProblem(path); !problem.isEmpty())
-        return problem;
+    // Without a commit the temporary file is removed when `file` goes.
+    OutputFile file;
+    if (const QString why = file.Open(path); !why.isEmpty())
+        return why;
 
-    // Written beside `path` and renamed onto it by commit(); without a
-    // commit the temporary file is removed when `file` goes.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return output::OpenFailure(path);
-
-    QPdfWriter writer(&file);
+    QPdfWriter writer(file.Device());
     writer.setResolution(Resolution);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
     writer.setTitle(title);
@@ -142,7 +137,7 @@ QString WriteStoryboard(const FrameStore &store, const ExportSettings &settings,
 
     QPainter painter;
     if (!painter.begin(&writer))
-        return output::WriteFailure(path);
+        return file.Failure().isEmpty() ? QStringLiteral("PDF を書き始められませんでした") : file.Failure();
     const double dpi = writer.resolution();
     const StoryboardPage page = StoryboardPageLayout(QSizeF(writer.width(), writer.height()), dpi);
     const int total = settings.last - settings.first + 1;
@@ -157,13 +152,14 @@ QString WriteStoryboard(const FrameStore &store, const ExportSettings &settings,
         const int number = settings.first + done;
         const ClassFrame *next = number < settings.last ? &store.Frames(number + 1) : nullptr;
         paintPanel(painter, page.panels[index], dpi, store.Frames(number), number, next);
+        if (!file.Failure().isEmpty())
+            return file.Failure();   // a full disk: no use drawing the rest
         if (progress && !progress(done + 1, total)) {
             painter.end();
-            file.cancelWriting();
             return {};
         }
     }
-    if (!painter.end() || !file.commit())
-        return output::WriteFailure(path);
-    return {};
+    if (!painter.end() && file.Failure().isEmpty())
+        return QStringLiteral("PDF を書き終えられませんでした");
+    return file.Commit();
 }

@@ -27,6 +27,7 @@ private slots:
     void twoRuns_keepOneFileEach_andOfferOnlyAGoneOne();
     void damagedFile_givesTheLoadsMessage_andChangesNothing();
     void restore_isOfferedOnlyWhenThereIsSomething();
+    void unwritableFolder_isSaidOnce_andAgainWhenItWorks();
 };
 
 namespace {
@@ -311,6 +312,29 @@ void TestRecovery::restore_isOfferedOnlyWhenThereIsSomething()
     QCOMPARE(b.store.Frames(12).GetComment(), QStringLiteral("from the gone run"));
     QCOMPARE(b.store.DataFileName, QStringLiteral("/plays/速攻.txt"));
     QCOMPARE(b.find<QLabel>("Label2")->text(), QStringLiteral("ファイル名：/plays/速攻.txt"));
+}
+
+// The recovery folder is a file: the board says once that it cannot keep
+// the copy, however many changes follow, and once that it can again.
+void TestRecovery::unwritableFolder_isSaidOnce_andAgainWhenItWorks()
+{
+    QDir().mkpath(QFileInfo(folder()).path());
+    write(folder(), "not a folder");
+    BoardFixture b;
+    change(b);
+    QTRY_COMPARE_WITH_TIMEOUT(b.dialogs.messages().size(), 1, 10000);
+    const QString said = b.dialogs.messages().first();
+    QVERIFY2(said.startsWith(QStringLiteral("作業中のプレーの控え（異常終了したときに復元するためのファイル）を保存できません。")),
+             qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("同じ名前のファイルがすでにあります")), qPrintable(said));
+    QTest::mouseClick(b.window(), Qt::LeftButton, {}, b.at(b.redNumber(3), QPoint(4, 6)));
+    QTest::qWait(2 * Recovery::DelayMs + 500);
+    QCOMPARE(b.dialogs.messages().size(), 1);
+
+    QVERIFY(QFile::remove(folder()));
+    QTRY_COMPARE_WITH_TIMEOUT(b.dialogs.messages().size(), 2, 10000);
+    QCOMPARE(b.dialogs.messages().last(), QStringLiteral("作業中のプレーの控えを、再び保存できるようになりました。"));
+    QVERIFY(says(statePath(QCoreApplication::applicationPid()), "unsaved=1"));
 }
 
 namespace {

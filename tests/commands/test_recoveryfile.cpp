@@ -173,8 +173,13 @@ void TestRecoveryFile::samePidInTwoPidNamespaces_neverCollide()
     for (Child &child : children) {
         while (!child.said.contains("written") && child.process.waitForReadyRead(20000))
             child.said += child.process.readAllStandardOutput();
-        if (!child.said.contains("written"))
-            QSKIP(qPrintable("no pid namespace here: " + child.process.readAllStandardError()));
+        if (!child.said.contains("written")) {
+            const QByteArray error = child.process.readAllStandardError();
+            // Only where the system gives no pid namespace is there nothing to try.
+            if (error.startsWith("unshare:"))
+                QSKIP(error.constData());
+            QFAIL(error.constData());
+        }
         QVERIFY2(child.said.startsWith("pid 1\n"), child.said.constData());
     }
     QCOMPARE(QDir(folder.path()).entryList({"play-1-*.state"}, QDir::Files).size(), 2);
