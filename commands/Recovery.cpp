@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -161,10 +162,26 @@ QString duration(qint64 ms)
     return QStringLiteral("%1 日 %2 時間").arg(s / 86400).arg(s % 86400 / 3600);
 }
 
+// This process's name for its copies: its pid and a random part, so that
+// a run with the same pid (in another container, or later) has another.
+QString processStem()
+{
+    static const QString stem = Prefix + QString::number(QCoreApplication::applicationPid()) + u'-'
+                              + QString::number(QRandomGenerator::system()->generate64(), 36);
+    return stem;
+}
+
+// The lock files this process has claimed, in the thread of its plays.
+QSet<QString> &claimedNames()
+{
+    static QSet<QString> names;
+    return names;
+}
+
 } // namespace
 
 Recovery::Recovery(const FrameStore &store, std::function<bool()> unsaved, QString folder, QObject *parent)
-    : QObject(parent), store_(store), unsaved_(std::move(unsaved)), folder_(std::move(folder))
+    : QObject(parent), store_(store), unsaved_(std::move(unsaved)), folder_(std::move(folder)), stem_(processStem())
 {
     timer_.setSingleShot(true);
     timer_.setInterval(DelayMs);
@@ -208,31 +225,31 @@ void Recovery::MarkClean()
         tell(writeState(false));
 }
 
-// The run's name: a lock file made exclusively, so that no other run, even
-// one with the same pid, can have it.
+// The name is this process's own; a second play of the process, at once or
+// later, takes a name of its own too.
 QString Recovery::claim()
 {
     if (lock_ >= 0)
         return {};
-    const QByteArray folder = QFile::encodeName(folder_);
     if (!QDir().mkpath(folder_)) {
         // mkpath says only whether; the last step's errno says why.
-        const int error = ::mkdir(folder.constData(), 0700) == 0 ? 0 : errno;
+        const int error = ::mkdir(QFile::encodeName(folder_).constData(), 0700) == 0 ? 0 : errno;
         return QStringLiteral("フォルダー「%1」を作成できません（%2）").arg(folder_, SystemErrorText(error));
     }
-    const QString pid = QString::number(QCoreApplication::applicationPid());
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        const QString stem = Prefix + pid + u'-' + QString::number(QRandomGenerator::system()->generate64(), 36);
+    for (int n = 1; n <= 64; ++n) {
+        const QString stem = processStem() + (n > 1 ? QStringLiteral("-%1").arg(n) : QString());
         const QString lock = QDir(folder_).filePath(stem + LockSuffix);
-        const int fd = ::open(QFile::encodeName(lock).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0 && errno == EEXIST)
-            continue;
+        const int fd = ::open(QFile::encodeName(lock).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0)
             return QStringLiteral("「%1」を作成できません（%2）").arg(lock, SystemErrorText(errno));
-        ::flock(fd, LOCK_EX | LOCK_NB);   // new and exclusive: nobody else holds it
-        lock_ = fd;
-        stem_ = stem;
-        return {};
+        // A name an earlier play of this process had may still hold its copy.
+        if (!claimedNames().contains(lock) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            claimedNames().insert(lock);
+            lock_ = fd;
+            stem_ = stem;
+            return {};
+        }
+        ::close(fd);
     }
     return QStringLiteral("フォルダー「%1」に控えの名前を決められません").arg(folder_);
 }
@@ -298,7 +315,7 @@ QList<Recovery::Earlier> Recovery::FindAllEarlier() const
     QList<Earlier> result;
     const QFileInfoList states = QDir(folder_).entryInfoList({Prefix + u'*' + StateSuffix}, QDir::Files, QDir::Time);
     for (const QFileInfo &info : states) {
-        if (!stem_.isEmpty() && info.completeBaseName() == stem_)
+        if (lock_ >= 0 && info.completeBaseName() == stem_)
             continue;
         const State state = readState(info.filePath());
         if (!state.valid || !state.unsaved || !gone(info, state))

@@ -15,13 +15,15 @@
 // change, so that a run that ends without a save (killed, crashed, the power
 // gone) can be brought back by the next run.
 //
-// In `folder` each run keeps three files named play-<pid>-<random part>:
-//   .lock   created exclusively at the run's first write, so that no two runs
-//           share a name, not even two with one pid (containers start every
-//           program as pid 1); locked (flock) while the run lives, so that a
-//           pair whose lock can be taken is of a run that is gone. It holds
-//           "changed=<ms since the epoch>" of the run's latest change,
-//           overwritten in place, which needs no new room on a full disk.
+// In `folder` each run keeps three files named play-<pid>-<random part>
+// (the part drawn once a process, so that a run with the same pid, as every
+// program in a container is pid 1, has another name; a second play of the
+// same process adds "-2"):
+//   .lock   made at the run's first write and locked (flock) while the run
+//           lives, so that a pair whose lock can be taken is of a run that
+//           is gone. It holds "changed=<ms since the epoch>" of the run's
+//           latest change, overwritten in place, which needs no new room on
+//           a full disk.
 //   .txt    the data file format; its first line holds DataFileName
 //   .state  lines "key=value": unsaved (1 or 0), pid, started (the process's
 //           start time), name (DataFileName exactly, UTF-8) and holds (the
