@@ -5,7 +5,7 @@
 #include "export/Timeline.h"
 #include "export/VideoWriter.h"
 #include "model/FrameStore.h"
-#include "scene/Moment.h"
+#include "scene/PlayReading.h"
 
 #include <QImage>
 #include <QPainter>
@@ -28,7 +28,8 @@ class PictureQueue {
 public:
     PictureQueue(const FrameStore &store, const ExportSettings &s, std::vector<Timeline::Moment> moments,
                  int workers, int ahead)
-        : store_(store), settings_(s), moments_(std::move(moments)), slots_(static_cast<size_t>(ahead)),
+        : store_(store), settings_(s), reading_(store, s.first, s.last), moments_(std::move(moments)),
+          slots_(static_cast<size_t>(ahead)),
           ready_(static_cast<size_t>(ahead), false)
     {
         for (int k = 0; k < workers; ++k)
@@ -112,7 +113,7 @@ private:
     void compose(const Timeline::Moment &m, QImage &picture) const
     {
         const ClassFrame &from = store_.Frames(m.frame);
-        const scene::Pose pose = m.t > 0 ? scene::Between(from, store_.Frames(m.frame + 1), m.t) : scene::PoseOf(from);
+        const scene::Pose pose = reading_.At(m.frame, m.t);
         if (picture.isNull())
             picture = QImage(settings_.size, QImage::Format_RGB32);
         picture.fill(Qt::white);
@@ -122,6 +123,7 @@ private:
 
     const FrameStore &store_;
     const ExportSettings &settings_;
+    const scene::PlayReading reading_;   // the same paths as playback
     const std::vector<Timeline::Moment> moments_;
     std::mutex mutex_;
     std::condition_variable changed_;

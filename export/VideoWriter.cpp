@@ -6,6 +6,8 @@
 
 #include <QImage>
 
+#include <cstdarg>
+#include <cstring>
 #include <mutex>
 
 extern "C" {
@@ -69,6 +71,16 @@ int levelFor(int width, int height, int fps)
         if (mbs <= l.mbPerFrame && (long long)mbs * fps <= l.mbPerSecond)
             return l.idc;
     return 52;
+}
+
+// libx264 only warns of a key in "x264-params" that it does not know, and
+// goes on without it: the warning is noted, for open() to fail on.
+thread_local bool refusedOption = false;
+
+void noteRefusedOption(void *, int level, const char *format, va_list)
+{
+    if (level <= AV_LOG_WARNING && format && std::strstr(format, "Error parsing option"))
+        refusedOption = true;
 }
 
 // Sets an encoder option; false, with a message, when the encoder does not
@@ -138,7 +150,10 @@ bool VideoWriter::open(const QString &path, int width, int height, int fps, QStr
     // A desktop program has no console to show FFmpeg's notes, and the
     // command line's failure is one line: failures come back as texts.
     static std::once_flag quiet;
-    std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
+    std::call_once(quiet, [] {
+        av_log_set_level(AV_LOG_QUIET);
+        av_log_set_callback(noteRefusedOption);
+    });
 
     auto s = std::make_unique<State>();
     s->width = width;
@@ -212,9 +227,12 @@ bool VideoWriter::open(const QString &path, int width, int height, int fps, QStr
         if (!setOption(c->priv_data, "x264-params", "sliced-threads=1:sync-lookahead=0:rc-lookahead=5", error))
             return false;
     }
+    refusedOption = false;
     rc = avcodec_open2(c, codec, nullptr);
     if (rc < 0)
         return WriterInput::Fail(error, QStringLiteral("動画の符号化器 %1 を開けませんでした: %2").arg(s->encoder, averror(rc)));
+    if (refusedOption)
+        return WriterInput::Fail(error, QStringLiteral("動画の符号化器 %1 が x264-params の設定を受け付けません。").arg(s->encoder));
     rc = avcodec_parameters_from_context(s->stream->codecpar, c);
     if (rc < 0)
         return WriterInput::Fail(error, QStringLiteral("動画の符号化に失敗しました: %1").arg(averror(rc)));

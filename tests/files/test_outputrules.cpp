@@ -47,6 +47,7 @@ struct Output {
     bool whole;   // written at once, so also in place where no temporary can be made
 };
 
+// A new kind of output (SVG) joins as a row here and a case in write().
 const Output Outputs[] = {
     {"save", Kind::Save, ".txt", true},        {"recovery", Kind::Recovery, ".txt", true},
     {"PDF", Kind::Storyboard, ".pdf", false},  {"PNG", Kind::Picture, ".png", true},
