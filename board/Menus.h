@@ -36,7 +36,10 @@ public:
 private:
     QAction *addItem(QMenu *menu, const char *name, const QString &caption, const QKeySequence &key,
                      const std::function<void()> &handler);
+    QAction *addPlainItem(QMenu *menu, const char *name, const QString &caption, const std::function<void()> &handler);
     void createFileMenu();
+    void createTemplateMenu(QMenu *file);
+    void editNames();
     void createEditMenu();
     void createPlayMenu();
     void createHelpMenu();
