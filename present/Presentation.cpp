@@ -1,7 +1,7 @@
 #include "present/Presentation.h"
 
 #include "model/FrameStore.h"
-#include "scene/Moment.h"
+#include "scene/NotationPainter.h"
 #include "scene/PlayLength.h"
 #include "scene/PlaybackClock.h"
 
@@ -68,16 +68,51 @@ double Presentation::now() const
     return clock_ ? clock_() : started_.nsecsElapsed() / 1e9;
 }
 
+double Presentation::progress() const
+{
+    return glide_ ? std::clamp((now() - glide_->start) / secondsPerFrame_, 0.0, 1.0) : 0.0;
+}
+
+const scene::PlayReading &Presentation::reading(int last) const
+{
+    // As playback reads it: up to L, or to the frame a glide beyond L goes
+    // to, so that a move within the play always takes the same path.
+    const int upTo = std::min(std::max(last, length_), int(FrameStore::LastFrame));
+    if (!reading_ || reading_->last() != upTo)
+        reading_.emplace(store_, 1, upTo);
+    return *reading_;
+}
+
 scene::Pose Presentation::CurrentPose() const
 {
-    const ClassFrame &here = store_.Frames(frame_);
     if (!glide_)
-        return scene::PoseOf(here);
-    const double t = std::clamp((now() - glide_->start) / secondsPerFrame_, 0.0, 1.0);
-    const ClassFrame &there = store_.Frames(glide_->to);
+        return scene::PoseOf(store_.Frames(frame_));
     // Backwards is the forward glide run the other way, so that both pass
     // the same places.
-    return glide_->to > frame_ ? scene::Between(here, there, t) : scene::Between(there, here, 1 - t);
+    const int from = std::min(frame_, glide_->to);
+    const double t = glide_->to > frame_ ? progress() : 1 - progress();
+    return reading(from + 1).At(from, t);
+}
+
+void Presentation::PaintNotation(QPainter &painter, const scene::View &view) const
+{
+    if (!notation_)
+        return;
+    const int from = glide_ ? std::min(frame_, glide_->to) : frame_;
+    // After L the play has no moves to draw.
+    if (from >= length_)
+        return;
+    const QList<scene::Mark> marks = reading(from + 1).MarksFrom(from);
+    if (!glide_)
+        scene::PaintMarks(painter, marks, view);
+    else
+        scene::PaintMarks(painter, marks, view, glide_->to > frame_ ? progress() : 1 - progress(), scene::AheadOpacity);
+}
+
+void Presentation::ToggleNotation()
+{
+    notation_ = !notation_;
+    emit changed();
 }
 
 int Presentation::CaptionFrame() const

@@ -50,7 +50,8 @@ void PaintPresented(QPainter &painter, QSize size, const Presentation &session)
         break;
     }
     const int frame = session.CaptionFrame();
-    ComposePicture(painter, size, session.CurrentPose(), frame, session.Store().Frames(frame).GetComment(), true);
+    ComposePicture(painter, size, session.CurrentPose(), frame, session.Store().Frames(frame).GetComment(), true,
+                   [&session](QPainter &p, const scene::View &view) { session.PaintNotation(p, view); });
     paintStrokes(painter, size, session.Strokes());
 }
 
