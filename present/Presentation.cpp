@@ -3,9 +3,8 @@
 #include "model/FrameStore.h"
 #include "scene/NotationPainter.h"
 #include "scene/PlayLength.h"
+#include "scene/PlayText.h"
 #include "scene/PlaybackClock.h"
-
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -19,19 +18,10 @@ constexpr int MaxDigits = 3;
 constexpr int TypedMilliseconds = 4000;
 constexpr int NoteMilliseconds = 6000;
 
-// The file's name without folder and extension; an unsaved play's is 作戦.
-QString TitleOf(const FrameStore &store)
-{
-    if (store.DataFileName == FrameStore::DefaultFileName)
-        return QStringLiteral("作戦");
-    const QString title = QFileInfo(store.DataFileName).completeBaseName();
-    return title.isEmpty() ? QStringLiteral("作戦") : title;
-}
-
 } // namespace
 
 Presentation::Presentation(const FrameStore &store, int startFrame, double secondsPerFrame, QObject *parent)
-    : QObject(parent), store_(store), title_(TitleOf(store)), length_(scene::PlayLength(store)),
+    : QObject(parent), store_(store), title_(scene::PlayTitle(store.DataFileName)), length_(scene::PlayLength(store)),
       frame_(std::clamp(startFrame, FrameStore::FirstFrame, FrameStore::LastFrame)),
       secondsPerFrame_(secondsPerFrame > 0 ? secondsPerFrame : 1)
 {
@@ -81,6 +71,18 @@ const scene::PlayReading &Presentation::reading(int last) const
     if (!reading_ || reading_->last() != upTo)
         reading_.emplace(store_, 1, upTo);
     return *reading_;
+}
+
+const scene::Composition &Presentation::CompositionAt(QSize size) const
+{
+    for (const scene::Composition &made : compositions_)
+        if (made.size() == size)
+            return made;
+    // A presenter's window resized again and again keeps a few.
+    if (compositions_.size() >= 4)
+        compositions_.pop_front();
+    return compositions_.emplace_back(scene::Composition::ForPlay(store_, FrameStore::FirstFrame, length_, size,
+                                                                  scene::Court::Auto, true, title_));
 }
 
 scene::Pose Presentation::CurrentPose() const

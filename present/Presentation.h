@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scene/Composition.h"
 #include "scene/PlayReading.h"
 #include "scene/Pose.h"
 #include "scene/View.h"
@@ -12,6 +13,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <list>
 #include <optional>
 
 class FrameStore;
@@ -46,6 +48,11 @@ public:
     std::optional<int> GlideTarget() const { return glide_ ? std::optional(glide_->to) : std::nullopt; }
     bool IsPlaying() const { return playing_; }
     Blank BlankScreen() const { return blank_; }
+    // The picture of the play at `size`, the exports' composition: the view
+    // of the court chosen for the whole play and captions that hold all its
+    // comments. Made once for each size (the team's screen, the presenter's
+    // pictures); the play does not change while it is presented.
+    const scene::Composition &CompositionAt(QSize size) const;
     // The markers as they stand now: during a glide on the paths playback
     // takes, the notation's.
     scene::Pose CurrentPose() const;
@@ -142,6 +149,7 @@ private:
     QColor pen_ = Red;
     bool notation_ = true;
     mutable std::optional<scene::PlayReading> reading_;
+    mutable std::list<scene::Composition> compositions_;   // a list: references stay valid
     QTimer timer_;
     QElapsedTimer started_;
     std::function<double()> clock_;

@@ -1,7 +1,7 @@
 #include "present/PresentingView.h"
 
-#include "export/Composer.h"
 #include "model/FrameStore.h"
+#include "scene/Composition.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -50,8 +50,10 @@ void PaintPresented(QPainter &painter, QSize size, const Presentation &session)
         break;
     }
     const int frame = session.CaptionFrame();
-    ComposePicture(painter, size, session.CurrentPose(), frame, session.Store().Frames(frame).GetComment(), true,
-                   [&session](QPainter &p, const scene::View &view) { session.PaintNotation(p, view); });
+    // The notation under the markers, as the exports draw it.
+    const scene::Overlays notation{[&session](QPainter &p, const scene::View &view) { session.PaintNotation(p, view); }, {}};
+    session.CompositionAt(size).paint(painter, {session.CurrentPose(), frame, session.Store().Frames(frame).GetComment()},
+                                      notation);
     paintStrokes(painter, size, session.Strokes());
 }
 

@@ -1,11 +1,11 @@
 #include "PresentFixture.h"
 
 #include "present/PresenterView.h"
-#include "export/Composer.h"
 #include "scene/Moment.h"
 #include "scene/Pose.h"
 
 #include <QMenuBar>
+#include <QPainter>
 #include <QScreen>
 #include <QWheelEvent>
 
@@ -410,10 +410,13 @@ void TestPresenting::a_switchesTheNotationOffAndOn()
     QVERIFY(!p.session().ShowsNotation());
     const QImage bare = p.picture();
     QVERIFY(bare != withMoves);
-    // Only the court changes: the moves from frame 1 to 2 are drawn over it.
-    const int courtWidth = int(std::ceil(LayoutFor(p.team()->size(), true).court.right())) + 1;
-    QCOMPARE(bare.copy(courtWidth, 0, bare.width() - courtWidth, bare.height()),
-             withMoves.copy(courtWidth, 0, bare.width() - courtWidth, bare.height()));
+    // Only the court changes: the moves from frame 1 to 2 are drawn on it.
+    const QRect court = p.session().CompositionAt(p.team()->size()).layout().view.deviceRect().toAlignedRect();
+    const auto outsideCourt = [&court](QImage image) {
+        QPainter(&image).fillRect(court, Qt::black);
+        return image;
+    };
+    QCOMPARE(outsideCourt(bare), outsideCourt(withMoves));
     p.key(Qt::Key_A);
     QCOMPARE(p.picture(), withMoves);
     // At the play's last frame there is no move to draw.
