@@ -27,8 +27,16 @@ if [ ${#missing[@]} -gt 0 ]; then
         apt-get update
         apt-get install -y "${missing[@]}"
     else
-        echo "Missing packages. Install them with:"
-        echo "  sudo apt-get install ${missing[*]}"
+        # A minimal Debian has no sudo, and a root password may be set:
+        # both ways, then this again.
+        install="apt-get update && apt-get install ${missing[*]}"
+        {
+            echo "Missing packages: ${missing[*]}"
+            echo "Install them as root, then run the same command again. With sudo:"
+            echo "  sudo sh -c '$install'"
+            echo "or with the root password:"
+            echo "  su -c '$install'"
+        } >&2
         exit 1
     fi
 fi
