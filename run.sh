@@ -6,6 +6,9 @@
 #   ./run.sh --test-setup    also install the test tools, then build only
 set -euo pipefail
 cd "$(dirname "$0")"
+# With an empty environment (env -i) the shell's own PATH is not exported,
+# and CMake, which finds its files through it, cannot start.
+printenv PATH >/dev/null || export PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
 
 packages=(cmake g++ make qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-ipafont-gothic
           pkg-config libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libgif-dev)
