@@ -373,6 +373,12 @@ void runEditing(const Counts &counts)
                   .arg(Describe(paste, "ms", 3))
                   .arg(paste.max, 0, 'f', 3)
                   .arg(verdict(paste.max < 100)));
+    const Summary longShown = Summarise(t.showLongMs);
+    PrintLine(QStringLiteral("showing a frame whose comment is 1 MiB on one line, with the window's repaint: %1 | "
+                             "worst %2 ms (target < 200 ms, %3)")
+                  .arg(Describe(longShown, "ms", 3))
+                  .arg(longShown.max, 0, 'f', 3)
+                  .arg(verdict(longShown.max < 200)));
     const Summary drag = Summarise(t.dragStepMs);
     const Summary recovery = Summarise(t.recoveryMs);
     PrintLine(QStringLiteral("recovery file write of a full play (at most once in 2 s): %1 | beside a drag step with "

@@ -338,6 +338,7 @@ void FormMAIN::createPlayMenu()
     connect(playback_, &Playback::finished, this, [this](int frame) {
         stopPlayback_->setEnabled(false);
         playbackFrame_ = 0;
+        motion_.reset();   // the play may change now
         MakeFrameCurrent(frame);
     });
     speed_ = SavedPlaybackSpeed();
@@ -379,6 +380,8 @@ void FormMAIN::createPlayMenu()
         loop_ = on;
         SavePlaybackLoop(on);
     });
+    present_ = addItem("Present", QStringLiteral("プレゼンテーション(&S)"), QKeySequence(Qt::Key_F11));
+    connect(present_, &QAction::triggered, this, &FormMAIN::StopPlayback);
 
     // Not in the menu: Esc stops a playback, and only then is it taken.
     stopPlayback_ = new QAction(this);
@@ -403,6 +406,7 @@ void FormMAIN::StartPlayback(bool fromStart)
     const int from = fromStart ? 1 : scene::PlaybackStart(store_.CurrentFrame, length);
     stopPlayback_->setEnabled(true);
     playbackFrame_ = 0;
+    motion_.emplace(store_, 1, std::max(length, from));
     playback_->Start({from, length, 1 / speed_, loop_}, screen() ? screen()->refreshRate() : 60);
 }
 
@@ -417,8 +421,11 @@ void FormMAIN::StopPlayback()
 void FormMAIN::ShowMoment(int frame, double t)
 {
     const ClassFrame &from = store_.Frames(frame);
-    const scene::Pose pose = t > 0 && frame < FrameStore::LastFrame ? scene::Between(from, store_.Frames(frame + 1), t)
-                                                                    : scene::PoseOf(from);
+    // The markers follow the notation's paths: on through a frame where
+    // they keep moving.
+    if (!motion_ || frame < motion_->first() || frame + 1 > motion_->last())
+        motion_.emplace(store_, 1, std::min(std::max(frame + 1, scene::PlayLength(store_)), int(FrameStore::LastFrame)));
+    const scene::Pose pose = t > 0 && frame < FrameStore::LastFrame ? motion_->At(frame, t) : scene::PoseOf(from);
     for (int i = 1; i <= 5; ++i) {
         for (Team team : {Team::Red, Team::Black}) {
             const bool red = team == Team::Red;
@@ -439,7 +446,7 @@ void FormMAIN::ShowMoment(int frame, double t)
         HScrollFrame->setValue(frame);
     }
     TextFrameNum->setText(QString::number(frame));
-    TextComments->setPlainText(CommentText::Shown(from.GetComment()));
+    TextComments->ShowComment(from.GetComment());
 }
 
 void FormMAIN::setTooltips()
@@ -500,7 +507,7 @@ void FormMAIN::RefreshFrameView()
     {
         // Runs TextComments_Change, which stores the text back into this frame.
         const QScopedValueRollback inRefresh(refreshing_, true);
-        TextComments->setPlainText(CommentText::Shown(f.GetComment()));
+        TextComments->ShowComment(f.GetComment());
     }
     for (int i = 1; i <= 5; ++i) {
         MarkerBox *red = PictureRED[i - 1];
@@ -518,6 +525,9 @@ void FormMAIN::RefreshFrameView()
 
 void FormMAIN::TextComments_Change()
 {
+    // A comment too long for the box shows only its beginning, which is not the frame's text.
+    if (!TextComments->ShowsWhole())
+        return;
     ClassFrame &f = store_.Frames(store_.CurrentFrame);
     const QString shown = CommentText::FromRaw(TextComments->document()->toRawText());
     // The box shows what the frame holds: keep the frame's own line breaks.

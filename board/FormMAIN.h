@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/History.h"
+#include "scene/PlayReading.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -59,6 +60,12 @@ public:
     // the board and fill it. Opening it stops a running playback.
     QMenu *ExportMenu() const { return exportMenu_; }
 
+    // The Play menu's last item, "プレゼンテーション" (F11), which the board
+    // only offers: presenting lies above the board. It stops a playback.
+    QAction *PresentAction() const { return present_; }
+    // Playback's pace, which presenting glides at too.
+    double SecondsPerFrame() const { return 1 / speed_; }
+
     // The background image that holds the court's circles and arcs.
     const QImage &Background() const { return background_; }
 
@@ -114,6 +121,7 @@ private:
     QAction *nCopy = nullptr;
     QAction *stopPlayback_ = nullptr;
     QMenu *exportMenu_ = nullptr;
+    QAction *present_ = nullptr;
     Playback *playback_ = nullptr;
     int playbackFrame_ = 0;       // the frame whose texts the panel shows during playback
     double speed_ = 1;            // frames a second
@@ -127,6 +135,8 @@ private:
     History::View view_{store_, [this](int frame) { MakeFrameCurrent(frame); }, [this] { showFileName(); }};
     // The play before a new play or a load replaces it, while the command runs.
     std::optional<History::PlaySnapshot> playBefore_;
+    // The play as playback reads it, made when a playback starts.
+    std::optional<scene::PlayReading> motion_;
     // After the history: it asks the history whether the play is saved, up
     // to its last write when the window goes.
     std::unique_ptr<Recovery> recovery_;

@@ -1,12 +1,12 @@
 #include "commands/Recovery.h"
 
 #include "datafile/DataFile.h"
+#include "files/OutputFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -80,17 +80,6 @@ State readState(const QString &path)
     return state;
 }
 
-QString writeAtomically(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return why;
-    }
-    return file.commit() ? QString() : file.errorString();
-}
-
 } // namespace
 
 Recovery::Recovery(const FrameStore &store, std::function<bool()> unsaved, QString folder, QObject *parent)
@@ -140,7 +129,7 @@ QString Recovery::writeState(bool unsaved) const
     QByteArray state = "unsaved=" + QByteArray(unsaved ? "1" : "0") + "\npid=" + QByteArray::number(pid) + "\nstarted=" +
                        startTimeOf(pid).value_or(QByteArray()) + "\nname=" + store_.DataFileName.toUtf8() + "\n";
     // A line break in a name would end the line early; it cannot be a path anyway.
-    return writeAtomically(StatePath(), state);
+    return ReplaceFile(StatePath(), state);
 }
 
 // The data first, then the state that points to it: a state file never says
@@ -153,7 +142,7 @@ QString Recovery::WriteNow()
         return why;
     if (!QDir().mkpath(folder_))
         return QStringLiteral("フォルダー「%1」を作成できません").arg(folder_);
-    if (QString why = writeAtomically(PlayPath(), bytes); !why.isEmpty())
+    if (QString why = ReplaceFile(PlayPath(), bytes); !why.isEmpty())
         return why;
     written_ = true;
     return writeState(unsaved_());

@@ -5,7 +5,7 @@
 #include "export/Timeline.h"
 #include "export/VideoWriter.h"
 #include "model/FrameStore.h"
-#include "scene/Moment.h"
+#include "scene/PlayReading.h"
 
 #include <QImage>
 #include <QPainter>
@@ -28,7 +28,8 @@ class PictureQueue {
 public:
     PictureQueue(const FrameStore &store, const ExportSettings &s, std::vector<Timeline::Moment> moments,
                  int workers, int ahead)
-        : store_(store), settings_(s), moments_(std::move(moments)), slots_(static_cast<size_t>(ahead)),
+        : store_(store), settings_(s), reading_(store, s.first, s.last), moments_(std::move(moments)),
+          slots_(static_cast<size_t>(ahead)),
           ready_(static_cast<size_t>(ahead), false)
     {
         for (int k = 0; k < workers; ++k)
@@ -50,6 +51,7 @@ public:
     PictureQueue &operator=(const PictureQueue &) = delete;
 
     // Picture n of the moments, n = 0, 1, 2, ... in turn; waits until drawn.
+    // Null when drawing it failed.
     QImage take(size_t n)
     {
         std::unique_lock lock(mutex_);
@@ -91,7 +93,13 @@ private:
                     spare_.pop_back();
                 }
             }
-            compose(moments_[n], picture);
+            // An exception must not leave its thread (that ends the program):
+            // the picture comes out null and the writer says why.
+            try {
+                compose(moments_[n], picture);
+            } catch (...) {
+                picture = QImage();
+            }
             {
                 const std::lock_guard lock(mutex_);
                 slots_[n % slots_.size()] = std::move(picture);
@@ -105,7 +113,7 @@ private:
     void compose(const Timeline::Moment &m, QImage &picture) const
     {
         const ClassFrame &from = store_.Frames(m.frame);
-        const scene::Pose pose = m.t > 0 ? scene::Between(from, store_.Frames(m.frame + 1), m.t) : scene::PoseOf(from);
+        const scene::Pose pose = reading_.At(m.frame, m.t);
         if (picture.isNull())
             picture = QImage(settings_.size, QImage::Format_RGB32);
         picture.fill(Qt::white);
@@ -115,6 +123,7 @@ private:
 
     const FrameStore &store_;
     const ExportSettings &settings_;
+    const scene::PlayReading reading_;   // the same paths as playback
     const std::vector<Timeline::Moment> moments_;
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -154,6 +163,8 @@ QString writeAll(const FrameStore &store, const ExportSettings &s, const QString
             queue.giveBack(std::move(picture));
             picture = queue.take(drawn++);
         }
+        if (picture.isNull())
+            return QStringLiteral("フレーム %1 の絵を描けませんでした（メモリーが足りないかもしれません）").arg(shown.frame);
         if (!writer.write(picture, &error))
             return error;
         if (progress && !progress(i + 1, timeline.count())) {

@@ -65,6 +65,8 @@ QString applyOptions(const QCommandLineParser &parser, const Options &o, Command
 {
     ExportSettings &s = line.settings;
     if (parser.isSet(o.frames)) {
+        if (s.format == Format::Picture)
+            return QStringLiteral("--frames は .png には使えません（--frame で 1 つのフレームを選びます）");
         const QStringList ends = parser.value(o.frames).split(u'-');
         if (ends.size() != 2 || !frameNumber(ends[0], s.first) || !frameNumber(ends[1], s.last) || s.first > s.last)
             return QStringLiteral("--frames には 1 から 255 までの A-B（A ≦ B）を指定してください: %1").arg(parser.value(o.frames));

@@ -4,6 +4,8 @@
 #include "export/CommandLine.h"
 #include "export/PictureWriter.h"
 #include "export/Storyboard.h"
+#include "files/OutputFile.h"
+#include "files/Signals.h"
 #include "model/FrameStore.h"
 #include "scene/PlayLength.h"
 
@@ -43,7 +45,16 @@ int RunExportCommand(const CommandLine &line, QTextStream &errors)
         settings.first = 1;
         settings.last = scene::PlayLength(store);
     }
-    if (const QString why = Export(store, settings, line.output, QFileInfo(line.play).fileName()); !why.isEmpty())
+    // A stop signal (files/Signals.h) cancels at the next picture, or fails
+    // the write it comes in; either way the output's temporary is gone.
+    bool cancelled = false;
+    const QString why = Export(store, settings, line.output, QFileInfo(line.play).fileName(), [&](int, int) {
+        cancelled = WritingStopped();
+        return !cancelled;
+    });
+    if (cancelled || (!why.isEmpty() && WritingStopped()))
+        return fail(OutputFile::StoppedText());
+    if (!why.isEmpty())
         return fail(why);
     return 0;
 }

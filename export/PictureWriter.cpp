@@ -1,12 +1,12 @@
 #include "export/PictureWriter.h"
 
 #include "export/Composer.h"
-#include "export/OutputMessages.h"
 #include "model/FrameStore.h"
+#include "files/OutputFile.h"
 #include "scene/Pose.h"
 
+#include <QBuffer>
 #include <QImageWriter>
-#include <QSaveFile>
 
 namespace {
 
@@ -22,18 +22,18 @@ QString WritePicture(const FrameStore &store, const ExportSettings &settings, co
     const QSize size = settings.size;
     if (size.width() <= 0 || size.height() <= 0 || size.width() > MaxSide || size.height() > MaxSide)
         return QStringLiteral("画像の大きさ %1×%2 は作れません。").arg(size.width()).arg(size.height());
-    if (QString problem = output::FolderProblem(path); !problem.isEmpty())
-        return problem;
 
     const ClassFrame &frame = store.Frames(settings.frame);
     const QImage image =
         ComposeImage(size, scene::PoseOf(frame), settings.frame, frame.GetComment(), settings.captions);
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return output::OpenFailure(path);
-    QImageWriter writer(&file, "png");
-    if (!writer.write(image) || !file.commit())
-        return output::WriteFailure(path);
-    return {};
+    // Encoded in memory, then written as one: a failed write is then the
+    // writer's one message, not also libpng's own line on standard error.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(image))
+        return QStringLiteral("画像を PNG にできませんでした（%1）").arg(writer.errorString());
+    return ReplaceFile(path, png);
 }

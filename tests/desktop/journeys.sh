@@ -358,3 +358,17 @@ shot playback-ended
 player_at red "${PB_X[4]}" $PB_Y 9 || fail "after the playback: $LAST_WHY"
 quit_program
 echo "PASS playback: F5 glided red 1 between its places and ended on frame 4, as the scroll bar shows it"
+
+# --- SIGTERM: the board keeps its recovery file, then quits -------------------
+# A comment typed and, before the two seconds after which the board keeps a
+# copy, SIGTERM (a logout, a shutdown): the board ends with status 1 through
+# its own loop, and the copy holds the comment.
+start_program "$KORVANTE"
+type_comment 'KEPT ON SIGTERM'
+kill -TERM "$PROGRAM_PID"
+status=0
+wait "$PROGRAM_PID" || status=$?
+[ "$status" = 1 ] || fail "after SIGTERM the board ended with status $status, not 1: $(tail -n 3 "$SCRATCH/program.log")"
+grep -lq 'KEPT ON SIGTERM' "$SCRATCH"/home/.local/share/korvante/*.txt 2>/dev/null \
+    || fail "after SIGTERM no recovery file holds the comment typed just before"
+echo "PASS SIGTERM: the board kept the comment typed just before in its recovery file and ended with status 1"

@@ -1,4 +1,4 @@
-#include "datafile/SystemError.h"
+#include "files/SystemError.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "datafile/SaveTarget.h"
+#include "files/Target.h"
 
-#include "datafile/SystemError.h"
+#include "files/SystemError.h"
 
 #include <QFile>
 #include <QList>
@@ -47,6 +47,11 @@ QByteArray linkTarget(const QByteArray &link, int &error)
     return target;
 }
 
+QByteArray folderOf(const QByteArray &path)
+{
+    return path.left(std::max<qsizetype>(path.lastIndexOf('/'), 1));
+}
+
 QString shown(const QByteArray &path)
 {
     return QFile::decodeName(path);
@@ -54,7 +59,7 @@ QString shown(const QByteArray &path)
 
 } // namespace
 
-QString ResolveSaveTarget(const QByteArray &path, QByteArray *target)
+QString ResolveTarget(const QByteArray &path, QByteArray *target)
 {
     if (path.contains('\0'))
         return QStringLiteral("ファイル名に NUL 文字があります");
@@ -87,7 +92,9 @@ QString ResolveSaveTarget(const QByteArray &path, QByteArray *target)
                 break;
             }
             if (error == ENOENT)
-                return QStringLiteral("保存先のフォルダーがありません");
+                return QStringLiteral("保存先のフォルダーがありません（%1）").arg(shown(folderOf(start)));
+            if (error == ENOTDIR)
+                return QStringLiteral("「%1」はフォルダーではありません").arg(shown(done));
             return SystemErrorText(error);
         }
         if (!S_ISLNK(st.st_mode)) {
@@ -96,7 +103,7 @@ QString ResolveSaveTarget(const QByteArray &path, QByteArray *target)
         }
         if (!mayFollow(done, st))
             return QStringLiteral("「%1」は、だれでも書き込める共有フォルダーに別のユーザーが置いたシンボリックリンクです。"
-                                  "リンク先のファイルを上書きしないよう、保存しませんでした")
+                                  "リンク先のファイルを上書きしないよう、書き込みませんでした")
                 .arg(shown(next));
         if (++links > MaxLinks)
             return SystemErrorText(ELOOP);
