@@ -1,13 +1,8 @@
-#include "board/FormMAIN.h"
-#include "export/CommandLine.h"
-#include "export/Export.h"
-#include "exportdialog/ExportCommands.h"
-#include "QuitSignals.h"
+#include "app/CommandLine.h"
+#include "app/Program.h"
+#include "app/QuitSignals.h"
 #include "files/OutputFile.h"
 #include "files/Signals.h"
-#include "model/FrameStore.h"
-#include "present/PresentationMode.h"
-#include "toolkit/QtDialogs.h"
 #include "toolkit/Translation.h"
 
 #include <QApplication>
@@ -24,18 +19,12 @@ int Board(int argc, char **argv, const QString &play)
     QApplication app(argc, argv);
     LoadJapaneseTranslation(app);
 
-    FrameStore store;   // the one play, for the whole run
-    QtDialogs dialogs;
-    FormMAIN form(store, dialogs);
-    dialogs.SetOwner(&form);
-    // After the window, so that it goes first: a running export is
-    // cancelled and waited for before the window closes down.
-    ExportCommands exports(form.ExportMenu(), store, dialogs, &form);
-    PresentationMode presenting(store, {&form, form.PresentAction(), [&form] { return form.SecondsPerFrame(); },
-                                        [&form](int frame) { form.MakeFrameCurrent(frame); }});
+    Program program;   // the one play and its window, for the whole run
+    FormMAIN &form = program.form;
+    ExportCommands &exports = program.exports;
     // SIGTERM or SIGHUP: out of every loop with status 1. Leaving this
     // function then cancels a running export (its temporary goes) and the
-    // window keeps the play's last changes in its recovery file.
+    // play keeps its last changes in its recovery file.
     bool exporting = false;
     QObject::connect(&exports, &ExportCommands::exportStarted, [&exporting] { exporting = true; });
     QObject::connect(&exports, &ExportCommands::exportEnded, [&exporting] { exporting = false; });

@@ -1,12 +1,12 @@
 #include "Child.h"
 
+#include "app/Program.h"
 #include "board/FormMAIN.h"
 #include "board/Playback.h"
 #include "export/Animation.h"
 #include "export/ExportSettings.h"
 #include "model/FrameStore.h"
 #include "Play.h"
-#include "toolkit/QtDialogs.h"
 #include "Sweep.h"
 #include "toolkit/Translation.h"
 
@@ -67,10 +67,9 @@ void reportAndQuit()
 int runBoard(QApplication &app, bool sweep)
 {
     LoadJapaneseTranslation(app);
-    FrameStore store;
-    QtDialogs dialogs;
-    FormMAIN form(store, dialogs);
-    dialogs.SetOwner(&form);
+    Program program;
+    FrameStore &store = program.play.Store();
+    FormMAIN &form = program.form;
     FirstPaint watcher([&] {
         if (sweep) {
             FillDistinctPlay(store);
@@ -121,10 +120,9 @@ private:
 int runPlayback(QApplication &app)
 {
     LoadJapaneseTranslation(app);
-    FrameStore store;
-    QtDialogs dialogs;
-    FormMAIN form(store, dialogs);
-    dialogs.SetOwner(&form);
+    Program program;
+    FrameStore &store = program.play.Store();
+    FormMAIN &form = program.form;
     QElapsedTimer clock;
     int ticks = 0;
     PaintCounter counter(ticks, form.centralWidget());
@@ -163,10 +161,9 @@ int runPlayback(QApplication &app)
 int runExport(QApplication &app, int frames)
 {
     LoadJapaneseTranslation(app);
-    FrameStore store;
-    QtDialogs dialogs;
-    FormMAIN form(store, dialogs);
-    dialogs.SetOwner(&form);
+    Program program;
+    FrameStore &store = program.play.Store();
+    FormMAIN &form = program.form;
     FirstPaint watcher([&] {
         FillDistinctPlay(store, frames);
         form.MakeFrameCurrent(1);

@@ -8,7 +8,6 @@
 #include "Play.h"
 #include "Stats.h"
 #include "Sweep.h"
-#include "toolkit/QtDialogs.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -6,7 +6,6 @@
 #include "PlaybackFrames.h"
 #include "model/FrameStore.h"
 #include "Play.h"
-#include "toolkit/QtDialogs.h"
 #include "SaveLoad.h"
 #include "Startup.h"
 #include "Stats.h"

@@ -5,6 +5,7 @@
 #include "export/Timeline.h"
 #include "export/VideoWriter.h"
 #include "model/FrameStore.h"
+#include "scene/NotationPainter.h"
 #include "scene/PlayReading.h"
 
 #include <QImage>
@@ -118,7 +119,12 @@ private:
             picture = QImage(settings_.size, QImage::Format_RGB32);
         picture.fill(Qt::white);
         QPainter painter(&picture);
-        ComposePicture(painter, settings_.size, pose, m.frame, from.GetComment(), settings_.captions);
+        // The way still ahead of each marker, faintly, with its symbol.
+        const CourtOverlay ahead = [&](QPainter &p, const scene::View &view) {
+            scene::PaintMarks(p, reading_.MarksFrom(m.frame), view, m.t, scene::AheadOpacity);
+        };
+        ComposePicture(painter, settings_.size, pose, m.frame, from.GetComment(), settings_.captions,
+                       settings_.arrows ? ahead : CourtOverlay());
     }
 
     const FrameStore &store_;

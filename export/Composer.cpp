@@ -48,13 +48,15 @@ QFont FrameNumberFont(int pictureHeight)
 }
 
 void ComposePicture(QPainter &painter, QSize size, const scene::Pose &pose, int frameNumber,
-                    const QString &comment, bool captions)
+                    const QString &comment, bool captions, const CourtOverlay &overlay)
 {
     const PictureLayout layout = LayoutFor(size, captions);
     painter.save();
     painter.setClipRect(QRect(QPoint(0, 0), size), Qt::IntersectClip);
     painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
     scene::PaintBoard(painter, pose, layout.view);
+    if (overlay)
+        overlay(painter, layout.view);
     if (captions && layout.caption.isValid()) {
         painter.setRenderHint(QPainter::TextAntialiasing);
         const QFont numberFont = FrameNumberFont(size.height());
@@ -70,11 +72,12 @@ void ComposePicture(QPainter &painter, QSize size, const scene::Pose &pose, int 
     painter.restore();
 }
 
-QImage ComposeImage(QSize size, const scene::Pose &pose, int frameNumber, const QString &comment, bool captions)
+QImage ComposeImage(QSize size, const scene::Pose &pose, int frameNumber, const QString &comment, bool captions,
+                    const CourtOverlay &overlay)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    ComposePicture(painter, size, pose, frameNumber, comment, captions);
+    ComposePicture(painter, size, pose, frameNumber, comment, captions, overlay);
     return image;
 }

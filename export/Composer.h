@@ -8,6 +8,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 class QPainter;
 
 // One picture of a play at any size, for the video, the GIF and the PNG:
@@ -32,12 +34,15 @@ inline constexpr double CaptionBandShare = 0.25;
 [[nodiscard]] QFont CommentFont(int pictureHeight);
 [[nodiscard]] QFont FrameNumberFont(int pictureHeight);
 
+// What is drawn over the board, through the court's view (the notation).
+using CourtOverlay = std::function<void(QPainter &, const scene::View &)>;
+
 // Paints the whole picture from the painter's origin over `size`: white,
-// the board for `pose`, and with `captions` the number and the comment.
-// Nothing is drawn outside `size`.
+// the board for `pose`, the overlay if any, and with `captions` the number
+// and the comment. Nothing is drawn outside `size`.
 void ComposePicture(QPainter &painter, QSize size, const scene::Pose &pose, int frameNumber,
-                    const QString &comment, bool captions);
+                    const QString &comment, bool captions, const CourtOverlay &overlay = {});
 
 // The same as an opaque (RGB32) image of `size`.
 [[nodiscard]] QImage ComposeImage(QSize size, const scene::Pose &pose, int frameNumber, const QString &comment,
-                                  bool captions);
+                                  bool captions, const CourtOverlay &overlay = {});

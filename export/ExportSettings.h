@@ -16,6 +16,7 @@ struct ExportSettings {
     int fps = 30;
     QSize size{1920, 1080};         // of the video, the GIF and the picture
     bool captions = true;           // the comment and the frame number
+    bool arrows = true;             // the notation of the moves
 
     static constexpr double MinSecondsPerFrame = 0.25;
     static constexpr double MaxSecondsPerFrame = 10.0;

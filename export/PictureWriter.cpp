@@ -3,7 +3,11 @@
 #include "export/Composer.h"
 #include "model/FrameStore.h"
 #include "files/OutputFile.h"
+#include "scene/NotationPainter.h"
+#include "scene/PlayReading.h"
 #include "scene/Pose.h"
+
+#include <algorithm>
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -24,8 +28,13 @@ QString WritePicture(const FrameStore &store, const ExportSettings &settings, co
         return QStringLiteral("画像の大きさ %1×%2 は作れません。").arg(size.width()).arg(size.height());
 
     const ClassFrame &frame = store.Frames(settings.frame);
-    const QImage image =
-        ComposeImage(size, scene::PoseOf(frame), settings.frame, frame.GetComment(), settings.captions);
+    // The frame's moves to the next, as the storyboard draws them.
+    const scene::PlayReading reading(store, 1, std::min(settings.frame + 2, int(FrameStore::LastFrame)));
+    const CourtOverlay moves = [&](QPainter &painter, const scene::View &view) {
+        scene::PaintMarks(painter, reading.MarksFrom(settings.frame), view);
+    };
+    const QImage image = ComposeImage(size, scene::PoseOf(frame), settings.frame, frame.GetComment(),
+                                      settings.captions, settings.arrows ? moves : CourtOverlay());
 
     // Encoded in memory, then written as one: a failed write is then the
     // writer's one message, not also libpng's own line on standard error.

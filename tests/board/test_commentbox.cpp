@@ -53,13 +53,13 @@ void TestCommentBox::paste_upToTheLimit_isTaken()
     if (taken) {
         QCOMPARE(b.current().GetComment(), QString(length, QLatin1Char('p')));
         QCOMPARE(b.dialogs.messages(), QStringList());
-        QCOMPARE(b.form.UndoHistory().count(), 1);
+        QCOMPARE(b.play.UndoHistory().count(), 1);
     } else {
         QCOMPARE(b.current().GetComment(), QStringLiteral("COMMENTS 1"));
         QCOMPARE(b.dialogs.messages(),
                  QStringList{QStringLiteral("コメントは 20000 文字までです。貼り付ける文章は %1 文字あるため、貼り付けませんでした。")
                                  .arg(length)});
-        QCOMPARE(b.form.UndoHistory().count(), 0);
+        QCOMPARE(b.play.UndoHistory().count(), 0);
     }
 }
 
@@ -210,7 +210,7 @@ void TestCommentBox::unholdable_isRefusedWithItsName()
     bring(b, How(how), text);
     QCOMPARE(b.comments()->toPlainText(), QStringLiteral("COMMENTS 1"));
     QCOMPARE(b.current().GetComment(), QStringLiteral("COMMENTS 1"));
-    QCOMPARE(b.form.UndoHistory().count(), 0);
+    QCOMPARE(b.play.UndoHistory().count(), 0);
     QCOMPARE(b.dialogs.messages(),
              QStringList{named + QStringLiteral(" は、データファイル（コードページ 932、Shift-JIS）に保存できない文字です。") + did});
 
@@ -246,7 +246,7 @@ void TestCommentBox::longCommentFromAFile_showsItsBeginning_andIsSavedWhole()
     QTest::keyClick(b.window(), 'x');
     QTest::keyClick(b.window(), Qt::Key_Backspace);
     QCOMPARE(b.current().GetComment(), comment);
-    QCOMPARE(b.form.UndoHistory().count(), 1);   // the load
+    QCOMPARE(b.play.UndoHistory().count(), 1);   // the load
 
     // Another frame is edited as ever; back on frame 3 nothing changed.
     b.scrollBar()->setValue(4);

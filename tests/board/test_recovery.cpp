@@ -164,7 +164,7 @@ void TestRecovery::killedRun_isRestoredByCtrlR_asOneStep()
     QCOMPARE(b.store.CurrentFrame, 1);
     QCOMPARE(b.comments()->toPlainText(), QStringLiteral("COMMENTS 1 kept"));
     QCOMPARE(b.store.DataFileName, QStringLiteral("デフォルト"));
-    QCOMPARE(b.form.UndoHistory().count(), 1);
+    QCOMPARE(b.play.UndoHistory().count(), 1);
     // The earlier run's pair is gone; this run's own holds the play now.
     QVERIFY(!QFile::exists(statePath(pid)));
     QVERIFY(says(statePath(QCoreApplication::applicationPid()), "unsaved=1"));
@@ -261,7 +261,7 @@ void TestRecovery::damagedFile_givesTheLoadsMessage_andChangesNothing()
              qPrintable(b.dialogs.messages().first()));
     QVERIFY(History::PlaySnapshot::Take(b.store).frames == before.frames);
     QCOMPARE(b.store.DataFileName, QStringLiteral("デフォルト"));
-    QCOMPARE(b.form.UndoHistory().count(), 0);
+    QCOMPARE(b.play.UndoHistory().count(), 0);
     QVERIFY(QFile::exists(damaged));
 }
 

@@ -50,7 +50,7 @@ void TestPresenting::enterAndLeave_playUnchangedAndFrameReachedShown()
 {
     PresentFixture p;
     const QByteArray before = savedBytes(p.store);
-    const int undoIndex = p.form.UndoHistory().index();
+    const int undoIndex = p.play.UndoHistory().index();
     p.start(2);
     QVERIFY(p.team()->isVisible());
     QVERIFY(p.team()->isFullScreen());
@@ -73,8 +73,8 @@ void TestPresenting::enterAndLeave_playUnchangedAndFrameReachedShown()
     QCOMPARE(p.red(1)->Top(), 4400);
     // The play is as it was: the same save, no step to undo.
     QCOMPARE(savedBytes(p.store), before);
-    QCOMPARE(p.form.UndoHistory().index(), undoIndex);
-    QVERIFY(p.form.UndoHistory().isClean());
+    QCOMPARE(p.play.UndoHistory().index(), undoIndex);
+    QVERIFY(p.play.UndoHistory().isClean());
 }
 
 void TestPresenting::enterAndLeave_stopsAPlaybackAndNeedsNoUndo()

@@ -24,3 +24,9 @@ CommandLine ParseCommandLine(const QStringList &arguments);
 
 // What --help prints.
 QString CommandLineHelp();
+
+// What the program does for `korvante --export`: reads the play, writes the
+// output, and on failure says why in one line on `errors`. The exit code:
+// 0 when the output is complete, otherwise 1.
+class QTextStream;
+int RunExportCommand(const CommandLine &line, QTextStream &errors);

@@ -1,6 +1,6 @@
-#include "commands/FileCommands.h"
+#include "document/FileCommands.h"
 
-#include "datafile/DataFile.h"
+#include "document/Play.h"
 
 #include <utility>
 
@@ -22,8 +22,8 @@ QString withTxtExtension(const QString &path)
 
 } // namespace
 
-FileCommands::FileCommands(FrameStore &store, Dialogs &dialogs, Board board, QString startFolder)
-    : store_(store), dialogs_(dialogs), board_(std::move(board)), startFolder_(std::move(startFolder))
+FileCommands::FileCommands(Play &play, Dialogs &dialogs, QString startFolder)
+    : play_(play), dialogs_(dialogs), startFolder_(std::move(startFolder))
 {
 }
 
@@ -35,12 +35,7 @@ void FileCommands::New()
         return;
     if (dialogs_.AskYesNo(QStringLiteral("現在のデータを保存しますか ?")) && Save() == SaveOutcome::Failed)
         return;
-    if (board_.replacingPlay)
-        board_.replacingPlay();
-    store_.RenewFrames();
-    store_.DataFileName = FrameStore::DefaultFileName;
-    board_.showFileName();
-    board_.makeFrame1Current();
+    play_.New();
 }
 
 void FileCommands::Load()
@@ -55,17 +50,8 @@ void FileCommands::Load()
 
 void FileCommands::LoadFile(const QString &path)
 {
-    if (board_.replacingPlay)
-        board_.replacingPlay();
-    const QString previous = store_.DataFileName;
-    store_.DataFileName = path;
-    if (const QString why = ReadDataFile(store_); !why.isEmpty()) {
-        store_.DataFileName = previous;
+    if (const QString why = play_.Load(path); !why.isEmpty())
         dialogs_.ShowMessage(why);
-        return;
-    }
-    board_.showFileName();
-    board_.makeFrame1Current();
 }
 
 FileCommands::SaveOutcome FileCommands::Save()
@@ -73,13 +59,9 @@ FileCommands::SaveOutcome FileCommands::Save()
     const std::optional<QString> chosen = dialogs_.SaveFileName(startFolder_, Filter);
     if (!chosen)
         return SaveOutcome::Cancelled;
-    const QString previous = store_.DataFileName;
-    store_.DataFileName = withTxtExtension(*chosen);
-    if (const QString why = WriteDataFile(store_); !why.isEmpty()) {
-        store_.DataFileName = previous;
+    if (const QString why = play_.Save(withTxtExtension(*chosen)); !why.isEmpty()) {
         dialogs_.ShowMessage(why);
         return SaveOutcome::Failed;
     }
-    board_.showFileName();
     return SaveOutcome::Saved;
 }

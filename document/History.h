@@ -8,18 +8,19 @@
 #include <functional>
 #include <vector>
 
-// The board's undo history: one command per step the coach takes. Every
+// The play's undo history: one command per step the coach takes. Every
 // edit is written into the frame store the moment it is made (a drag step,
 // a typed character), so a command is pushed with its edit already done and
 // its first redo() does nothing; later undo() and redo() change the store and
 // show the frame in which the step was made.
 namespace History {
 
-// What the steps need of the window.
-struct View {
+// What the steps need of the play document: its store, and how it tells
+// its views what an undo or a redo changed.
+struct Document {
     FrameStore &store;
-    std::function<void(int frame)> showFrame;   // made current, drawn by RefreshFrameView
-    std::function<void()> showFileName;         // the file name label shows DataFileName
+    std::function<void(int frame)> showFrame;   // views make `frame` current
+    std::function<void()> showFileName;         // DataFileName changed
 };
 
 enum class Kind { Red, Black, Ball };
@@ -31,6 +32,7 @@ struct Spot {
 };
 
 Spot PositionOf(const ClassFrame &frame, Kind kind, int index);
+void PutPosition(ClassFrame &frame, Kind kind, int index, Spot spot);
 
 // Frames 1 to 255 as a whole (frame 1's names with them) and DataFileName:
 // what a new play, a load or a restore replaces. The texts are shared with
@@ -47,7 +49,7 @@ struct PlaySnapshot {
 // that leaves the already-made edit alone.
 class Step : public QUndoCommand {
 public:
-    Step(View &view, int frame, const QString &text) : QUndoCommand(text), view_(view), frame_(frame) {}
+    Step(Document &document, int frame, const QString &text) : QUndoCommand(text), document_(document), frame_(frame) {}
 
     void undo() final;
     void redo() final;
@@ -55,7 +57,7 @@ public:
 
 protected:
     virtual void apply(bool after) = 0;
-    View &view_;
+    Document &document_;
 
 private:
     int frame_;
@@ -67,7 +69,7 @@ private:
 class MoveStep : public Step {
 public:
     static constexpr int Id = 1;
-    MoveStep(View &view, int frame, int drag, Kind kind, int index, Spot before, Spot after);
+    MoveStep(Document &document, int frame, int drag, Kind kind, int index, Spot before, Spot after);
     int id() const override { return Id; }
     bool mergeWith(const QUndoCommand *other) override;
 
@@ -83,7 +85,7 @@ private:
 // One click on a number label.
 class TurnStep : public Step {
 public:
-    TurnStep(View &view, int frame, Kind kind, int index, std::int16_t before, std::int16_t after);
+    TurnStep(Document &document, int frame, Kind kind, int index, std::int16_t before, std::int16_t after);
 
 private:
     void apply(bool after) override;
@@ -98,7 +100,7 @@ private:
 class CommentStep : public Step {
 public:
     static constexpr int Id = 2;
-    CommentStep(View &view, int frame, int run, QString before, QString after);
+    CommentStep(Document &document, int frame, int run, QString before, QString after);
     int id() const override { return Id; }
     bool mergeWith(const QUndoCommand *other) override;
 
@@ -112,7 +114,7 @@ private:
 // An Edit menu command: the whole target frame before and after.
 class FrameStep : public Step {
 public:
-    FrameStep(View &view, int frame, const QString &text, ClassFrame before, ClassFrame after);
+    FrameStep(Document &document, int frame, const QString &text, ClassFrame before, ClassFrame after);
 
 private:
     void apply(bool after) override;
@@ -124,7 +126,7 @@ private:
 // board shows frame 1.
 class PlayStep : public Step {
 public:
-    PlayStep(View &view, const QString &text, PlaySnapshot before, PlaySnapshot after);
+    PlayStep(Document &document, const QString &text, PlaySnapshot before, PlaySnapshot after);
 
 private:
     void apply(bool after) override;

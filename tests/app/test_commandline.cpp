@@ -1,4 +1,4 @@
-#include "export/CommandLine.h"
+#include "app/CommandLine.h"
 
 #include <QtTest>
 
@@ -12,6 +12,8 @@ private slots:
     void export_takesItsSettings();
     void badArguments_areRefusedInOneLine_data();
     void badArguments_areRefusedInOneLine();
+    void noArrows_isTakenByEveryFormat_data();
+    void noArrows_isTakenByEveryFormat();
 };
 
 using Action = CommandLine::Action;
@@ -143,6 +145,24 @@ void TestCommandLine::badArguments_areRefusedInOneLine()
     QCOMPARE(int(line.action), int(Action::Error));
     QVERIFY2(line.error.contains(why), qPrintable(line.error));
     QVERIFY(!line.error.contains(u'\n'));
+}
+
+void TestCommandLine::noArrows_isTakenByEveryFormat_data()
+{
+    QTest::addColumn<QString>("output");
+    for (const char *output : {"a.mp4", "a.gif", "a.png", "a.pdf"})
+        QTest::newRow(output) << QString::fromLatin1(output);
+}
+
+void TestCommandLine::noArrows_isTakenByEveryFormat()
+{
+    QFETCH(QString, output);
+    const CommandLine drawn = ParseCommandLine({"--export", output, "p.txt"});
+    QVERIFY2(drawn.action == Action::Export, qPrintable(drawn.error));
+    QVERIFY(drawn.settings.arrows);
+    const CommandLine plain = ParseCommandLine({"--export", output, "--no-arrows", "p.txt"});
+    QVERIFY2(plain.action == Action::Export, qPrintable(plain.error));
+    QVERIFY(!plain.settings.arrows);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -1,7 +1,16 @@
-#include "export/CommandLine.h"
+#include "app/CommandLine.h"
+
+#include "datafile/DataFile.h"
+#include "export/Export.h"
+#include "files/OutputFile.h"
+#include "files/Signals.h"
+#include "model/FrameStore.h"
+#include "scene/PlayLength.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QTextStream>
 
 namespace {
 
@@ -20,12 +29,13 @@ struct Options {
     QCommandLineOption size{QStringLiteral("size"),
                             QStringLiteral("画像の大きさ（既定: 動画と .png は 1920x1080、GIF は 825x690）。"), QStringLiteral("WxH")};
     QCommandLineOption noCaptions{QStringLiteral("no-captions"), QStringLiteral("コメントとフレーム番号を描きません。")};
+    QCommandLineOption noArrows{QStringLiteral("no-arrows"), QStringLiteral("動き（矢印、スクリーン、手渡し、シュート）を描きません。")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("この説明を表示します。")};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("版を表示します。")};
 
     void addTo(QCommandLineParser &parser) const
     {
-        parser.addOptions({exportTo, frames, frame, seconds, fps, size, noCaptions, help, version});
+        parser.addOptions({exportTo, frames, frame, seconds, fps, size, noCaptions, noArrows, help, version});
         parser.addPositionalArgument(QStringLiteral("PLAY"), QStringLiteral("開くプレーのファイル。"));
     }
 };
@@ -119,6 +129,8 @@ QString applyOptions(const QCommandLineParser &parser, const Options &o, Command
             return QStringLiteral("--no-captions は動画と GIF の書き出しにだけ使えます");
         s.captions = false;
     }
+    if (parser.isSet(o.noArrows))
+        s.arrows = false;
     return {};
 }
 
@@ -178,4 +190,36 @@ QString CommandLineHelp()
                                                     "PLAY を開いて作戦ボードを起動するか、--export で書き出します。"));
     o.addTo(parser);
     return parser.helpText();
+}
+
+int RunExportCommand(const CommandLine &line, QTextStream &errors)
+{
+    const auto fail = [&errors](QString why) {
+        // One line: the reader's and the writers' messages may hold breaks.
+        why.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(u'\n', u' ');
+        errors << "korvante: " << why << Qt::endl;
+        return 1;
+    };
+    FrameStore store;
+    store.CreateFrames();
+    store.DataFileName = line.play;
+    if (const QString why = ReadDataFile(store); !why.isEmpty())
+        return fail(why);
+    ExportSettings settings = line.settings;
+    if (!line.framesGiven) {
+        settings.first = 1;
+        settings.last = scene::PlayLength(store);
+    }
+    // A stop signal (files/Signals.h) cancels at the next picture, or fails
+    // the write it comes in; either way the output's temporary is gone.
+    bool cancelled = false;
+    const QString why = Export(store, settings, line.output, QFileInfo(line.play).fileName(), [&](int, int) {
+        cancelled = WritingStopped();
+        return !cancelled;
+    });
+    if (cancelled || (!why.isEmpty() && WritingStopped()))
+        return fail(OutputFile::StoppedText());
+    if (!why.isEmpty())
+        return fail(why);
+    return 0;
 }

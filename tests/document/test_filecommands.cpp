@@ -1,5 +1,6 @@
 #include "datafile/DataFile.h"
-#include "commands/FileCommands.h"
+#include "document/FileCommands.h"
+#include "document/Play.h"
 #include "PlayFixtures.h"
 #include "ScriptedDialogs.h"
 
@@ -13,25 +14,21 @@ const QString NewQuestion = QStringLiteral("新規にデータを作成します
 const QString SaveQuestion = QStringLiteral("現在のデータを保存しますか ?");
 const QString Filter = QStringLiteral("TEXT File(*.txt)");
 
-// A store with a play in it, the scripted dialogs and the window's side of
-// the commands, which records what the commands asked of it.
+// A play document with a play in it, its recovery file in the test's own
+// folder, the scripted dialogs, and what the document told its views.
 struct Session {
     QTemporaryDir dir;
-    FrameStore store;
+    Play play{dir.filePath(QStringLiteral("recovery"))};
+    FrameStore &store = play.Store();
     ScriptedDialogs dialogs;
     QStringList labels;
     int frame1Calls = 0;
-    FileCommands commands{store, dialogs,
-                          {[this] { labels << QStringLiteral("ファイル名：") + store.DataFileName; },
-                           [this] {
-                               store.CurrentFrame = 1;
-                               ++frame1Calls;
-                           }},
-                          dir.path()};
+    FileCommands commands{play, dialogs, dir.path()};
 
     Session()
     {
-        store.CreateFrames();
+        QObject::connect(&play, &Play::fileNameChanged, [this] { labels << QStringLiteral("ファイル名：") + store.DataFileName; });
+        QObject::connect(&play, &Play::showFrame, [this](int frame) { frame1Calls += frame == 1; });
         fillVariedPlay(store);
         store.CurrentFrame = 200;
     }

@@ -1,4 +1,4 @@
-#include "board/History.h"
+#include "document/History.h"
 
 #include <utility>
 
@@ -17,7 +17,7 @@ Spot PositionOf(const ClassFrame &frame, Kind kind, int index)
     return {frame.GetBall_x(), frame.GetBall_y()};
 }
 
-static void putPosition(ClassFrame &frame, Kind kind, int index, Spot spot)
+void PutPosition(ClassFrame &frame, Kind kind, int index, Spot spot)
 {
     switch (kind) {
     case Kind::Red:
@@ -55,7 +55,7 @@ void PlaySnapshot::Put(FrameStore &store) const
 void Step::undo()
 {
     apply(false);
-    view_.showFrame(frame_);
+    document_.showFrame(frame_);
 }
 
 void Step::redo()
@@ -63,11 +63,11 @@ void Step::redo()
     if (std::exchange(done_, false))
         return;
     apply(true);
-    view_.showFrame(frame_);
+    document_.showFrame(frame_);
 }
 
-MoveStep::MoveStep(View &view, int frame, int drag, Kind kind, int index, Spot before, Spot after)
-    : Step(view, frame, QStringLiteral("移動")), drag_(drag), kind_(kind), index_(index), before_(before), after_(after)
+MoveStep::MoveStep(Document &document, int frame, int drag, Kind kind, int index, Spot before, Spot after)
+    : Step(document, frame, QStringLiteral("移動")), drag_(drag), kind_(kind), index_(index), before_(before), after_(after)
 {
 }
 
@@ -84,25 +84,25 @@ bool MoveStep::mergeWith(const QUndoCommand *other)
 
 void MoveStep::apply(bool after)
 {
-    putPosition(view_.store.Frames(frame()), kind_, index_, after ? after_ : before_);
+    PutPosition(document_.store.Frames(frame()), kind_, index_, after ? after_ : before_);
 }
 
-TurnStep::TurnStep(View &view, int frame, Kind kind, int index, std::int16_t before, std::int16_t after)
-    : Step(view, frame, QStringLiteral("向き")), kind_(kind), index_(index), before_(before), after_(after)
+TurnStep::TurnStep(Document &document, int frame, Kind kind, int index, std::int16_t before, std::int16_t after)
+    : Step(document, frame, QStringLiteral("向き")), kind_(kind), index_(index), before_(before), after_(after)
 {
 }
 
 void TurnStep::apply(bool after)
 {
-    ClassFrame &f = view_.store.Frames(frame());
+    ClassFrame &f = document_.store.Frames(frame());
     if (kind_ == Kind::Red)
         f.PutRED_rot(index_, after ? after_ : before_);
     else
         f.PutBLK_rot(index_, after ? after_ : before_);
 }
 
-CommentStep::CommentStep(View &view, int frame, int run, QString before, QString after)
-    : Step(view, frame, QStringLiteral("コメント")), run_(run), before_(std::move(before)), after_(std::move(after))
+CommentStep::CommentStep(Document &document, int frame, int run, QString before, QString after)
+    : Step(document, frame, QStringLiteral("コメント")), run_(run), before_(std::move(before)), after_(std::move(after))
 {
 }
 
@@ -118,28 +118,28 @@ bool CommentStep::mergeWith(const QUndoCommand *other)
 
 void CommentStep::apply(bool after)
 {
-    view_.store.Frames(frame()).PutComment(after ? after_ : before_);
+    document_.store.Frames(frame()).PutComment(after ? after_ : before_);
 }
 
-FrameStep::FrameStep(View &view, int frame, const QString &text, ClassFrame before, ClassFrame after)
-    : Step(view, frame, text), before_(std::move(before)), after_(std::move(after))
+FrameStep::FrameStep(Document &document, int frame, const QString &text, ClassFrame before, ClassFrame after)
+    : Step(document, frame, text), before_(std::move(before)), after_(std::move(after))
 {
 }
 
 void FrameStep::apply(bool after)
 {
-    view_.store.Frames(frame()) = after ? after_ : before_;
+    document_.store.Frames(frame()) = after ? after_ : before_;
 }
 
-PlayStep::PlayStep(View &view, const QString &text, PlaySnapshot before, PlaySnapshot after)
-    : Step(view, FrameStore::FirstFrame, text), before_(std::move(before)), after_(std::move(after))
+PlayStep::PlayStep(Document &document, const QString &text, PlaySnapshot before, PlaySnapshot after)
+    : Step(document, FrameStore::FirstFrame, text), before_(std::move(before)), after_(std::move(after))
 {
 }
 
 void PlayStep::apply(bool after)
 {
-    (after ? after_ : before_).Put(view_.store);
-    view_.showFileName();
+    (after ? after_ : before_).Put(document_.store);
+    document_.showFileName();
 }
 
 } // namespace History
