@@ -1,6 +1,6 @@
 #include "export/Storyboard.h"
 
-#include "export/Caption.h"
+#include "scene/Caption.h"
 #include "files/OutputFile.h"
 #include "model/FrameStore.h"
 #include "scene/BoardScene.h"

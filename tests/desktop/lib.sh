@@ -4,8 +4,10 @@
 
 # Screenshots and the files written are kept in $ARTIFACTS (emptied here) for
 # a look after a failure; the rest lives in $SCRATCH, removed at exit.
-SCREEN_W=1280
-SCREEN_H=1024
+SCREEN_W=${SCREEN_W:-1280}
+SCREEN_H=${SCREEN_H:-1024}
+# WIDTHxHEIGHT of a second X screen (:n.1), when a test wants one.
+SECOND_SCREEN=${SECOND_SCREEN:-}
 POLL_TIMEOUT=${POLL_TIMEOUT:-20}   # seconds; CI machines are loaded
 
 # The client area is 825 x 690 pixels, below the menu bar.
@@ -61,7 +63,7 @@ done
 start_x() {
     local fdfile="$SCRATCH/display" log="$SCRATCH/xvfb.log"
     : >"$fdfile"
-    Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp -noreset 3>"$fdfile" >"$log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" ${SECOND_SCREEN:+-screen 1 "${SECOND_SCREEN}x24"} -nolisten tcp -noreset 3>"$fdfile" >"$log" 2>&1 &
     XVFB_PID=$!
     PIDS+=("$XVFB_PID")
     local deadline=$((SECONDS + POLL_TIMEOUT))
@@ -140,14 +142,21 @@ window_title() {
     printf "${bytes//0x/\\x}"
 }
 
-# wait_window TITLE_REGEX: prints the id of the visible window of the
+# window_named TITLE_REGEX: prints the id of a visible window of the
 # program whose title matches (an extended regex, matched byte by byte).
+window_named() {
+    local id
+    for id in $(program_windows); do
+        window_title "$id" | LC_ALL=C grep -qE -e "$1" && { echo "$id"; return 0; }
+    done
+    return 1
+}
+
+# wait_window TITLE_REGEX: window_named, once such a window is there.
 wait_window() {
-    local deadline=$((SECONDS + POLL_TIMEOUT)) id
+    local deadline=$((SECONDS + POLL_TIMEOUT))
     while :; do
-        for id in $(program_windows); do
-            window_title "$id" | LC_ALL=C grep -qE -e "$1" && { echo "$id"; return 0; }
-        done
+        window_named "$1" && return 0
         program_alive || return 1
         [ $SECONDS -lt $deadline ] || return 1
         sleep 0.1

@@ -2,12 +2,13 @@
 #include "PlayBuilder.h"
 
 #include "export/Animation.h"
-#include "export/Composer.h"
 #include "export/Timeline.h"
 #include "model/FrameStore.h"
+#include "scene/Composition.h"
+#include "scene/PictureMarkers.h"
+#include "scene/PictureScene.h"
 #include "scene/NotationPainter.h"
 #include "scene/PlayReading.h"
-#include "scene/Pose.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -130,13 +131,18 @@ void TestAnimation::video_atAHold_showsTheFrame()
     const QString still = dir.filePath("still.png");
     QVERIFY(!run(find("ffmpeg"), {"-v", "error", "-ss", "2.5", "-i", path, "-frames:v", "1", still}).isNull());
     const QImage decoded(still);
-    const QImage expected = ComposeImage({1280, 720}, scene::PoseOf(store.Frames(3)), 3, store.Frames(3).GetComment(), true);
+    const scene::Composition composition =
+        scene::Composition::ForPlay(store, 1, 3, {1280, 720}, scene::Court::Auto, true, QString());
+    const QImage expected = composition.image(scene::FrameOf(store, 3));
     QCOMPARE(decoded.size(), expected.size());
     QVERIFY2(meanDifference(decoded, expected) < 2, qPrintable(QString::number(meanDifference(decoded, expected))));
-    // Black 4 stands where frame 3 puts it, not where frame 2 did.
-    const PictureLayout layout = LayoutFor({1280, 720}, true);
-    const QPointF centre = layout.view.toDevice(scene::BoardPixels(800 + 180, store.Frames(3).GetBLK_y(4) + 180));
-    const QRgb there = decoded.pixel(centre.toPoint() + QPoint(-3, 3));
+    // Black 4 stands where frame 3 puts it, not where frame 2 did: its
+    // disc beside the number, off the white digits.
+    const scene::PlacedMarker black4 =
+        scene::PlaceMarker(composition.layout().view, scene::PoseOf(store.Frames(3)), 8);
+    QVERIFY(!black4.away);
+    const double r = scene::PlayerRadius * composition.layout().view.scale;
+    const QRgb there = decoded.pixel((black4.centre + QPointF(-0.8 * r, 0)).toPoint());
     QVERIFY2(qRed(there) < 60 && qGreen(there) < 60 && qBlue(there) < 60, qPrintable(QString::number(there, 16)));
 }
 
@@ -171,10 +177,14 @@ void TestAnimation::video_midwayThroughAMove_showsTheWayAheadFaintly()
     const scene::PlayReading reading(store, 1, s.last);
     const scene::Pose pose = reading.At(3, 0.5);
     const QString comment = store.Frames(3).GetComment();
-    const QImage plain = ComposeImage({1280, 720}, pose, 3, comment, true);
-    const QImage ahead = ComposeImage({1280, 720}, pose, 3, comment, true, [&](QPainter &p, const scene::View &v) {
+    const scene::Composition composition =
+        scene::Composition::ForPlay(store, 1, s.last, {1280, 720}, scene::Court::Auto, true, QString());
+    const QImage plain = composition.image({pose, 3, comment});
+    scene::Overlays overlays;
+    overlays.underMarkers = [&](QPainter &p, const scene::View &v) {
         scene::PaintMarks(p, reading.MarksFrom(3), v, 0.5, scene::AheadOpacity);
-    });
+    };
+    const QImage ahead = composition.image({pose, 3, comment}, overlays);
     QVERIFY(plain != ahead);
     const double toPlain = meanDifference(decoded, plain);
     const double toAhead = meanDifference(decoded, ahead);

@@ -1,8 +1,7 @@
-#include "export/Composer.h"
 #include "export/PictureWriter.h"
 
 #include "model/FrameStore.h"
-#include "scene/Pose.h"
+#include "scene/Composition.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,9 +80,7 @@ void TestPictureWriter::picture_isTheComposedFrame()
 
     QImage written(path, "PNG");
     QCOMPARE(written.size(), size);
-    const ClassFrame &frame = store.Frames(4);
-    QCOMPARE(written.convertToFormat(QImage::Format_RGB32),
-             ComposeImage(size, scene::PoseOf(frame), 4, frame.GetComment(), captions));
+    QCOMPARE(written.convertToFormat(QImage::Format_RGB32), PictureOf(store, pictureOf(4, size, captions, false)));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("作戦.png")});
 }
 
@@ -97,7 +94,10 @@ void TestPictureWriter::arrows_drawTheMovesToTheNextFrameOverTheCourtOnly()
     QCOMPARE(WritePicture(store, pictureOf(4, size, true, false), dir.filePath("off.png")), QString());
     const QImage on = QImage(dir.filePath("on.png"), "PNG").convertToFormat(QImage::Format_RGB32);
     const QImage off = QImage(dir.filePath("off.png"), "PNG").convertToFormat(QImage::Format_RGB32);
-    const QRect court = LayoutFor(size, true).court.toAlignedRect();
+    const QRect court = scene::Composition::ForPlay(store, 4, 4, size, scene::Court::Auto, true, QString())
+                            .layout()
+                            .view.deviceRect()
+                            .toAlignedRect();
     int changed = 0;
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x)
