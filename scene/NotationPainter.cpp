@@ -242,6 +242,37 @@ void PaintMarks(QPainter &painter, const QList<Mark> &marks, const View &view, d
     painter.restore();
 }
 
+void PaintGhost(QPainter &painter, const Pose &pose, const View &view)
+{
+    constexpr double GhostOpacity = 0.3;
+    constexpr double Radius = PlayerCentre / TwipsPerPixel - 0.5;
+    constexpr double BallRadius = BallCentre / TwipsPerPixel - 3;
+    painter.save();
+    painter.setClipRect(view.deviceRect(), Qt::IntersectClip);
+    painter.setTransform(view.transform(), true);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(painter.opacity() * GhostOpacity);
+    const auto player = [&](const PlayerPose &p, const QColor &team) {
+        const QPointF centre = BoardPixels(p.x + PlayerCentre, p.y + PlayerCentre);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(team);
+        painter.drawEllipse(centre, Radius, Radius);
+        if (p.angle) {
+            const double a = *p.angle * M_PI / 180;
+            painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::FlatCap));
+            painter.drawLine(centre, centre + QPointF(std::sin(a), -std::cos(a)) * (Radius - 1));
+        }
+    };
+    for (int i = 0; i < 5; ++i) {
+        player(pose.red[i], RedTeam);
+        player(pose.black[i], BlackTeam);
+    }
+    painter.setPen(QPen(BallBrown, 2.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(BoardPixels(pose.ball.x + BallCentre, pose.ball.y + BallCentre), BallRadius, BallRadius);
+    painter.restore();
+}
+
 QList<Symbol> SymbolsUsed(const QList<Mark> &marks)
 {
     QList<Symbol> used;
