@@ -53,6 +53,7 @@ Menus::Menus(FormMAIN &window, Play &play, Dialogs &dialogs)
 {
     createFileMenu();
     createEditMenu();
+    createViewMenu();
     createPlayMenu();
     createHelpMenu();
 }
@@ -163,6 +164,34 @@ void Menus::editNames()
     NamesDialog dialog(PlayNames::Of(play_.Store().Frames(FrameStore::FirstFrame)), dialogs_, &window_);
     if (dialog.exec() == QDialog::Accepted)
         play_.SetNames(dialog.Names());
+}
+
+// What the board shows besides the play, each a check item kept in the
+// settings and off until the coach asks: nothing of it reaches the file or
+// an export.
+void Menus::createViewMenu()
+{
+    QMenu *view = window_.menuBar()->addMenu(QStringLiteral("表示(&V)"));
+    view->setObjectName(QStringLiteral("View"));
+    const auto addToggle = [this, view](const char *name, const QString &caption, Qt::Key key, const QString &setting,
+                                        void (FormMAIN::*show)(bool)) {
+        QAction *action = view->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(QKeySequence(key));
+        shortcuts_.append(action->shortcut());
+        action->setCheckable(true);
+        const bool on = UserSettings::Text(setting) == QLatin1String("1");
+        action->setChecked(on);
+        (window_.*show)(on);
+        connect(action, &QAction::toggled, this, [this, setting, show](bool checked) {
+            (window_.*show)(checked);
+            UserSettings::SetText(setting, checked ? QStringLiteral("1") : QStringLiteral("0"));
+        });
+    };
+    addToggle("ShowMoves", QStringLiteral("動きを表示(&A)"), Qt::Key_F6, QStringLiteral("View/Moves"),
+              &FormMAIN::SetShowMoves);
+    addToggle("ShowPreviousFrame", QStringLiteral("前のフレームを表示(&G)"), Qt::Key_F7,
+              QStringLiteral("View/PreviousFrame"), &FormMAIN::SetShowPreviousFrame);
 }
 
 void Menus::createPlayMenu()
