@@ -4,7 +4,6 @@
 #include "model/FrameStore.h"
 #include "scene/Composition.h"
 #include "scene/NotationPainter.h"
-#include "scene/PlayLength.h"
 #include "scene/PlayReading.h"
 
 #include <algorithm>
@@ -22,11 +21,10 @@ constexpr int MaxSide = 16384;
 QImage PictureOf(const FrameStore &store, const ExportSettings &settings)
 {
     const scene::Composition composition = scene::Composition::ForPlay(
-        store, settings.frame, settings.frame, settings.size, settings.court, settings.captions, settings.title);
-    // The frame's moves to the next, as the storyboard draws them; the play's
-    // last frame has none (the frames after it are no part of the play).
-    const int end = std::max(scene::PlayLength(store), settings.frame);
-    const scene::PlayReading reading(store, 1, std::min({settings.frame + 2, end, int(FrameStore::LastFrame)}));
+        store, settings.frame, settings.frame, settings.size, settings.court, settings.captions, settings.title,
+        settings.names);
+    // The frame's moves to the next, as the storyboard draws them.
+    const scene::PlayReading reading(store, 1, std::min(settings.frame + 2, int(FrameStore::LastFrame)));
     scene::Overlays overlays;
     if (settings.arrows)
         overlays.underMarkers = [&](QPainter &painter, const scene::View &view) {

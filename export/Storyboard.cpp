@@ -4,6 +4,7 @@
 #include "files/OutputFile.h"
 #include "model/FrameStore.h"
 #include "scene/BoardScene.h"
+#include "scene/MarkerNames.h"
 #include "scene/NotationPainter.h"
 #include "scene/PlayReading.h"
 #include "scene/Pose.h"
@@ -121,12 +122,13 @@ void paintLegend(QPainter &painter, const QRectF &box, double dpi, const QList<L
 }
 
 void paintPanel(QPainter &painter, const QRectF &panel, double dpi, const ClassFrame &frame, int frameNumber,
-                const QList<scene::Mark> &marks)
+                const QList<scene::Mark> &marks, const scene::MarkerNames &names)
 {
     const QRectF court = PanelCourt(panel, dpi);
     const scene::View view = scene::FitInto(scene::CourtRegion, court);
     scene::PaintBoard(painter, scene::PoseOf(frame), view);
     scene::PaintMarks(painter, marks, view);
+    scene::PaintMarkerNames(painter, view, scene::PoseOf(frame), names);
     painter.save();
     painter.setPen(QPen(QColor(160, 160, 160), mm(0.2, dpi)));
     painter.setBrush(Qt::NoBrush);
@@ -195,6 +197,45 @@ int StoryboardPages(int frames)
     return (frames + PanelsPerPage - 1) / PanelsPerPage;
 }
 
+int StoryboardPageCount(const FrameStore &, const ExportSettings &settings)
+{
+    return StoryboardPages(settings.last - settings.first + 1);
+}
+
+bool PaintStoryboard(QPdfWriter &writer, QPainter &painter, const FrameStore &store, const ExportSettings &settings,
+                     const QString &title, StoryboardNumbering numbering, const std::function<bool(int, int)> &step)
+{
+    const double dpi = writer.resolution();
+    const scene::PlayReading reading(store, settings.first, settings.last);
+    const QList<LegendItem> legend = settings.arrows && numbering.legend ? legendOf(reading) : QList<LegendItem>();
+    const scene::MarkerNames names = settings.names ? scene::NamesOf(store) : scene::MarkerNames{};
+    const auto paper = [&writer] { return QSizeF(writer.width(), writer.height()); };
+    const int total = settings.last - settings.first + 1;
+    const int pages = StoryboardPages(total);
+    StoryboardPage page;
+    for (int done = 0; done < total; ++done) {
+        const int index = done % PanelsPerPage;
+        if (index == 0) {
+            if (done > 0 || numbering.newPageFirst) {
+                writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+                writer.newPage();
+            }
+            const StoryboardPage plain = StoryboardPageLayout(paper(), dpi);
+            page = done == 0 ? StoryboardPageLayout(paper(), dpi, legendRows(legend, plain.title.width(), dpi)) : plain;
+            paintPageFrame(painter, page, dpi, title, numbering.first + done / PanelsPerPage,
+                           numbering.total > 0 ? numbering.total : pages);
+            if (done == 0 && !legend.isEmpty())
+                paintLegend(painter, page.legend, dpi, legend);
+        }
+        const int number = settings.first + done;
+        paintPanel(painter, page.panels[index], dpi, store.Frames(number), number,
+                   settings.arrows ? reading.MarksFrom(number) : QList<scene::Mark>(), names);
+        if (step && !step(done + 1, total))
+            return false;
+    }
+    return true;
+}
+
 QString WriteStoryboard(const FrameStore &store, const ExportSettings &settings, const QString &path,
                         const QString &title, std::function<bool(int done, int total)> progress)
 {
@@ -203,49 +244,41 @@ QString WriteStoryboard(const FrameStore &store, const ExportSettings &settings,
         return QStringLiteral("フレーム %1〜%2 は書き出せません（1〜255、始めが終わり以下）。")
             .arg(settings.first)
             .arg(settings.last);
+    return WritePdf(path, title, [&](QPdfWriter &writer, QPainter &painter, const std::function<bool()> &writing) {
+        return PaintStoryboard(writer, painter, store, settings, title, {}, [&](int done, int total) {
+            // A full disk: no use drawing the rest.
+            return writing() && (!progress || progress(done, total));
+        });
+    });
+}
+
+QString WritePdf(const QString &path, const QString &title, const PdfPainting &paint)
+{
     // Without a commit the temporary file is removed when `file` goes.
     OutputFile file;
     if (const QString why = file.Open(path); !why.isEmpty())
         return why;
-
     QPdfWriter writer(file.Device());
-    writer.setResolution(Resolution);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-    writer.setTitle(title);
-    writer.setCreator(QStringLiteral("KORVANTE %1").arg(QCoreApplication::applicationVersion()).trimmed());
-
+    SetUpStoryboardWriter(writer, title);
     QPainter painter;
     if (!painter.begin(&writer))
         return file.Failure().isEmpty() ? QStringLiteral("PDF を書き始められませんでした") : file.Failure();
-    const double dpi = writer.resolution();
-    const QSizeF paper(writer.width(), writer.height());
-    const scene::PlayReading reading(store, settings.first, settings.last);
-    const QList<LegendItem> legend = settings.arrows ? legendOf(reading) : QList<LegendItem>();
-    const StoryboardPage plain = StoryboardPageLayout(paper, dpi);
-    const StoryboardPage first = StoryboardPageLayout(paper, dpi, legendRows(legend, plain.title.width(), dpi));
-    const int total = settings.last - settings.first + 1;
-    const int pages = StoryboardPages(total);
-    for (int done = 0; done < total; ++done) {
-        const int index = done % PanelsPerPage;
-        const StoryboardPage &page = done < PanelsPerPage ? first : plain;
-        if (index == 0) {
-            if (done > 0)
-                writer.newPage();
-            paintPageFrame(painter, page, dpi, title, done / PanelsPerPage + 1, pages);
-            if (done == 0 && !legend.isEmpty())
-                paintLegend(painter, page.legend, dpi, legend);
-        }
-        const int number = settings.first + done;
-        paintPanel(painter, page.panels[index], dpi, store.Frames(number), number,
-                   settings.arrows ? reading.MarksFrom(number) : QList<scene::Mark>());
-        if (!file.Failure().isEmpty())
-            return file.Failure();   // a full disk: no use drawing the rest
-        if (progress && !progress(done + 1, total)) {
-            painter.end();
-            return {};
-        }
+    const bool complete = paint(writer, painter, [&file] { return file.Failure().isEmpty(); });
+    if (!file.Failure().isEmpty())
+        return file.Failure();
+    if (!complete) {
+        painter.end();
+        return {};
     }
     if (!painter.end() && file.Failure().isEmpty())
         return QStringLiteral("PDF を書き終えられませんでした");
     return file.Commit();
+}
+
+void SetUpStoryboardWriter(QPdfWriter &writer, const QString &title)
+{
+    writer.setResolution(Resolution);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("KORVANTE %1").arg(QCoreApplication::applicationVersion()).trimmed());
 }

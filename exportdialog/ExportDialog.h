@@ -31,4 +31,5 @@ private:
     QComboBox *fps_ = nullptr;
     QCheckBox *captions_ = nullptr;
     QCheckBox *arrows_ = nullptr;
+    QCheckBox *names_ = nullptr;
 };

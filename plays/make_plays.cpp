@@ -4,8 +4,9 @@
 //
 // Red attacks the top basket, black defends it. A frame is written as the
 // places of the ten players' centres, the ball's holder (or the ball's own
-// place) and a comment; frames after the last stay the starting line-up, as
-// in a play a coach builds from a new play.
+// place) and a comment; the frames after the last hold its places again
+// with a new frame's comment, so that the play ends there (a sweep past it
+// shows the last places, and the last frame draws no move to the bench).
 #include "datafile/DataFile.h"
 #include "model/FrameStore.h"
 
@@ -197,6 +198,12 @@ bool Play::write(const QDir &dir) const
     store.RenewFrames();
     for (std::size_t n = 0; n < frames_.size(); ++n)
         place(store.Frames(static_cast<int>(n) + 1), frames_[n]);
+    const int last = static_cast<int>(frames_.size());
+    for (int n = last + 1; n <= FrameStore::LastFrame; ++n) {
+        const QString comment = store.Frames(n).GetComment();
+        store.CopyFrame(last, n);
+        store.Frames(n).PutComment(comment);
+    }
     for (int i = 0; i < redNames_.size(); ++i)
         store.Frames(1).PutRED_name(i + 1, redNames_[i]);
     // Line 1 of the file holds the play's own name, not a path of this machine.

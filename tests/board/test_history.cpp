@@ -283,7 +283,12 @@ void TestHistory::menuItems_endTheEditMenu_andFollowTheHistory()
     QMenu *edit = b.form.menuBar()->findChild<QMenu *>(QStringLiteral("Edit"));
     QVERIFY(edit);
     const QList<QAction *> items = edit->actions();
-    QCOMPARE(items.size(), 6);
+    // The additions come after the undo items.
+    QCOMPARE(items.size(), 10);
+    QVERIFY(items[6]->isSeparator());
+    QCOMPARE(items[7]->objectName(), QStringLiteral("Mirror"));
+    QCOMPARE(items[8]->objectName(), QStringLiteral("OtherHalf"));
+    QCOMPARE(items[9]->objectName(), QStringLiteral("Names"));
     QCOMPARE(items[0]->objectName(), QStringLiteral("pCopy"));
     QCOMPARE(items[2]->objectName(), QStringLiteral("Cls"));
     QVERIFY(items[3]->isSeparator());
