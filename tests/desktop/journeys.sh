@@ -358,10 +358,11 @@ poll "Ctrl+C in the comment box cleared frame 1" red4_home
 xdotool key ctrl+z
 poll "Ctrl+Z in the comment box brought frame 1 back" red4_moved
 # Written within two seconds of the last change, marked unsaved.
-STATE="$SCRATCH/home/.local/share/korvante/play-$PROGRAM_PID.state"
+# Its name adds a random part to the pid.
+STATE_GLOB="$SCRATCH/home/.local/share/korvante/play-$PROGRAM_PID-*.state"
 deadline=$((SECONDS + POLL_TIMEOUT))
-until [ -f "$STATE" ] && grep -qx 'unsaved=1' "$STATE"; do
-    [ $SECONDS -lt $deadline ] || fail "no recovery file marked unsaved at $STATE"
+until STATE=$(ls $STATE_GLOB 2>/dev/null | head -n 1) && [ -f "$STATE" ] && grep -qx 'unsaved=1' "$STATE"; do
+    [ $SECONDS -lt $deadline ] || fail "no recovery file marked unsaved at $STATE_GLOB"
     sleep 0.2
 done
 sleep 2.5   # past the last write's two seconds
