@@ -6,6 +6,7 @@
 #include "files/Signals.h"
 #include "model/FrameStore.h"
 #include "scene/PlayLength.h"
+#include "scene/PlayText.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -28,13 +29,19 @@ struct Options {
                            QStringLiteral("N")};
     QCommandLineOption size{QStringLiteral("size"),
                             QStringLiteral("画像の大きさ（既定: 動画と .png は 1920x1080、GIF は 825x690）。"), QStringLiteral("WxH")};
-    QCommandLineOption noCaptions{QStringLiteral("no-captions"), QStringLiteral("コメントとフレーム番号を描きません。")};
+    QCommandLineOption noCaptions{QStringLiteral("no-captions"), QStringLiteral("題名、フレーム番号とコメントを描きません。")};
+    QCommandLineOption court{QStringLiteral("court"),
+                             QStringLiteral("コートの見せ方: auto（既定: 半面で収まれば半面、横長の絵ならコートを横に）、full、landscape、top、bottom。"),
+                             QStringLiteral("VIEW")};
+    QCommandLineOption title{QStringLiteral("title"), QStringLiteral("題名（既定: プレーのファイル名から拡張子を除いたもの）。"),
+                             QStringLiteral("TEXT")};
+    QCommandLineOption noArrows{QStringLiteral("no-arrows"), QStringLiteral("動き（矢印、スクリーン、手渡し、シュート）を描きません。")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("この説明を表示します。")};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("版を表示します。")};
 
     void addTo(QCommandLineParser &parser) const
     {
-        parser.addOptions({exportTo, frames, frame, seconds, fps, size, noCaptions, help, version});
+        parser.addOptions({exportTo, frames, frame, seconds, fps, size, noCaptions, noArrows, court, title, help, version});
         parser.addPositionalArgument(QStringLiteral("PLAY"), QStringLiteral("開くプレーのファイル。"));
     }
 };
@@ -124,10 +131,23 @@ QString applyOptions(const QCommandLineParser &parser, const Options &o, Command
         s.size = {*w, *h};
     }
     if (parser.isSet(o.noCaptions)) {
-        if (s.format == Format::Picture || s.format == Format::Storyboard)
-            return QStringLiteral("--no-captions は動画と GIF の書き出しにだけ使えます");
+        if (s.format == Format::Storyboard)
+            return QStringLiteral("--no-captions は動画、GIF、.png と .svg の書き出しにだけ使えます");
         s.captions = false;
     }
+    if (parser.isSet(o.court)) {
+        const std::optional<scene::Court> court = scene::CourtNamed(parser.value(o.court));
+        if (!court)
+            return QStringLiteral("--court には auto、full、landscape、top、bottom のどれかを指定してください: %1").arg(parser.value(o.court));
+        s.court = *court;
+    }
+    if (parser.isSet(o.title)) {
+        // One line: a title is printed on one or two lines at most.
+        s.title = parser.value(o.title).simplified();
+        line.titleGiven = true;
+    }
+    if (parser.isSet(o.noArrows))
+        s.arrows = false;
     return {};
 }
 
@@ -159,7 +179,8 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     CommandLine line;
     line.play = plays.value(0);
     const bool exportOnly = parser.isSet(o.frames) || parser.isSet(o.frame) || parser.isSet(o.seconds)
-        || parser.isSet(o.fps) || parser.isSet(o.size) || parser.isSet(o.noCaptions);
+        || parser.isSet(o.fps) || parser.isSet(o.size) || parser.isSet(o.noCaptions) || parser.isSet(o.court)
+        || parser.isSet(o.title);
     if (!parser.isSet(o.exportTo)) {
         if (exportOnly)
             return failure(QStringLiteral("書き出しのオプションは --export OUTPUT と一緒に使ってください"));
@@ -210,7 +231,8 @@ int RunExportCommand(const CommandLine &line, QTextStream &errors)
     // A stop signal (files/Signals.h) cancels at the next picture, or fails
     // the write it comes in; either way the output's temporary is gone.
     bool cancelled = false;
-    const QString why = Export(store, settings, line.output, QFileInfo(line.play).fileName(), [&](int, int) {
+    const QString title = line.titleGiven ? settings.title : scene::PlayTitle(line.play);
+    const QString why = Export(store, settings, line.output, title, [&](int, int) {
         cancelled = WritingStopped();
         return !cancelled;
     });

@@ -16,6 +16,7 @@ struct CommandLine {
     QString output;          // Export: the file to write
     ExportSettings settings; // Export: all but the frames' default
     bool framesGiven = false;// false: the frames are 1 to the play's length
+    bool titleGiven = false; // false: the title is the play file's name
     QString error;           // Error: one line, in Japanese
 };
 

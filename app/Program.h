@@ -16,7 +16,7 @@ struct Program {
     // After the window, so that it goes first: a running export is
     // cancelled and waited for before the window closes down.
     ExportCommands exports{form.ExportMenu(), play, dialogs, &form};
-    PresentationMode presenting{play.Store(), {&form, form.PresentAction(), [this] { return form.SecondsPerFrame(); },
+    PresentationMode presenting{play, {&form, form.PresentAction(), [this] { return form.SecondsPerFrame(); },
                                                [this](int frame) { form.MakeFrameCurrent(frame); }}};
 
     Program() { dialogs.SetOwner(&form); }

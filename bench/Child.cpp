@@ -7,6 +7,7 @@
 #include "export/ExportSettings.h"
 #include "model/FrameStore.h"
 #include "Play.h"
+#include "PresentBench.h"
 #include "Sweep.h"
 #include "toolkit/Translation.h"
 
@@ -210,6 +211,11 @@ int runBare(QApplication &app)
 
 } // namespace
 
+long PeakResidentKb()
+{
+    return peakResidentKb();
+}
+
 int RunChild(int argc, char **argv, const char *mode)
 {
     QApplication app(argc, argv);
@@ -221,6 +227,8 @@ int RunChild(int argc, char **argv, const char *mode)
         return runBare(app);
     if (std::strcmp(mode, "board-playback") == 0)
         return runPlayback(app);
+    if (std::strcmp(mode, "present-playback") == 0)
+        return RunPresentingChild(app);
     if (std::strcmp(mode, "board-export") == 0)
         return runExport(app, 255);
     if (std::strcmp(mode, "board-export-quick") == 0)

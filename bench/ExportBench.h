@@ -19,7 +19,7 @@ struct AnimationRuns {
 // `runs` exports of settings' frames of `store` by WriteAnimation, each
 // followed by its floor: the same writer (VideoWriter or GifWriter) with the
 // same settings, opened, fed the same number of pictures and finished, the
-// pictures being ComposeImage of the same moments drawn before the clock
+// pictures being the composition of the same moments drawn before the clock
 // runs (a hold's pictures are one picture shared). In a temporary folder.
 AnimationRuns MeasureAnimation(const FrameStore &store, const ExportSettings &settings, int runs);
 

@@ -4,6 +4,7 @@
 #include "export/Storyboard.h"
 #include "board/FormMAIN.h"
 #include "PlaybackFrames.h"
+#include "PresentBench.h"
 #include "model/FrameStore.h"
 #include "Play.h"
 #include "SaveLoad.h"
@@ -31,7 +32,7 @@ struct Counts {
     int exportRuns = 3;
     const char *exportChild = "board-export";
     // With --only GROUP: only that group's rows (startup, sweep, playback,
-    // files, exports, memory); the start-up runs, which the memory rows
+    // present, files, exports, memory); the start-up runs, which the memory rows
     // compare with, then run only twice unless asked for.
     const char *only = nullptr;
     bool wants(const char *group) const { return !only || std::strcmp(only, group) == 0; }
@@ -220,17 +221,9 @@ void runPlaybackOnScreen(const QByteArray &display)
                       .arg(run.ok ? "ok" : "not ok", QString::fromStdString(run.rest)));
         return;
     }
-    const double fps = presented / seconds;
-    PrintLine(QStringLiteral("playback presented (xvfb; the F5 action, 11 frames at 1x, every marker moving): %1 "
-                             "moments painted in %2 s = %3 per second | the screen's refresh rate %4 Hz | ratio %5 "
-                             "(target >= 0.9, %6); %7 timer ticks (%8 per second), %9 paint events of the central "
-                             "widget")
-                  .arg(presented)
-                  .arg(seconds, 0, 'f', 2)
-                  .arg(fps, 0, 'f', 1)
-                  .arg(refresh, 0, 'f', 1)
-                  .arg(fps / refresh, 0, 'f', 2)
-                  .arg(verdict(fps >= 0.9 * refresh))
+    PrintLine(QStringLiteral("playback presented (xvfb; the F5 action, 11 frames at 1x, every marker moving): %1; "
+                             "%2 timer ticks (%3 per second), %4 paint events of the central widget")
+                  .arg(DescribePresented(presented, seconds, refresh))
                   .arg(ticks)
                   .arg(ticks / seconds, 0, 'f', 1)
                   .arg(paints));
@@ -421,6 +414,16 @@ int runAll(int argc, char **argv, const Counts &counts)
         runSweep(counts);
     if (counts.wants("playback"))
         runPlaybackFrames(counts);
+    if (counts.wants("present")) {
+        RunPresentingFrames(counts.playbackPasses);
+        if (counts.xvfb) {
+            XvfbServer tv;
+            if (const QString why = tv.Start("1920x1080x24"); !why.isEmpty())
+                PrintLine(QStringLiteral("presenting presented (xvfb): skipped, %1").arg(why));
+            else
+                RunPresentingOnScreen(tv.Display());
+        }
+    }
     if (counts.wants("files")) {
         runSaveLoad(counts);
         runEditing(counts);

@@ -77,6 +77,11 @@ FormMAIN::FormMAIN(Play &play, Dialogs &dialogs, QWidget *parent)
         motion_.reset();   // the play may change now
         MakeFrameCurrent(frame);
     });
+    // The recovery file says once when it cannot keep the copy, and once when it can again.
+    connect(&play_.RecoveryFile(), &Recovery::keepingFailed, this,
+            [this](const QString &why) { dialogs_.ShowMessage(Recovery::FailedMessage(why)); });
+    connect(&play_.RecoveryFile(), &Recovery::keepingResumed, this,
+            [this] { dialogs_.ShowMessage(Recovery::ResumedMessage()); });
     createControls();
     menus_ = new Menus(*this, play_, dialogs_);
     resize(Twips::ToPixels(ClientArea::WidthTwips), Twips::ToPixels(ClientArea::HeightTwips) + menuBar()->sizeHint().height());

@@ -185,13 +185,6 @@ void Menus::FrameShown(int frame)
 
 void Menus::restoreEarlier()
 {
-    if (!play_.CanRestore()) {
-        restore_->setEnabled(false);
-        return;
-    }
-    if (const QString why = play_.Restore(); !why.isEmpty()) {
-        dialogs_.ShowMessage(why);
-        return;
-    }
+    files_.Restore();
     restore_->setEnabled(play_.CanRestore());
 }

@@ -65,3 +65,14 @@ FileCommands::SaveOutcome FileCommands::Save()
     }
     return SaveOutcome::Saved;
 }
+
+void FileCommands::Restore()
+{
+    const Play::Restored restored = play_.Restore();
+    if (!restored.damaged.isEmpty() && dialogs_.AskYesNo(Recovery::DamagedQuestion(restored.damaged)))
+        for (const Recovery::Damaged &damaged : restored.damaged)
+            Recovery::Remove(damaged.copy);
+    if (restored.copy)
+        if (const QString older = Recovery::OlderNote(*restored.copy); !older.isEmpty())
+            dialogs_.ShowMessage(older);
+}

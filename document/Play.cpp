@@ -115,21 +115,20 @@ bool Play::CanRestore() const
     return recovery_->FindEarlier().has_value();
 }
 
-QString Play::Restore()
+Play::Restored Play::Restore()
 {
-    const std::optional<Recovery::Earlier> earlier = recovery_->FindEarlier();
-    if (!earlier)
-        return {};
+    Restored result;
     FrameStore restored;
     restored.CreateFrames();
-    if (QString why = Recovery::Read(*earlier, restored); !why.isEmpty())
-        return why;
+    result.copy = recovery_->NewestReadable(restored, result.damaged);
+    if (!result.copy)
+        return result;
     PlaySnapshot before = PlaySnapshot::Take(store_);
     PlaySnapshot::Take(restored).Put(store_);
     replaced(QStringLiteral("復元"), std::move(before), false);
     if (recovery_->WriteNow().isEmpty())
-        Recovery::Remove(*earlier);
-    return {};
+        Recovery::Remove(*result.copy);
+    return result;
 }
 
 // A new play, a load or a restore went through: one step, the views on frame 1.

@@ -58,10 +58,13 @@ public:
     [[nodiscard]] QString Save(const QString &path);
     // Whether a run that is gone left an unsaved play.
     [[nodiscard]] bool CanRestore() const;
-    // That play replaces this one as one step, and is kept in this run's
-    // recovery file before the earlier file goes. Empty when it was restored
-    // or there was none, else why not (the play as it was).
-    [[nodiscard]] QString Restore();
+    struct Restored {
+        std::optional<Recovery::Earlier> copy;   // the copy that is the play now
+        QList<Recovery::Damaged> damaged;        // newer ones that do not read
+    };
+    // The newest such play that reads replaces this one as one step, and is
+    // kept in this run's recovery file before the earlier file goes.
+    Restored Restore();
 
 signals:
     // An Edit command, an undo, a redo, a new play, a load or a restore

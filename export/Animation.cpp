@@ -1,10 +1,11 @@
 #include "export/Animation.h"
 
-#include "export/Composer.h"
 #include "export/GifWriter.h"
 #include "export/Timeline.h"
 #include "export/VideoWriter.h"
 #include "model/FrameStore.h"
+#include "scene/Composition.h"
+#include "scene/NotationPainter.h"
 #include "scene/PlayReading.h"
 
 #include <QImage>
@@ -26,9 +27,10 @@ namespace {
 // the play, and the allocator never has to find room for one anew.
 class PictureQueue {
 public:
-    PictureQueue(const FrameStore &store, const ExportSettings &s, std::vector<Timeline::Moment> moments,
-                 int workers, int ahead)
-        : store_(store), settings_(s), reading_(store, s.first, s.last), moments_(std::move(moments)),
+    PictureQueue(const FrameStore &store, const ExportSettings &s, const scene::Composition &composition,
+                 std::vector<Timeline::Moment> moments, int workers, int ahead)
+        : store_(store), composition_(composition), reading_(store, s.first, s.last), arrows_(s.arrows),
+          moments_(std::move(moments)),
           slots_(static_cast<size_t>(ahead)),
           ready_(static_cast<size_t>(ahead), false)
     {
@@ -109,21 +111,28 @@ private:
         }
     }
 
-    // What ComposeImage draws, into `picture` (made when it is null).
+    // What the composition draws, into `picture` (made when it is null).
     void compose(const Timeline::Moment &m, QImage &picture) const
     {
         const ClassFrame &from = store_.Frames(m.frame);
         const scene::Pose pose = reading_.At(m.frame, m.t);
         if (picture.isNull())
-            picture = QImage(settings_.size, QImage::Format_RGB32);
+            picture = QImage(composition_.size(), QImage::Format_RGB32);
         picture.fill(Qt::white);
         QPainter painter(&picture);
-        ComposePicture(painter, settings_.size, pose, m.frame, from.GetComment(), settings_.captions);
+        // The way still ahead of each marker, faintly, with its symbol.
+        scene::Overlays overlays;
+        if (arrows_)
+            overlays.underMarkers = [&](QPainter &p, const scene::View &view) {
+                scene::PaintMarks(p, reading_.MarksFrom(m.frame), view, m.t, scene::AheadOpacity);
+            };
+        composition_.paint(painter, {pose, m.frame, from.GetComment()}, overlays);
     }
 
     const FrameStore &store_;
-    const ExportSettings &settings_;
+    const scene::Composition &composition_;
     const scene::PlayReading reading_;   // the same paths as playback
+    const bool arrows_;
     const std::vector<Timeline::Moment> moments_;
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -153,7 +162,9 @@ QString writeAll(const FrameStore &store, const ExportSettings &s, const QString
         return error;
     // Two threads draw while this one encodes: drawing a picture with its
     // caption takes about as long as encoding it.
-    PictureQueue queue(store, s, moments, 2, 2);
+    const scene::Composition composition =
+        scene::Composition::ForPlay(store, s.first, s.last, s.size, s.court, s.captions, s.title);
+    PictureQueue queue(store, s, composition, moments, 2, 2);
     size_t drawn = 0;
     Timeline::Moment shown = moments.front();
     QImage picture = queue.take(drawn++);

@@ -4,9 +4,11 @@
 #include "export/Storyboard.h"
 #include "model/FrameStore.h"
 
-QString Export(const FrameStore &store, const ExportSettings &settings, const QString &path, const QString &title,
+QString Export(const FrameStore &store, const ExportSettings &asked, const QString &path, const QString &title,
                const ExportProgress &progress)
 {
+    ExportSettings settings = asked;
+    settings.title = title;
     switch (settings.format) {
     case ExportSettings::Format::Video:
     case ExportSettings::Format::Gif:

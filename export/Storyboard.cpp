@@ -1,6 +1,6 @@
 #include "export/Storyboard.h"
 
-#include "export/Caption.h"
+#include "scene/Caption.h"
 #include "files/OutputFile.h"
 #include "model/FrameStore.h"
 #include "scene/BoardScene.h"
@@ -220,7 +220,7 @@ QString WriteStoryboard(const FrameStore &store, const ExportSettings &settings,
     const double dpi = writer.resolution();
     const QSizeF paper(writer.width(), writer.height());
     const scene::PlayReading reading(store, settings.first, settings.last);
-    const QList<LegendItem> legend = legendOf(reading);
+    const QList<LegendItem> legend = settings.arrows ? legendOf(reading) : QList<LegendItem>();
     const StoryboardPage plain = StoryboardPageLayout(paper, dpi);
     const StoryboardPage first = StoryboardPageLayout(paper, dpi, legendRows(legend, plain.title.width(), dpi));
     const int total = settings.last - settings.first + 1;
@@ -236,7 +236,8 @@ QString WriteStoryboard(const FrameStore &store, const ExportSettings &settings,
                 paintLegend(painter, page.legend, dpi, legend);
         }
         const int number = settings.first + done;
-        paintPanel(painter, page.panels[index], dpi, store.Frames(number), number, reading.MarksFrom(number));
+        paintPanel(painter, page.panels[index], dpi, store.Frames(number), number,
+                   settings.arrows ? reading.MarksFrom(number) : QList<scene::Mark>());
         if (!file.Failure().isEmpty())
             return file.Failure();   // a full disk: no use drawing the rest
         if (progress && !progress(done + 1, total)) {

@@ -16,6 +16,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,6 +44,19 @@ void setLive(const QByteArray &path, bool on)
         live.insert(path);
     else
         live.erase(path);
+}
+
+// Whether a writer, of this pid namespace or another, has the temporary
+// open: each holds a lock on its own from its creation (see createTemp), so
+// that a run with the same pid in another container never takes it for stale.
+bool lockedByItsWriter(int dirFd, const char *name)
+{
+    const int fd = ::openat(dirFd, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
 }
 
 // The pid in a temporary file's name, or 0 when the name is not one.
@@ -85,7 +99,7 @@ void removeStaleTemporaries(const QByteArray &folder)
             || st.st_uid != ::geteuid())
             continue;
         const bool stale = pid == ::getpid() ? !isLive(folder + '/' + name) : ::kill(pid, 0) != 0 && errno == ESRCH;
-        if (stale)
+        if (stale && !lockedByItsWriter(::dirfd(dir), entry->d_name))
             ::unlinkat(::dirfd(dir), entry->d_name, 0);
     }
     ::closedir(dir);
@@ -115,8 +129,10 @@ int createTemp(const QByteArray &path)
     int fd = ::open(path.constData(), flags, 0666);
     struct stat st {};
     if (fd < 0 && errno == EEXIST && ::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode)
-        && st.st_uid == ::geteuid() && ::unlink(path.constData()) == 0)
+        && st.st_uid == ::geteuid() && !lockedByItsWriter(AT_FDCWD, path.constData()) && ::unlink(path.constData()) == 0)
         fd = ::open(path.constData(), flags, 0666);
+    if (fd >= 0)
+        ::flock(fd, LOCK_EX | LOCK_NB);   // new: nobody else holds it
     return fd;
 }
 

@@ -1,5 +1,6 @@
 #include "present/PresentationMode.h"
 
+#include "document/Play.h"
 #include "files/OutputFile.h"
 #include "model/FrameStore.h"
 #include "present/Presentation.h"
@@ -57,8 +58,8 @@ void showOn(QWidget *window, QScreen *screen)
 
 } // namespace
 
-PresentationMode::PresentationMode(const FrameStore &store, Board board, QObject *parent)
-    : QObject(parent), store_(store), board_(board.window), offered_(std::move(board))
+PresentationMode::PresentationMode(const Play &play, Board board, QObject *parent)
+    : QObject(parent), store_(play.Store()), board_(board.window), offered_(std::move(board))
 {
     if (offered_.item) {
         connect(offered_.item, &QAction::triggered, this, [this] {

@@ -11,13 +11,14 @@
 #include <memory>
 
 class FrameStore;
+class Play;
 class Presentation;
 class QAction;
 class QKeyEvent;
 class QScreen;
 class QWidget;
 
-// Presenting a play: the team's picture full screen and, when the computer
+// Presenting a play, a view of the play document: the team's picture full screen and, when the computer
 // has a second screen, the presenter's view full screen on the board's
 // screen. Both windows take the keys. It only reads the play; at the end it
 // says which frame was reached, for the board to show.
@@ -34,7 +35,7 @@ public:
         std::function<void(int)> showFrame;
     };
 
-    PresentationMode(const FrameStore &store, Board board, QObject *parent = nullptr);
+    PresentationMode(const Play &play, Board board, QObject *parent = nullptr);
     ~PresentationMode() override;
 
     // From `frame`, gliding `secondsPerFrame` from one frame to the next.

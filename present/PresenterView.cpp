@@ -1,7 +1,7 @@
 #include "present/PresenterView.h"
 
-#include "export/Caption.h"
-#include "export/Composer.h"
+#include "scene/Caption.h"
+#include "scene/Composition.h"
 #include "model/FrameStore.h"
 #include "present/PresentingView.h"
 
@@ -78,7 +78,7 @@ void PresenterView::paintEvent(QPaintEvent *)
 
     // Left, three fifths of the width: what the team sees now.
     const int leftWidth = inner.width() * 3 / 5;
-    const QRect nowBox(inner.left(), inner.top() + labelHeight * 3 / 2, leftWidth - pad, inner.height() / 2);
+    const QRect nowBox(inner.left(), inner.top() + labelHeight * 3 / 2, leftWidth - pad, inner.height() * 3 / 5);
     const QRect nowAt = fitted(shape_, nowBox);
     caption::PaintLines(painter, {QStringLiteral("いま映っている画面")}, label,
                         QRectF(inner.left(), inner.top(), leftWidth, labelHeight * 1.5), Dim);
@@ -92,8 +92,8 @@ void PresenterView::paintEvent(QPaintEvent *)
     const QRect nextBox(right.left(), right.top() + labelHeight * 3 / 2, right.width(), right.height() / 3);
     if (next <= session_.Length()) {
         const ClassFrame &f = session_.Store().Frames(next);
-        paintPictureAt(painter, fitted(shape_, nextBox), [&f, next](QPainter &p, QSize size) {
-            ComposePicture(p, size, scene::PoseOf(f), next, f.GetComment(), true);
+        paintPictureAt(painter, fitted(shape_, nextBox), [this, &f, next](QPainter &p, QSize size) {
+            PresentedComposition(session_, size).paint(p, {scene::PoseOf(f), next, f.GetComment()});
         });
     } else {
         caption::PaintLines(painter, {QStringLiteral("（最後のフレームです）")}, label, nextBox, Dim);
@@ -118,7 +118,9 @@ void PresenterView::paintEvent(QPaintEvent *)
         state << QStringLiteral("フレーム %1 へ（Enter）").arg(session_.TypedNumber());
     if (!session_.Note().isEmpty())
         state << session_.Note();
-    caption::PaintLines(painter, state, label, status, QColor(255, 210, 80));
+    // A saved picture's path is long: wrapped, never cut short of the box.
+    caption::PaintLines(painter, caption::CaptionLines(state.join(u'\n'), label, status.size()), label, status,
+                        QColor(255, 210, 80));
 
     // Below the picture: the comment of the frame shown, large.
     const QRectF commentBox(inner.left(), nowBox.bottom() + pad, leftWidth - pad, inner.bottom() - nowBox.bottom() - pad);

@@ -1,7 +1,7 @@
 #include "present/PresentingView.h"
 
-#include "export/Composer.h"
 #include "model/FrameStore.h"
+#include "scene/Composition.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -37,6 +37,32 @@ void paintStrokes(QPainter &painter, QSize size, const QList<Presentation::Strok
 
 } // namespace
 
+const scene::Composition &PresentedComposition(const Presentation &session, QSize size)
+{
+    // The layout fits every comment of the play, which takes a while: it is
+    // made again only for another size or another play (a few sizes are
+    // kept, for the team's screen and the presenter's views at once).
+    struct Made {
+        const Presentation *session;
+        QSize size;
+        size_t play;
+        scene::Composition composition;
+    };
+    static QList<Made> made;
+    const FrameStore &store = session.Store();
+    size_t play = qHash(session.Title()) ^ size_t(session.Length());
+    for (int n = 1; n <= session.Length(); ++n)
+        play = play * 31 + qHash(store.Frames(n).GetComment());
+    for (const Made &m : std::as_const(made))
+        if (m.session == &session && m.size == size && m.play == play)
+            return m.composition;
+    if (made.size() >= 4)
+        made.removeFirst();
+    made.append({&session, size, play,
+                 scene::Composition::ForPlay(store, 1, session.Length(), size, scene::Court::Auto, true, session.Title())});
+    return made.back().composition;
+}
+
 void PaintPresented(QPainter &painter, QSize size, const Presentation &session)
 {
     switch (session.BlankScreen()) {
@@ -50,7 +76,7 @@ void PaintPresented(QPainter &painter, QSize size, const Presentation &session)
         break;
     }
     const int frame = session.CaptionFrame();
-    ComposePicture(painter, size, session.CurrentPose(), frame, session.Store().Frames(frame).GetComment(), true);
+    PresentedComposition(session, size).paint(painter, {session.CurrentPose(), frame, session.Store().Frames(frame).GetComment()});
     paintStrokes(painter, size, session.Strokes());
 }
 

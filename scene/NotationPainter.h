@@ -16,6 +16,8 @@ namespace scene {
 struct View;
 
 inline const QColor BallBrown{128, 64, 0};
+// How faintly a moving picture draws the way still ahead of the markers.
+inline constexpr double AheadOpacity = 0.45;
 
 // The colour a mark is drawn in: its team's, lighter for the defence; the
 // ball's marks in the ball's brown.

@@ -12,6 +12,10 @@ private slots:
     void export_takesItsSettings();
     void badArguments_areRefusedInOneLine_data();
     void badArguments_areRefusedInOneLine();
+    void courtTitleAndCaptions_areTaken_data();
+    void courtTitleAndCaptions_areTaken();
+    void noArrows_isTakenByEveryFormat_data();
+    void noArrows_isTakenByEveryFormat();
 };
 
 using Action = CommandLine::Action;
@@ -131,8 +135,12 @@ void TestCommandLine::badArguments_areRefusedInOneLine_data()
     QTest::newRow("size one side") << video({"--size", "1920"}) << QStringLiteral("WxH");
     QTest::newRow("size for a storyboard") << QStringList{"--export", "a.pdf", "--size", "100x100", "p.txt"}
                                            << QStringLiteral("A4");
-    QTest::newRow("no captions for a picture") << QStringList{"--export", "a.png", "--no-captions", "p.txt"}
-                                               << QStringLiteral("動画と GIF");
+    QTest::newRow("no captions for a storyboard") << QStringList{"--export", "a.pdf", "--no-captions", "p.txt"}
+                                                  << QStringLiteral(".png");
+    QTest::newRow("court unknown") << video({"--court", "half"}) << QStringLiteral("auto、full、landscape、top、bottom");
+    QTest::newRow("court in capitals") << video({"--court", "TOP"}) << QStringLiteral("auto、full");
+    QTest::newRow("court without --export") << QStringList{"--court", "top", "p.txt"} << QStringLiteral("--export");
+    QTest::newRow("title without --export") << QStringList{"--title", "x", "p.txt"} << QStringLiteral("--export");
 }
 
 void TestCommandLine::badArguments_areRefusedInOneLine()
@@ -143,6 +151,60 @@ void TestCommandLine::badArguments_areRefusedInOneLine()
     QCOMPARE(int(line.action), int(Action::Error));
     QVERIFY2(line.error.contains(why), qPrintable(line.error));
     QVERIFY(!line.error.contains(u'\n'));
+}
+
+void TestCommandLine::courtTitleAndCaptions_areTaken_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("court");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("titleGiven");
+    QTest::addColumn<bool>("captions");
+    QTest::newRow("defaults") << QStringList{"--export", "a.mp4", "p.txt"} << int(scene::Court::Auto) << QString()
+                              << false << true;
+    QTest::newRow("each court")
+        << QStringList{"--export", "a.gif", "--court", "landscape", "p.txt"} << int(scene::Court::Landscape)
+        << QString() << false << true;
+    QTest::newRow("the lower half, a title, a PNG without captions")
+        << QStringList{"--export", "a.png", "--court=bottom", "--title", "速攻 A", "--no-captions", "p.txt"}
+        << int(scene::Court::Bottom) << QStringLiteral("速攻 A") << true << false;
+    QTest::newRow("a title on one line") << QStringList{"--export", "a.pdf", "--title", " 2-3\nゾーン ", "p.txt"}
+                                         << int(scene::Court::Auto) << QStringLiteral("2-3 ゾーン") << true << true;
+    QTest::newRow("an empty title prints none") << QStringList{"--export", "a.pdf", "--title=", "p.txt"}
+                                                << int(scene::Court::Auto) << QString() << true << true;
+}
+
+void TestCommandLine::courtTitleAndCaptions_areTaken()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, court);
+    QFETCH(QString, title);
+    QFETCH(bool, titleGiven);
+    QFETCH(bool, captions);
+    const CommandLine line = ParseCommandLine(arguments);
+    QCOMPARE(int(line.action), int(Action::Export));
+    QCOMPARE(int(line.settings.court), court);
+    QCOMPARE(line.settings.title, title);
+    QCOMPARE(line.titleGiven, titleGiven);
+    QCOMPARE(line.settings.captions, captions);
+}
+
+void TestCommandLine::noArrows_isTakenByEveryFormat_data()
+{
+    QTest::addColumn<QString>("output");
+    for (const char *output : {"a.mp4", "a.gif", "a.png", "a.pdf"})
+        QTest::newRow(output) << QString::fromLatin1(output);
+}
+
+void TestCommandLine::noArrows_isTakenByEveryFormat()
+{
+    QFETCH(QString, output);
+    const CommandLine drawn = ParseCommandLine({"--export", output, "p.txt"});
+    QVERIFY2(drawn.action == Action::Export, qPrintable(drawn.error));
+    QVERIFY(drawn.settings.arrows);
+    const CommandLine plain = ParseCommandLine({"--export", output, "--no-arrows", "p.txt"});
+    QVERIFY2(plain.action == Action::Export, qPrintable(plain.error));
+    QVERIFY(!plain.settings.arrows);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -166,7 +166,7 @@ void TestExportCommand::helpAndVersion_printAndSucceed()
 {
     const Run help = run({"--help"});
     QCOMPARE(help.exitCode, 0);
-    for (const char *option : {"--export", "--frames", "--frame", "--seconds-per-frame", "--fps", "--size", "--no-captions"})
+    for (const char *option : {"--export", "--frames", "--frame", "--seconds-per-frame", "--fps", "--size", "--no-captions", "--no-arrows"})
         QVERIFY2(help.out.contains(option), option);
     const Run version = run({"--version"});
     QCOMPARE(version.exitCode, 0);

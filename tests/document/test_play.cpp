@@ -98,10 +98,9 @@ struct Session {
     QSignalSpy shown{play.get(), &Play::showFrame};
     QSignalSpy names{play.get(), &Play::fileNameChanged};
 
-    QString ownState() const
-    {
-        return QDir(recovery).filePath(QStringLiteral("play-%1.state").arg(QCoreApplication::applicationPid()));
-    }
+    // Where this run's state goes (its name adds a random part to the pid).
+    QString own = play->RecoveryFile().StatePath();
+    QString ownState() const { return own; }
     int lastShown() const { return shown.isEmpty() ? 0 : shown.last().at(0).toInt(); }
 };
 
@@ -156,7 +155,7 @@ void TestPlay::undoRedo_ofEachKindOfStep()
     } else if (step == "Restore") {
         leaveGoneRun(s.recovery, true, encoded(otherPlay("x")), s.dir.filePath("gone.txt"));
         QVERIFY(s.play->CanRestore());
-        QCOMPARE(s.play->Restore(), QString());
+        QVERIFY(s.play->Restore().copy);
         QCOMPARE(s.store.DataFileName, s.dir.filePath("gone.txt"));
     }
     const PlaySnapshot after = PlaySnapshot::Take(s.store);
@@ -336,12 +335,12 @@ void TestPlay::restore_bringsBackAGoneRunsPlay_asOneStep()
 {
     Session s;
     QVERIFY(!s.play->CanRestore());
-    QCOMPARE(s.play->Restore(), QString());   // nothing there: nothing changes
+    QVERIFY(!s.play->Restore().copy);   // nothing there: nothing changes
     QCOMPARE(s.history.count(), 0);
 
     leaveGoneRun(s.recovery, true, encoded(otherPlay("ignored")), QStringLiteral("/plays/速攻.txt"));
     QVERIFY(s.play->CanRestore());
-    QCOMPARE(s.play->Restore(), QString());
+    QVERIFY(s.play->Restore().copy);
     QCOMPARE(s.store.Frames(1).GetBall_x(), 1500.0f);
     QCOMPARE(s.store.Frames(1).GetBLK_name(4), QStringLiteral("フォワード"));
     QCOMPARE(s.store.Frames(12).GetComment(), QStringLiteral("from elsewhere"));
@@ -364,7 +363,10 @@ void TestPlay::restore_ofADamagedFile_givesTheLoadsMessage()
     leaveGoneRun(s.recovery, true, play, QString());
     const PlaySnapshot before = PlaySnapshot::Take(s.store);
     const QString damaged = QDir(s.recovery).filePath(QStringLiteral("play-%1.txt").arg(GonePid));
-    const QString why = s.play->Restore();
+    const Play::Restored restored = s.play->Restore();
+    QVERIFY(!restored.copy);
+    QCOMPARE(restored.damaged.size(), 1);
+    const QString why = restored.damaged.first().why;
     QVERIFY2(why.startsWith(QStringLiteral("「%1」を読み込めませんでした。").arg(damaged)), qPrintable(why));
     QVERIFY(same(PlaySnapshot::Take(s.store), before));
     QCOMPARE(s.history.count(), 0);

@@ -274,8 +274,10 @@ void TestOutputRules::everyOutput_keepsTheWritersRules()
     } else if (target == "folder takes no new files") {
         // The file may be written, the folder may not be added to.
         QVERIFY(put(path, Old, 0666));
-        if (o.kind == Kind::Recovery)
+        if (o.kind == Kind::Recovery) {
             QVERIFY(put(path.chopped(4) + ".state", Old, 0666));
+            QVERIFY(put(path.chopped(4) + ".lock", QByteArray(), 0666));
+        }
         QCOMPARE(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
         QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
         {

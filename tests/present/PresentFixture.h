@@ -41,7 +41,7 @@ inline QByteArray savedBytes(const FrameStore &store)
 struct PresentFixture : BoardFixture {
     QTemporaryDir folder;
     double now = 0;
-    PresentationMode presenting{store,
+    PresentationMode presenting{play,
                                 {&form, form.PresentAction(), [this] { return form.SecondsPerFrame(); },
                                  [this](int frame) { form.MakeFrameCurrent(frame); }}};
 

@@ -1,4 +1,4 @@
-#include "export/Caption.h"
+#include "scene/Caption.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
