@@ -51,6 +51,7 @@ Menus::Menus(FormMAIN &window, Play &play, Dialogs &dialogs)
 {
     createFileMenu();
     createEditMenu();
+    createViewMenu();
     createPlayMenu();
     createHelpMenu();
 }
@@ -115,6 +116,34 @@ void Menus::createEditMenu()
     shortcuts_.append(shiftZ);
     redo->setEnabled(history.canRedo());
     connect(&history, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+}
+
+// What the board shows besides the play, each a check item kept in the
+// settings and off until the coach asks: nothing of it reaches the file or
+// an export.
+void Menus::createViewMenu()
+{
+    QMenu *view = window_.menuBar()->addMenu(QStringLiteral("表示(&V)"));
+    view->setObjectName(QStringLiteral("View"));
+    const auto addToggle = [this, view](const char *name, const QString &caption, Qt::Key key, const QString &setting,
+                                        void (FormMAIN::*show)(bool)) {
+        QAction *action = view->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(QKeySequence(key));
+        shortcuts_.append(action->shortcut());
+        action->setCheckable(true);
+        const bool on = UserSettings::Text(setting) == QLatin1String("1");
+        action->setChecked(on);
+        (window_.*show)(on);
+        connect(action, &QAction::toggled, this, [this, setting, show](bool checked) {
+            (window_.*show)(checked);
+            UserSettings::SetText(setting, checked ? QStringLiteral("1") : QStringLiteral("0"));
+        });
+    };
+    addToggle("ShowMoves", QStringLiteral("動きを表示(&A)"), Qt::Key_F6, QStringLiteral("View/Moves"),
+              &FormMAIN::SetShowMoves);
+    addToggle("ShowPreviousFrame", QStringLiteral("前のフレームを表示(&G)"), Qt::Key_F7,
+              QStringLiteral("View/PreviousFrame"), &FormMAIN::SetShowPreviousFrame);
 }
 
 void Menus::createPlayMenu()

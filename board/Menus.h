@@ -13,7 +13,7 @@ class Play;
 class QAction;
 class QMenu;
 
-// The board's menu bar: ﾌｧｲﾙ, 編集, 再生 and ﾍﾙﾌﾟ, their items and their
+// The board's menu bar: ﾌｧｲﾙ, 編集, 表示, 再生 and ﾍﾙﾌﾟ, their items and their
 // shortcuts. Every item stops a running playback first, then asks the play
 // document, the File commands or the window.
 class Menus : public QObject {
@@ -38,6 +38,7 @@ private:
                      const std::function<void()> &handler);
     void createFileMenu();
     void createEditMenu();
+    void createViewMenu();
     void createPlayMenu();
     void createHelpMenu();
     void restoreEarlier();

@@ -37,32 +37,6 @@ void paintStrokes(QPainter &painter, QSize size, const QList<Presentation::Strok
 
 } // namespace
 
-const scene::Composition &PresentedComposition(const Presentation &session, QSize size)
-{
-    // The layout fits every comment of the play, which takes a while: it is
-    // made again only for another size or another play (a few sizes are
-    // kept, for the team's screen and the presenter's views at once).
-    struct Made {
-        const Presentation *session;
-        QSize size;
-        size_t play;
-        scene::Composition composition;
-    };
-    static QList<Made> made;
-    const FrameStore &store = session.Store();
-    size_t play = qHash(session.Title()) ^ size_t(session.Length());
-    for (int n = 1; n <= session.Length(); ++n)
-        play = play * 31 + qHash(store.Frames(n).GetComment());
-    for (const Made &m : std::as_const(made))
-        if (m.session == &session && m.size == size && m.play == play)
-            return m.composition;
-    if (made.size() >= 4)
-        made.removeFirst();
-    made.append({&session, size, play,
-                 scene::Composition::ForPlay(store, 1, session.Length(), size, scene::Court::Auto, true, session.Title())});
-    return made.back().composition;
-}
-
 void PaintPresented(QPainter &painter, QSize size, const Presentation &session)
 {
     switch (session.BlankScreen()) {
@@ -76,7 +50,10 @@ void PaintPresented(QPainter &painter, QSize size, const Presentation &session)
         break;
     }
     const int frame = session.CaptionFrame();
-    PresentedComposition(session, size).paint(painter, {session.CurrentPose(), frame, session.Store().Frames(frame).GetComment()});
+    // The notation under the markers, as the exports draw it.
+    const scene::Overlays notation{[&session](QPainter &p, const scene::View &view) { session.PaintNotation(p, view); }, {}};
+    session.CompositionAt(size).paint(painter, {session.CurrentPose(), frame, session.Store().Frames(frame).GetComment()},
+                                      notation);
     paintStrokes(painter, size, session.Strokes());
 }
 

@@ -12,14 +12,6 @@ class QPainter;
 // the same.
 void PaintPresented(QPainter &painter, QSize size, const Presentation &session);
 
-namespace scene {
-class Composition;
-}
-// The composition of the session's play at `size`: the view of the court
-// chosen for the whole play and captions that hold all its comments.
-// GUI thread only; valid until the next call.
-[[nodiscard]] const scene::Composition &PresentedComposition(const Presentation &session, QSize size);
-
 // The team's window: the picture over the whole window, full screen. A left
 // click steps on and a left drag draws with the pen; the wheel steps. Keys
 // are the presenting mode's, which watches this window.

@@ -80,7 +80,7 @@ void TestPlayback::menu_standsBetweenEditAndHelp()
     QStringList titles;
     for (QAction *menu : b.form.menuBar()->actions())
         titles << menu->text();
-    QCOMPARE(titles, (QStringList{QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("編集"), QStringLiteral("再生(&P)"),
+    QCOMPARE(titles, (QStringList{QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("編集"), QStringLiteral("表示(&V)"), QStringLiteral("再生(&P)"),
                                   QStringLiteral("ﾍﾙﾌﾟ")}));
     QCOMPARE(b.find<QAction>(QStringLiteral("PlayFromHere"))->shortcut(), QKeySequence(Qt::Key_F5));
     QCOMPARE(b.find<QAction>(QStringLiteral("PlayFromStart"))->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F5));

@@ -150,10 +150,10 @@ xdotool key Left
 settled $TEAM_SCREEN presenting-back-to-3
 [ "$(differ "$ARTIFACTS/presenting-frame3.png" "$ARTIFACTS/presenting-back-to-3.png")" = 0 ] || fail "← did not bring frame 3 back"
 
-note "a pen stroke round red 1, then S"
+note "a pen stroke on the court, then S"
 # On two screens the pointer goes to the team's screen to draw there.
 move() { xdotool mousemove --screen $TEAM_SCREEN "$@"; }
-# A circle round the middle of the court's upper half, where red 1 is.
+# A circle on the court, left of the middle.
 INK_AREA="150 250 340 300"
 before_ink=$(red_ink "$ARTIFACTS/presenting-back-to-3.png" $INK_AREA)
 move 470 400 mousedown 1
