@@ -132,12 +132,12 @@ void Menus::createViewMenu()
         action->setShortcut(QKeySequence(key));
         shortcuts_.append(action->shortcut());
         action->setCheckable(true);
-        const bool on = UserSettings::Text(setting) == QLatin1String("1");
+        const bool on = Settings::Text(setting) == QLatin1String("1");
         action->setChecked(on);
         (window_.*show)(on);
         connect(action, &QAction::toggled, this, [this, setting, show](bool checked) {
             (window_.*show)(checked);
-            UserSettings::SetText(setting, checked ? QStringLiteral("1") : QStringLiteral("0"));
+            Settings::SetText(setting, checked ? QStringLiteral("1") : QStringLiteral("0"));
         });
     };
     addToggle("ShowMoves", QStringLiteral("動きを表示(&A)"), Qt::Key_F6, QStringLiteral("View/Moves"),
