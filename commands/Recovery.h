@@ -94,6 +94,8 @@ public:
     [[nodiscard]] static QString FailedMessage(const QString &why);
     [[nodiscard]] static QString ResumedMessage();
 
+    // This run's pair; before its first write, where that write goes unless
+    // another play of this process holds the name by then.
     QString PlayPath() const;
     QString StatePath() const;
     bool Pending() const { return timer_.isActive(); }
