@@ -229,6 +229,9 @@ bool PresentationMode::handleKey(const QKeyEvent &key)
     case Qt::Key_C:
         session.ClearStrokes();
         return true;
+    case Qt::Key_A:
+        session.ToggleNotation();
+        return true;
     case Qt::Key_S:
         SaveScreen();
         return true;

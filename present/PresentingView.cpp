@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr int PointerRestMilliseconds = 3000;
+
 // A stroke's width: a marker pen on a board seen from the back of a room.
 double penWidth(QSize size)
 {
@@ -37,32 +39,6 @@ void paintStrokes(QPainter &painter, QSize size, const QList<Presentation::Strok
 
 } // namespace
 
-const scene::Composition &PresentedComposition(const Presentation &session, QSize size)
-{
-    // The layout fits every comment of the play, which takes a while: it is
-    // made again only for another size or another play (a few sizes are
-    // kept, for the team's screen and the presenter's views at once).
-    struct Made {
-        const Presentation *session;
-        QSize size;
-        size_t play;
-        scene::Composition composition;
-    };
-    static QList<Made> made;
-    const FrameStore &store = session.Store();
-    size_t play = qHash(session.Title()) ^ size_t(session.Length());
-    for (int n = 1; n <= session.Length(); ++n)
-        play = play * 31 + qHash(store.Frames(n).GetComment());
-    for (const Made &m : std::as_const(made))
-        if (m.session == &session && m.size == size && m.play == play)
-            return m.composition;
-    if (made.size() >= 4)
-        made.removeFirst();
-    made.append({&session, size, play,
-                 scene::Composition::ForPlay(store, 1, session.Length(), size, scene::Court::Auto, true, session.Title())});
-    return made.back().composition;
-}
-
 void PaintPresented(QPainter &painter, QSize size, const Presentation &session)
 {
     switch (session.BlankScreen()) {
@@ -76,7 +52,10 @@ void PaintPresented(QPainter &painter, QSize size, const Presentation &session)
         break;
     }
     const int frame = session.CaptionFrame();
-    PresentedComposition(session, size).paint(painter, {session.CurrentPose(), frame, session.Store().Frames(frame).GetComment()});
+    // The notation under the markers, as the exports draw it.
+    const scene::Overlays notation{[&session](QPainter &p, const scene::View &view) { session.PaintNotation(p, view); }, {}};
+    session.CompositionAt(size).paint(painter, {session.CurrentPose(), frame, session.Store().Frames(frame).GetComment()},
+                                      notation);
     paintStrokes(painter, size, session.Strokes());
 }
 
@@ -87,6 +66,14 @@ PresentingView::PresentingView(Presentation &session, QWidget *parent) : QWidget
     // Every pixel is painted each time: nothing to erase first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::CrossCursor);
+    setMouseTracking(true);
+    pointerRest_.setSingleShot(true);
+    pointerRest_.setInterval(PointerRestMilliseconds);
+    connect(&pointerRest_, &QTimer::timeout, this, [this] {
+        if (!pressedAt_)
+            setCursor(Qt::BlankCursor);
+    });
+    pointerRest_.start();
     setFocusPolicy(Qt::StrongFocus);
     connect(&session_, &Presentation::changed, this, qOverload<>(&QWidget::update));
 }
@@ -131,6 +118,8 @@ void PresentingView::mousePressEvent(QMouseEvent *event)
 
 void PresentingView::mouseMoveEvent(QMouseEvent *event)
 {
+    setCursor(Qt::CrossCursor);
+    pointerRest_.start();
     if (!pressedAt_ || !(event->buttons() & Qt::LeftButton))
         return;
     if (!drawing_) {
@@ -151,6 +140,11 @@ void PresentingView::mouseReleaseEvent(QMouseEvent *event)
     if (std::exchange(drawing_, false))
         return;
     session_.Next();
+}
+
+void PresentingView::leaveEvent(QEvent *)
+{
+    pointerRest_.stop();
 }
 
 void PresentingView::wheelEvent(QWheelEvent *event)

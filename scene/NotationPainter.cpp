@@ -28,6 +28,10 @@ constexpr double ShotGap = 1.4;
 constexpr double HandOffGap = 2;
 // Points per move along a curve.
 constexpr int CurvePoints = 24;
+// A mark longer than this (board pixels; the court is 424 x 690) runs far
+// off the court to a marker placed there by a hand-made file: drawn plain,
+// since zigs and dashes along it would never end.
+constexpr double LongestPatterned = 4000;
 // How much of the way to white the defence's colours go.
 constexpr double DefenceLightening = 0.55;
 
@@ -179,19 +183,22 @@ void paintMark(QPainter &painter, const Mark &mark, double from)
                                                     }());
         s0 = std::min(travelled.length(), line.length());
     }
+    const bool patterned = line.length() <= LongestPatterned;
     const bool headed = mark.symbol != Symbol::Screen;
     const double end = headed ? std::max(s0, line.length() - HeadLength * 0.8) : line.length();
 
     switch (mark.symbol) {
     case Symbol::Pass:
-        pen.setDashPattern({3, 2});
-        pen.setDashOffset(s0 / width);
+        if (patterned) {
+            pen.setDashPattern({3, 2});
+            pen.setDashOffset(s0 / width);
+        }
         painter.setPen(pen);
         painter.drawPolyline(line.part(s0, end));
         break;
     case Symbol::Dribble:
         painter.setPen(pen);
-        painter.drawPolyline(zigzag(line, s0, end));
+        painter.drawPolyline(patterned ? zigzag(line, s0, end) : line.part(s0, end));
         break;
     case Symbol::Shot: {
         pen.setWidthF(width * 0.8);
