@@ -109,12 +109,12 @@ if [ "$MODE" = two ]; then
     COACH=$(wait_window '^発表者ビュー$') || fail "no presenter's view on the second screen"
     KEYS_TO=$COACH
     TEAM_SCREEN=1
-    xdotool search --screen 1 --name '^プレゼンテーション$' | grep -qx "$TEAM" || fail "the presenting window is not on the team's screen"
-    xdotool search --screen 0 --name '^発表者ビュー$' | grep -qx "$COACH" || fail "the presenter's view is not on the board's screen"
+    xdotool search --screen 1 --pid "$PROGRAM_PID" | grep -qx "$TEAM" || fail "the presenting window is not on the team's screen"
+    xdotool search --screen 0 --pid "$PROGRAM_PID" | grep -qx "$COACH" || fail "the presenter's view is not on the board's screen"
 else
     KEYS_TO=$TEAM
     TEAM_SCREEN=0
-    xdotool search --all --onlyvisible --pid "$PROGRAM_PID" --name '^発表者ビュー$' >/dev/null && fail "a presenter's view on one screen"
+    window_named '^発表者ビュー$' >/dev/null && fail "a presenter's view on one screen"
 fi
 eval "$(xdotool getwindowgeometry --shell "$TEAM")"
 [ "$WIDTH" = 1920 ] && [ "$HEIGHT" = 1080 ] && [ "$X" = 0 ] && [ "$Y" = 0 ] ||
