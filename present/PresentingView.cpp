@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr int PointerRestMilliseconds = 3000;
+
 // A stroke's width: a marker pen on a board seen from the back of a room.
 double penWidth(QSize size)
 {
@@ -64,6 +66,14 @@ PresentingView::PresentingView(Presentation &session, QWidget *parent) : QWidget
     // Every pixel is painted each time: nothing to erase first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::CrossCursor);
+    setMouseTracking(true);
+    pointerRest_.setSingleShot(true);
+    pointerRest_.setInterval(PointerRestMilliseconds);
+    connect(&pointerRest_, &QTimer::timeout, this, [this] {
+        if (!pressedAt_)
+            setCursor(Qt::BlankCursor);
+    });
+    pointerRest_.start();
     setFocusPolicy(Qt::StrongFocus);
     connect(&session_, &Presentation::changed, this, qOverload<>(&QWidget::update));
 }
@@ -108,6 +118,8 @@ void PresentingView::mousePressEvent(QMouseEvent *event)
 
 void PresentingView::mouseMoveEvent(QMouseEvent *event)
 {
+    setCursor(Qt::CrossCursor);
+    pointerRest_.start();
     if (!pressedAt_ || !(event->buttons() & Qt::LeftButton))
         return;
     if (!drawing_) {
@@ -128,6 +140,11 @@ void PresentingView::mouseReleaseEvent(QMouseEvent *event)
     if (std::exchange(drawing_, false))
         return;
     session_.Next();
+}
+
+void PresentingView::leaveEvent(QEvent *)
+{
+    pointerRest_.stop();
 }
 
 void PresentingView::wheelEvent(QWheelEvent *event)

@@ -2,6 +2,7 @@
 
 #include "present/Presentation.h"
 
+#include <QTimer>
 #include <QWidget>
 
 class QPainter;
@@ -13,7 +14,8 @@ class QPainter;
 void PaintPresented(QPainter &painter, QSize size, const Presentation &session);
 
 // The team's window: the picture over the whole window, full screen. A left
-// click steps on and a left drag draws with the pen; the wheel steps. Keys
+// click steps on and a left drag draws with the pen; the wheel steps. The
+// pointer hides after a few seconds at rest, as in a slide show. Keys
 // are the presenting mode's, which watches this window.
 class PresentingView : public QWidget {
     Q_OBJECT
@@ -30,6 +32,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
     QPointF inPicture(QPointF at) const;
@@ -38,5 +41,6 @@ private:
     std::optional<QPointF> pressedAt_;   // a left press not yet known as a click or a stroke
     bool drawing_ = false;
     bool cornerNotes_ = true;
+    QTimer pointerRest_;                 // hides the pointer while it rests
     int wheel_ = 0;                      // eighths of a degree not yet stepped
 };
