@@ -1,6 +1,5 @@
 #include "export/Book.h"
 
-#include "datafile/DataFile.h"
 #include "export/Storyboard.h"
 #include "files/OutputFile.h"
 #include "scene/Caption.h"
@@ -361,25 +360,16 @@ bool paintBook(QPdfWriter &writer, QPainter &painter, const std::vector<const Bo
 
 } // namespace
 
-std::vector<BookPlay> ReadBookPlays(const QStringList &paths)
+BookPlay MakeBookPlay(const QString &path, std::shared_ptr<const FrameStore> store, const QString &failure)
 {
-    std::vector<BookPlay> plays;
-    for (const QString &path : paths) {
-        BookPlay play;
-        play.path = path;
-        play.title = scene::PlayTitle(path);
-        play.store = std::make_unique<FrameStore>();
-        play.store->CreateFrames();
-        play.store->DataFileName = path;
-        if (QString why = ReadDataFile(*play.store); !why.isEmpty()) {
-            play.store.reset();
-            play.failure = why;
-        } else {
-            play.last = scene::PlayLength(*play.store);
-        }
-        plays.push_back(std::move(play));
-    }
-    return plays;
+    BookPlay play;
+    play.path = path;
+    play.title = scene::PlayTitle(path);
+    play.failure = failure;
+    if (store)
+        play.last = scene::PlayLength(*store);
+    play.store = std::move(store);
+    return play;
 }
 
 QString DefaultBookTitle(const QStringList &paths)

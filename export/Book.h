@@ -22,16 +22,15 @@
 
 struct BookPlay {
     QString path;
-    QString title;                        // the play file's name (PlayTitle)
-    std::unique_ptr<FrameStore> store;    // none: it could not be read
-    QString failure;                      // why, in Japanese
-    int first = 1;                        // its frames, 1 to its length
+    QString title;                              // the play file's name (PlayTitle)
+    std::shared_ptr<const FrameStore> store;    // none: it could not be read
+    QString failure;                            // why, in Japanese
+    int first = 1;                              // its frames, 1 to its length
     int last = 1;
 };
 
-// Reads the plays in order; one that does not read stays in the list,
-// with its failure.
-[[nodiscard]] std::vector<BookPlay> ReadBookPlays(const QStringList &paths);
+// A play of the book as its file was read: `store`, or why not.
+[[nodiscard]] BookPlay MakeBookPlay(const QString &path, std::shared_ptr<const FrameStore> store, const QString &failure);
 
 // The book's title when none is given: the name of the first play's folder.
 [[nodiscard]] QString DefaultBookTitle(const QStringList &paths);

@@ -3,8 +3,10 @@
 #include "scene/Caption.h"
 #include "files/OutputFile.h"
 #include "model/FrameStore.h"
-#include "scene/BoardScene.h"
 #include "scene/MarkerNames.h"
+#include "scene/PictureScene.h"
+#include "scene/PlayText.h"
+#include "scene/PlayView.h"
 #include "scene/NotationPainter.h"
 #include "scene/PlayReading.h"
 #include "scene/Pose.h"
@@ -21,7 +23,6 @@
 namespace {
 
 constexpr int Resolution = 300;
-constexpr int Rows = PanelsPerPage / StoryboardColumns;
 
 // Millimetres of the page.
 constexpr double Margin = 12;
@@ -31,7 +32,9 @@ constexpr double ColumnGap = 8;
 constexpr double RowGap = 5;
 constexpr double TitleFontSize = 5;
 constexpr double TextFontSize = 3.2;
+constexpr double SmallestTextFontSize = 2.6;
 constexpr double CommentLines = 3;
+constexpr double TextGap = 1;
 // The legend: a row's height, a sample's width, the gaps after a sample and
 // after an item.
 constexpr double LegendRowHeight = 5.5;
@@ -121,25 +124,54 @@ void paintLegend(QPainter &painter, const QRectF &box, double dpi, const QList<L
     painter.restore();
 }
 
-void paintPanel(QPainter &painter, const QRectF &panel, double dpi, const ClassFrame &frame, int frameNumber,
-                const QList<scene::Mark> &marks, const scene::MarkerNames &names)
+} // namespace
+
+scene::View StoryboardPanelView(const scene::PlayView &play, const QRectF &panel, double dpi)
 {
-    const QRectF court = PanelCourt(panel, dpi);
-    const scene::View view = scene::FitInto(scene::CourtRegion, court);
-    scene::PaintBoard(painter, scene::PoseOf(frame), view);
-    scene::PaintMarks(painter, marks, view);
-    scene::PaintMarkerNames(painter, view, scene::PoseOf(frame), names);
+    const QRectF area = PanelCourt(panel, dpi);
+    scene::View view = play.view.into(area);
+    view.origin.setY(area.top());
+    return view;
+}
+
+namespace {
+
+void paintPanel(QPainter &painter, const scene::PlayView &play, const QRectF &panel, double dpi,
+                const ClassFrame &frame, int frameNumber, const QList<scene::Mark> &marks,
+                const scene::MarkerNames &names)
+{
+    const scene::View view = StoryboardPanelView(play, panel, dpi);
+    scene::Overlays overlays;
+    overlays.underMarkers = [&marks](QPainter &p, const scene::View &v) { scene::PaintMarks(p, marks, v); };
+    const scene::Pose pose = scene::PoseOf(frame);
+    scene::PaintPictureScene(painter, view, pose, play.leftOut, overlays);
+    scene::PaintMarkerNames(painter, view, pose, names, play.leftOut);
     painter.save();
     painter.setPen(QPen(QColor(160, 160, 160), mm(0.2, dpi)));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(view.deviceRect());
     painter.restore();
 
-    const QRectF text = PanelText(panel, dpi);
-    const QFont font = caption::JapaneseFont(mm(TextFontSize, dpi));
-    const double used = caption::PaintLines(painter, {caption::FrameLabel(frameNumber)}, font, text);
+    // Under its own court, as wide as the court.
+    const QRectF court = view.deviceRect();
+    const QRectF text(court.left(), court.bottom() + mm(TextGap, dpi), court.width(),
+                      panel.bottom() - court.bottom() - mm(TextGap, dpi));
+    const QFont label = caption::JapaneseFont(mm(TextFontSize, dpi));
+    const double used = caption::PaintLines(painter, {caption::FrameLabel(frameNumber)}, label, text);
     const QRectF comment = text.adjusted(0, used, 0, 0);
-    caption::PaintLines(painter, caption::CaptionLines(frame.GetComment(), font, comment.size()), font, comment);
+    const QString shown = scene::ShownComment(frame.GetComment());
+    // The largest font down to the smallest at which the comment fits,
+    // then cut with "…".
+    QFont font = caption::JapaneseFont(mm(SmallestTextFontSize, dpi));
+    for (double size = TextFontSize; size > SmallestTextFontSize; size -= 0.2) {
+        const QFont tried = caption::JapaneseFont(mm(size, dpi));
+        const QStringList lines = caption::CaptionLines(shown, tried, comment.size());
+        if (lines.isEmpty() || !lines.back().endsWith(QStringLiteral("…"))) {
+            font = tried;
+            break;
+        }
+    }
+    caption::PaintLines(painter, caption::CaptionLines(shown, font, comment.size()), font, comment);
 }
 
 void paintPageFrame(QPainter &painter, const StoryboardPage &page, double dpi, const QString &title, int pageNumber,
@@ -157,7 +189,7 @@ void paintPageFrame(QPainter &painter, const StoryboardPage &page, double dpi, c
 
 } // namespace
 
-StoryboardPage StoryboardPageLayout(QSizeF page, double dpi, int legendRows)
+StoryboardPage StoryboardPageLayout(QSizeF page, double dpi, int legendRows, int columns, int rows)
 {
     StoryboardPage layout;
     const double margin = mm(Margin, dpi);
@@ -171,15 +203,34 @@ StoryboardPage StoryboardPageLayout(QSizeF page, double dpi, int legendRows)
     const QRectF grid(inner.left(), top, inner.width(), layout.footer.top() - top);
     const double columnGap = mm(ColumnGap, dpi);
     const double rowGap = mm(RowGap, dpi);
-    const double width = (grid.width() - (StoryboardColumns - 1) * columnGap) / StoryboardColumns;
-    const double height = (grid.height() - (Rows - 1) * rowGap) / Rows;
-    for (int i = 0; i < PanelsPerPage; ++i) {
-        const int row = i / StoryboardColumns;
-        const int column = i % StoryboardColumns;
+    const double width = (grid.width() - (columns - 1) * columnGap) / columns;
+    const double height = (grid.height() - (rows - 1) * rowGap) / rows;
+    for (int i = 0; i < columns * rows; ++i) {
+        const int row = i / columns;
+        const int column = i % columns;
         layout.panels.append(
             QRectF(grid.left() + column * (width + columnGap), grid.top() + row * (height + rowGap), width, height));
     }
     return layout;
+}
+
+StoryboardShape StoryboardShapeOf(const scene::PlayView &play)
+{
+    switch (play.view.court) {
+    case scene::Court::Full:
+        return {false, StoryboardColumns, PanelsPerPage / StoryboardColumns};
+    case scene::Court::Landscape:
+        return {true, 2, 2};
+    default:
+        return {false, 2, 2};
+    }
+}
+
+scene::PlayView StoryboardView(const FrameStore &store, const ExportSettings &settings)
+{
+    // A full-court play goes onto landscape pages, where its court is
+    // turned along the page: three and a half times the area upright.
+    return scene::ChoosePlayView(store, settings.first, settings.last, settings.court, QSizeF(297, 210));
 }
 
 QRectF PanelCourt(const QRectF &panel, double dpi)
@@ -192,43 +243,51 @@ QRectF PanelText(const QRectF &panel, double dpi)
     return QRectF(panel.left(), panel.bottom() - textHeight(dpi), panel.width(), textHeight(dpi));
 }
 
-int StoryboardPages(int frames)
+int StoryboardPages(int frames, int perPage)
 {
-    return (frames + PanelsPerPage - 1) / PanelsPerPage;
+    return (frames + perPage - 1) / perPage;
 }
 
-int StoryboardPageCount(const FrameStore &, const ExportSettings &settings)
+int StoryboardPageCount(const FrameStore &store, const ExportSettings &settings)
 {
-    return StoryboardPages(settings.last - settings.first + 1);
+    const StoryboardShape shape = StoryboardShapeOf(StoryboardView(store, settings));
+    return StoryboardPages(settings.last - settings.first + 1, shape.columns * shape.rows);
 }
 
 bool PaintStoryboard(QPdfWriter &writer, QPainter &painter, const FrameStore &store, const ExportSettings &settings,
                      const QString &title, StoryboardNumbering numbering, const std::function<bool(int, int)> &step)
 {
+    const scene::PlayView play = StoryboardView(store, settings);
+    const StoryboardShape shape = StoryboardShapeOf(play);
+    const int perPage = shape.columns * shape.rows;
+    const QPageLayout layout(QPageSize(QPageSize::A4), shape.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                             QMarginsF());
     const double dpi = writer.resolution();
     const scene::PlayReading reading(store, settings.first, settings.last);
     const QList<LegendItem> legend = settings.arrows && numbering.legend ? legendOf(reading) : QList<LegendItem>();
     const scene::MarkerNames names = settings.names ? scene::NamesOf(store) : scene::MarkerNames{};
-    const auto paper = [&writer] { return QSizeF(writer.width(), writer.height()); };
     const int total = settings.last - settings.first + 1;
-    const int pages = StoryboardPages(total);
+    const int pages = StoryboardPages(total, perPage);
     StoryboardPage page;
     for (int done = 0; done < total; ++done) {
-        const int index = done % PanelsPerPage;
+        const int index = done % perPage;
         if (index == 0) {
             if (done > 0 || numbering.newPageFirst) {
-                writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+                writer.setPageLayout(layout);
                 writer.newPage();
             }
-            const StoryboardPage plain = StoryboardPageLayout(paper(), dpi);
-            page = done == 0 ? StoryboardPageLayout(paper(), dpi, legendRows(legend, plain.title.width(), dpi)) : plain;
-            paintPageFrame(painter, page, dpi, title, numbering.first + done / PanelsPerPage,
+            const QSizeF paper(writer.width(), writer.height());
+            const StoryboardPage plain = StoryboardPageLayout(paper, dpi, 0, shape.columns, shape.rows);
+            page = done == 0 ? StoryboardPageLayout(paper, dpi, legendRows(legend, plain.title.width(), dpi),
+                                                    shape.columns, shape.rows)
+                             : plain;
+            paintPageFrame(painter, page, dpi, title, numbering.first + done / perPage,
                            numbering.total > 0 ? numbering.total : pages);
             if (done == 0 && !legend.isEmpty())
                 paintLegend(painter, page.legend, dpi, legend);
         }
         const int number = settings.first + done;
-        paintPanel(painter, page.panels[index], dpi, store.Frames(number), number,
+        paintPanel(painter, play, page.panels[index], dpi, store.Frames(number), number,
                    settings.arrows ? reading.MarksFrom(number) : QList<scene::Mark>(), names);
         if (step && !step(done + 1, total))
             return false;
@@ -244,22 +303,27 @@ QString WriteStoryboard(const FrameStore &store, const ExportSettings &settings,
         return QStringLiteral("フレーム %1〜%2 は書き出せません（1〜255、始めが終わり以下）。")
             .arg(settings.first)
             .arg(settings.last);
+    const StoryboardShape shape = StoryboardShapeOf(StoryboardView(store, settings));
     return WritePdf(path, title, [&](QPdfWriter &writer, QPainter &painter, const std::function<bool()> &writing) {
         return PaintStoryboard(writer, painter, store, settings, title, {}, [&](int done, int total) {
             // A full disk: no use drawing the rest.
             return writing() && (!progress || progress(done, total));
         });
-    });
+    }, shape.landscape);
 }
 
-QString WritePdf(const QString &path, const QString &title, const PdfPainting &paint)
+QString WritePdf(const QString &path, const QString &title, const PdfPainting &paint, bool landscape)
 {
     // Without a commit the temporary file is removed when `file` goes.
     OutputFile file;
     if (const QString why = file.Open(path); !why.isEmpty())
         return why;
     QPdfWriter writer(file.Device());
-    SetUpStoryboardWriter(writer, title);
+    writer.setResolution(Resolution);
+    writer.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("KORVANTE %1").arg(QCoreApplication::applicationVersion()).trimmed());
     QPainter painter;
     if (!painter.begin(&writer))
         return file.Failure().isEmpty() ? QStringLiteral("PDF を書き始められませんでした") : file.Failure();
@@ -273,12 +337,4 @@ QString WritePdf(const QString &path, const QString &title, const PdfPainting &p
     if (!painter.end() && file.Failure().isEmpty())
         return QStringLiteral("PDF を書き終えられませんでした");
     return file.Commit();
-}
-
-void SetUpStoryboardWriter(QPdfWriter &writer, const QString &title)
-{
-    writer.setResolution(Resolution);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-    writer.setTitle(title);
-    writer.setCreator(QStringLiteral("KORVANTE %1").arg(QCoreApplication::applicationVersion()).trimmed());
 }
