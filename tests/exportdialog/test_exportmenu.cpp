@@ -112,11 +112,11 @@ void TestExportMenu::fileMenu_holdsTheExportSubmenuBetweenSaveAndQuit()
     QCOMPARE(b.form.ExportMenu()->objectName(), QStringLiteral("Export"));
     QCOMPARE(captionsOf(b.form.ExportMenu()), (QStringList{"動画 (MP4)(&V)...", "アニメーション GIF(&G)...",
                                                           "画像 (PNG)(&I)...", "作戦シート (PDF)(&S)...",
-                                                          "画像 (SVG)(&E)..."}));
+                                                          "画像 (SVG)(&E)...", "作戦ブック (PDF)(&B)..."}));
     QStringList names;
     for (const QAction *a : b.form.ExportMenu()->actions())
         names << a->objectName();
-    QCOMPARE(names, (QStringList{"ExportVideo", "ExportGif", "ExportPicture", "ExportStoryboard", "ExportSvg"}));
+    QCOMPARE(names, (QStringList{"ExportVideo", "ExportGif", "ExportPicture", "ExportStoryboard", "ExportSvg", "ExportBook"}));
 }
 
 void TestExportMenu::openingTheSubmenu_stopsAPlayback()
