@@ -17,6 +17,7 @@ class Dialogs;
 // out a single unbroken line of 20 000 characters, the costliest case, fast
 // enough that a keystroke stays far below 100 ms (bench/RESULTS.md).
 class CommentBox : public QPlainTextEdit {
+    Q_OBJECT
 public:
     static constexpr qsizetype MaxLength = 20000;
 

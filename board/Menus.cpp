@@ -6,7 +6,7 @@
 #include "document/Play.h"
 #include "help/FormAbout.h"
 #include "help/FormTip.h"
-#include "tips/UserSettings.h"
+#include "settings/Settings.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -21,23 +21,23 @@ namespace {
 // The playback's speed and loop, in the program's settings.
 double SavedPlaybackSpeed()
 {
-    const double speed = UserSettings::Text(QStringLiteral("Playback/Speed")).toDouble();
+    const double speed = Settings::Text(QStringLiteral("Playback/Speed")).toDouble();
     return speed == 0.5 || speed == 2 ? speed : 1;
 }
 
 void SavePlaybackSpeed(double speed)
 {
-    UserSettings::SetText(QStringLiteral("Playback/Speed"), QString::number(speed));
+    Settings::SetText(QStringLiteral("Playback/Speed"), QString::number(speed));
 }
 
 bool SavedPlaybackLoop()
 {
-    return UserSettings::Text(QStringLiteral("Playback/Loop")) == QLatin1String("1");
+    return Settings::Text(QStringLiteral("Playback/Loop")) == QLatin1String("1");
 }
 
 void SavePlaybackLoop(bool loop)
 {
-    UserSettings::SetText(QStringLiteral("Playback/Loop"), loop ? QStringLiteral("1") : QStringLiteral("0"));
+    Settings::SetText(QStringLiteral("Playback/Loop"), loop ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 } // namespace
@@ -132,12 +132,12 @@ void Menus::createViewMenu()
         action->setShortcut(QKeySequence(key));
         shortcuts_.append(action->shortcut());
         action->setCheckable(true);
-        const bool on = UserSettings::Text(setting) == QLatin1String("1");
+        const bool on = Settings::Text(setting) == QLatin1String("1");
         action->setChecked(on);
         (window_.*show)(on);
         connect(action, &QAction::toggled, this, [this, setting, show](bool checked) {
             (window_.*show)(checked);
-            UserSettings::SetText(setting, checked ? QStringLiteral("1") : QStringLiteral("0"));
+            Settings::SetText(setting, checked ? QStringLiteral("1") : QStringLiteral("0"));
         });
     };
     addToggle("ShowMoves", QStringLiteral("動きを表示(&A)"), Qt::Key_F6, QStringLiteral("View/Moves"),

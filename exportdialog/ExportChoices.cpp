@@ -1,6 +1,6 @@
 #include "exportdialog/ExportChoices.h"
 
-#include "tips/UserSettings.h"
+#include "settings/Settings.h"
 
 #include <QRegularExpression>
 
@@ -58,7 +58,7 @@ ExportSettings RememberedSettings(Format format)
     if (!choices.fps.isEmpty())
         settings.fps = choices.fps.first();
 
-    const auto stored = [&choices](const char *name) { return UserSettings::Text(choices.group + u'/' + QLatin1String(name)); };
+    const auto stored = [&choices](const char *name) { return Settings::Text(choices.group + u'/' + QLatin1String(name)); };
     if (const QSize size = sizeOf(stored("Size")); choices.sizes.contains(size))
         settings.size = size;
     if (!choices.fps.isEmpty()) {
@@ -85,7 +85,7 @@ void RememberSettings(const ExportSettings &settings)
 {
     const ExportChoices &choices = ExportChoices::Of(settings.format);
     const auto store = [&choices](const char *name, const QString &text) {
-        UserSettings::SetText(choices.group + u'/' + QLatin1String(name), text);
+        Settings::SetText(choices.group + u'/' + QLatin1String(name), text);
     };
     if (!choices.sizes.isEmpty())
         store("Size", sizeText(settings.size));

@@ -11,7 +11,7 @@
 #include <QMenuBar>
 #include <QStandardPaths>
 
-#include "tips/TipsSetting.h"
+#include "settings/Settings.h"
 
 #include <sys/stat.h>
 
@@ -212,7 +212,7 @@ void TestPlayback::playback_changesNothingOfThePlay()
 // A pipe in place of the settings file would block its first read for good.
 void TestPlayback::settingsPipe_neitherHangsNorIsWritten()
 {
-    const QString file = TipsSetting::FileName();
+    const QString file = Settings::FileName();
     QDir().mkpath(QFileInfo(file).absolutePath());
     QFile::remove(file);
     QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);

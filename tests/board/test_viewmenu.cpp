@@ -1,7 +1,7 @@
 #include "BoardFixture.h"
 #include "PlayBuilder.h"
 
-#include "tips/UserSettings.h"
+#include "settings/Settings.h"
 
 #include <QAction>
 #include <QMenu>
@@ -58,8 +58,8 @@ private slots:
 
 void TestViewMenu::init()
 {
-    UserSettings::SetText(QStringLiteral("View/Moves"), QStringLiteral("0"));
-    UserSettings::SetText(QStringLiteral("View/PreviousFrame"), QStringLiteral("0"));
+    Settings::SetText(QStringLiteral("View/Moves"), QStringLiteral("0"));
+    Settings::SetText(QStringLiteral("View/PreviousFrame"), QStringLiteral("0"));
 }
 
 void TestViewMenu::menu_holdsTwoCheckItemsOffAtFirst()

@@ -372,7 +372,8 @@ void TestExportMenu::cancel_leavesNoFileAndShowsNothing()
     auto *cancel = progress->findChild<QPushButton *>();
     QCOMPARE(cancel->text(), QStringLiteral("キャンセル"));
     QTest::mouseClick(cancel, Qt::LeftButton);
-    QVERIFY(ended.wait(120000));
+    // A cancel is seen at the next picture: an ignored one fails here, in seconds.
+    QVERIFY(ended.wait(5000));
     QCOMPARE(ended[0][1].toString(), QString());
     QVERIFY(b.dialogs.messages().isEmpty());
     QVERIFY(ExternalTools::leftovers(dir.path()).isEmpty());
