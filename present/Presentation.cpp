@@ -111,6 +111,27 @@ void Presentation::PaintNotation(QPainter &painter, const scene::View &view) con
         scene::PaintMarks(painter, marks, view, glide_->to > frame_ ? progress() : 1 - progress(), scene::AheadOpacity);
 }
 
+void Presentation::ToggleKeys()
+{
+    keys_ = !keys_;
+    emit changed();
+}
+
+QStringList Presentation::KeyList()
+{
+    return {QStringLiteral("→ ↓ PgDn Space Enter クリック：次のフレーム"),
+            QStringLiteral("← ↑ PgUp Backspace：前のフレーム"),
+            QStringLiteral("Home / End：最初 / 最後のフレーム"),
+            QStringLiteral("数字 + Enter：そのフレーム"),
+            QStringLiteral("P / F5：最後まで再生（もう一度で一時停止）"),
+            QStringLiteral("ホイール：前後のフレーム"),
+            QStringLiteral("B / W：黒い画面 / 白い画面"),
+            QStringLiteral("ドラッグ：ペンで書く（1 赤、2 黒、3 黄）"),
+            QStringLiteral("C：ペンを消す　A：動きの記号"),
+            QStringLiteral("S：画面を画像で保存"),
+            QStringLiteral("F1 / H：この一覧　Esc / F11：終わる")};
+}
+
 void Presentation::ToggleNotation()
 {
     notation_ = !notation_;

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QElapsedTimer>
 #include <QList>
+#include <QStringList>
 #include <QObject>
 #include <QPolygonF>
 #include <QTimer>
@@ -89,6 +90,11 @@ public:
     void Enter();
     void Backspace();
 
+    // The list of keys, for the presenter's eyes (F1 or H).
+    bool ShowsKeys() const { return keys_; }
+    void ToggleKeys();
+    static QStringList KeyList();
+
     // The pen.
     const QList<Stroke> &Strokes() const { return strokes_; }
     QColor PenColour() const { return pen_; }
@@ -148,6 +154,7 @@ private:
     QList<Stroke> strokes_;
     QColor pen_ = Red;
     bool notation_ = true;
+    bool keys_ = false;
     mutable std::optional<scene::PlayReading> reading_;
     mutable std::list<scene::Composition> compositions_;   // a list: references stay valid
     QTimer timer_;

@@ -1,6 +1,7 @@
 #include "present/PresentingView.h"
 
 #include "model/FrameStore.h"
+#include "scene/Caption.h"
 #include "scene/Composition.h"
 
 #include <QApplication>
@@ -59,6 +60,23 @@ void PaintPresented(QPainter &painter, QSize size, const Presentation &session)
     paintStrokes(painter, size, session.Strokes());
 }
 
+void PaintKeyList(QPainter &painter, const QRect &area)
+{
+    const QFont font = caption::JapaneseFont(std::max(12.0, area.height() / 36.0));
+    const QStringList lines = Presentation::KeyList();
+    const double lineHeight = caption::LineHeight(font);
+    const QFontMetricsF metrics(font);
+    double width = 0;
+    for (const QString &line : lines)
+        width = std::max(width, metrics.horizontalAdvance(line));
+    const double pad = lineHeight / 2;
+    const QRectF box(area.left() + pad, area.top() + pad, width + 2 * pad, lineHeight * lines.size() + 2 * pad);
+    painter.save();
+    painter.fillRect(box, QColor(0, 0, 0, 200));
+    caption::PaintLines(painter, lines, font, box.adjusted(pad, pad, -pad, -pad), Qt::white);
+    painter.restore();
+}
+
 PresentingView::PresentingView(Presentation &session, QWidget *parent) : QWidget(parent), session_(session)
 {
     setObjectName(QStringLiteral("PresentingView"));
@@ -90,6 +108,8 @@ void PresentingView::paintEvent(QPaintEvent *)
     PaintPresented(painter, size(), session_);
     if (!cornerNotes_)
         return;
+    if (session_.ShowsKeys())
+        PaintKeyList(painter, rect());
     // For the presenter's eyes, small in a corner: a number being typed and
     // a note such as where a picture went. Never in a saved picture.
     const QString corner = session_.TypedNumber().isEmpty() ? session_.Note() : session_.TypedNumber() + u'_';

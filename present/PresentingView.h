@@ -13,6 +13,9 @@ class QPainter;
 // the same.
 void PaintPresented(QPainter &painter, QSize size, const Presentation &session);
 
+// The list of keys in a dark box at the top left of `area`.
+void PaintKeyList(QPainter &painter, const QRect &area);
+
 // The team's window: the picture over the whole window, full screen. A left
 // click steps on and a left drag draws with the pen; the wheel steps. The
 // pointer hides after a few seconds at rest, as in a slide show. Keys

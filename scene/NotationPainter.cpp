@@ -249,6 +249,13 @@ void PaintMarks(QPainter &painter, const QList<Mark> &marks, const View &view, d
     painter.restore();
 }
 
+std::function<void(QPainter &, const View &)> WayAhead(QList<Mark> marks, double t)
+{
+    return [marks = std::move(marks), t](QPainter &painter, const View &view) {
+        PaintMarks(painter, marks, view, t, AheadOpacity);
+    };
+}
+
 void PaintGhost(QPainter &painter, const Pose &pose, const View &view)
 {
     constexpr double GhostOpacity = 0.3;

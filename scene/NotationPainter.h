@@ -8,6 +8,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
+
 class QPainter;
 
 // The notation drawn over a board: each mark through the board's view, so
@@ -32,6 +34,10 @@ inline constexpr double AheadOpacity = 0.45;
 // `opacity` draws them faintly. Clipped to the view.
 void PaintMarks(QPainter &painter, const QList<Mark> &marks, const View &view, double from = 0,
                 double opacity = 1);
+
+// How a moving picture draws the move under way at moment t: `marks`
+// ahead of the markers, faintly. For a composition's overlay.
+[[nodiscard]] std::function<void(QPainter &, const View &)> WayAhead(QList<Mark> marks, double t);
 
 // The markers of `pose` faintly, without their boxes and numbers: the
 // frame before, under the current one.

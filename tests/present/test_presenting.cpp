@@ -36,6 +36,8 @@ private slots:
     void oneScreen_onlyThePresentingViewFillsIt();
     void captions_showTheFrameAndItsComment();
     void a_switchesTheNotationOffAndOn();
+    void f1_showsTheKeysToThePresenterOnly();
+    void f11_fromTheCommentBox_startsPresenting();
 };
 
 namespace {
@@ -424,6 +426,35 @@ void TestPresenting::a_switchesTheNotationOffAndOn()
     const QImage last = p.picture();
     p.key(Qt::Key_A);
     QCOMPARE(p.picture(), last);
+}
+
+void TestPresenting::f1_showsTheKeysToThePresenterOnly()
+{
+    PresentFixture p;
+    p.start(2);
+    const QImage shown = p.picture();
+    for (Qt::Key k : {Qt::Key_F1, Qt::Key_H}) {
+        p.key(k);
+        QVERIFY(p.session().ShowsKeys());
+        // One screen: the list over the picture, for the coach to read.
+        QVERIFY(p.picture() != shown);
+        // A saved screen is the team's picture alone.
+        const QString saved = p.presenting.SaveScreen();
+        QCOMPARE(QImage(saved).convertToFormat(QImage::Format_RGB32), shown);
+        p.key(k);
+        QVERIFY(!p.session().ShowsKeys());
+        p.session().SetNote({});   // the corner's note of the saved picture
+        QCOMPARE(p.picture(), shown);
+    }
+}
+
+void TestPresenting::f11_fromTheCommentBox_startsPresenting()
+{
+    PresentFixture p;
+    p.comments()->setFocus();
+    QVERIFY(p.comments()->hasFocus());
+    QTest::keyClick(p.window(), Qt::Key_F11);
+    QVERIFY(p.presenting.IsPresenting());
 }
 
 QTEST_MAIN(TestPresenting)
