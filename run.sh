@@ -15,7 +15,7 @@ packages=(cmake g++ make qt6-base-dev qt6-svg-dev qt6-qpa-plugins qt6-translatio
 start=1
 case "${1:-}" in
     --build-only) start=0 ;;
-    --test-setup) start=0; packages+=(xvfb xdotool x11-utils imagemagick xclip dpkg-dev file ffmpeg poppler-utils librsvg2-bin lintian desktop-file-utils appstream) ;;
+    --test-setup) start=0; packages+=(xvfb xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils xdotool x11-utils imagemagick xclip dpkg-dev file ffmpeg poppler-utils librsvg2-bin lintian desktop-file-utils appstream) ;;
     "") ;;
     *) echo "usage: $0 [--build-only|--test-setup]" >&2; exit 2 ;;
 esac

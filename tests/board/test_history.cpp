@@ -283,12 +283,13 @@ void TestHistory::menuItems_endTheEditMenu_andFollowTheHistory()
     QMenu *edit = b.form.menuBar()->findChild<QMenu *>(QStringLiteral("Edit"));
     QVERIFY(edit);
     const QList<QAction *> items = edit->actions();
-    // The additions come after the undo items.
-    QCOMPARE(items.size(), 10);
-    QVERIFY(items[6]->isSeparator());
-    QCOMPARE(items[7]->objectName(), QStringLiteral("Mirror"));
-    QCOMPARE(items[8]->objectName(), QStringLiteral("OtherHalf"));
-    QCOMPARE(items[9]->objectName(), QStringLiteral("Names"));
+    // After the undo items and a separator, "画像としてコピー", then the
+    // whole play's additions.
+    QCOMPARE(items.size(), 12);
+    QVERIFY(items[8]->isSeparator());
+    QCOMPARE(items[9]->objectName(), QStringLiteral("Mirror"));
+    QCOMPARE(items[10]->objectName(), QStringLiteral("OtherHalf"));
+    QCOMPARE(items[11]->objectName(), QStringLiteral("Names"));
     QCOMPARE(items[0]->objectName(), QStringLiteral("pCopy"));
     QCOMPARE(items[2]->objectName(), QStringLiteral("Cls"));
     QVERIFY(items[3]->isSeparator());
@@ -296,6 +297,8 @@ void TestHistory::menuItems_endTheEditMenu_andFollowTheHistory()
     QCOMPARE(items[4]->shortcut(), QKeySequence("Ctrl+Z"));
     QCOMPARE(items[5]->text(), QStringLiteral("やり直し(&R)"));
     QCOMPARE(items[5]->shortcuts(), QList<QKeySequence>({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}));
+    QVERIFY(items[6]->isSeparator());
+    QCOMPARE(items[7]->objectName(), QStringLiteral("CopyPicture"));
     QAction *undo = action(b, "Undo");
     QAction *redo = action(b, "Redo");
     QVERIFY(!undo->isEnabled());
