@@ -418,3 +418,39 @@ wait "$PROGRAM_PID" || status=$?
 grep -q '書き出しを中止しました' "$SCRATCH/program.log" || fail "the board did not say the export stopped: $(tail -n 3 "$SCRATCH/program.log")"
 [ -z "$(ls -A "$OUT")" ] || fail "SIGTERM during an export left $(ls -A "$OUT")"
 echo "PASS SIGTERM during an export: the board said it stopped, ended with status 1 and left nothing"
+
+# --- The 表示 menu: F6 and F7 draw over the court only ------------------------
+# The playback play at frame 2: red 1 came from 600 and runs back; with F6
+# its arrow and with F7 its place in frame 1 show over the court, the panel
+# stays as it was, and both off again give the board's own picture.
+start_program "$KORVANTE"
+park_pointer
+load "$PB_PLAY"
+poll "the loaded frame 1 is shown" player_at red "${PB_X[1]}" $PB_Y 6
+click_client $((SB_X + SB_W - 6)) $SB_Y
+park_pointer
+poll "frame 2 shown by the arrow" player_at red "${PB_X[2]}" $PB_Y "${PB_ROT[2]}"
+sleep 0.3
+view_shot() { # NAME: the client area, its court and its panel
+    shot "view-$1"
+    client_crop "$SHOT_PNG" "$SCRATCH/view-$1.png"
+    convert "$SCRATCH/view-$1.png" -crop 424x690+0+0 +repage "png24:$SCRATCH/view-$1-court.png"
+    convert "$SCRATCH/view-$1.png" -crop $((CLIENT_W - 424))x690+424+0 +repage "png24:$SCRATCH/view-$1-panel.png"
+}
+differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+view_shot off
+focus "$MAIN_WIN"
+xdotool key F6 F7
+sleep 0.5
+view_shot on
+ae=$(differing "$SCRATCH/view-off-court.png" "$SCRATCH/view-on-court.png")
+[ "$ae" != 0 ] || fail "F6 and F7 changed nothing over the court"
+ae_panel=$(differing "$SCRATCH/view-off-panel.png" "$SCRATCH/view-on-panel.png")
+[ "$ae_panel" = 0 ] || fail "F6 and F7 changed $ae_panel pixels beside the court"
+xdotool key F6 F7
+sleep 0.5
+view_shot again
+ae_again=$(differing "$SCRATCH/view-off.png" "$SCRATCH/view-again.png")
+[ "$ae_again" = 0 ] || fail "with F6 and F7 off again $ae_again pixels differ from the board before"
+quit_program
+echo "PASS view menu: F6 and F7 drew $ae pixels over the court and none beside it; off again, the board as before"

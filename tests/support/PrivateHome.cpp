@@ -10,12 +10,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <optional>
 
 namespace {
 
 struct PrivateHome {
-    std::optional<QTemporaryDir> dir;   // removed at the end of the test
+    std::optional<QTemporaryDir> dir;
 
     PrivateHome()
     {
@@ -26,6 +28,9 @@ struct PrivateHome {
             std::fprintf(stderr, "cannot make a temporary home: %s\n", qPrintable(dir->errorString()));
             std::exit(2);
         }
+        // Removed below with the standard library: at the end of the
+        // program Qt's own file system state may be gone already.
+        dir->setAutoRemove(false);
         const QString home = dir->path();
         const auto use = [&home](const char *variable, const QString &folder) {
             const QString path = home + folder;
@@ -40,7 +45,24 @@ struct PrivateHome {
         use("XDG_RUNTIME_DIR", QStringLiteral("/runtime"));
         QFile::setPermissions(home + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("KORVANTE_TEST_HOME", QFile::encodeName(home));
+        path_ = QFile::encodeName(home).toStdString();
     }
+    ~PrivateHome()
+    {
+        if (path_.empty())
+            return;
+        std::error_code ignored;
+        // A test may leave a folder it made unwritable: open it up first.
+        for (auto it = std::filesystem::recursive_directory_iterator(path_, ignored);
+             it != std::filesystem::recursive_directory_iterator(); it.increment(ignored))
+            if (!it->is_symlink(ignored) && it->is_directory(ignored))   // never through a link
+                std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                             std::filesystem::perm_options::add, ignored);
+        std::filesystem::remove_all(path_, ignored);
+    }
+
+private:
+    std::string path_;
 };
 
 const PrivateHome privateHome;
