@@ -1,4 +1,5 @@
 #include "Child.h"
+#include "CourtShare.h"
 #include "Editing.h"
 #include "ExportBench.h"
 #include "export/Storyboard.h"
@@ -32,7 +33,7 @@ struct Counts {
     int exportRuns = 3;
     const char *exportChild = "board-export";
     // With --only GROUP: only that group's rows (startup, sweep, playback,
-    // present, files, exports, memory); the start-up runs, which the memory rows
+    // present, files, exports, pictures, memory); the start-up runs, which the memory rows
     // compare with, then run only twice unless asked for.
     const char *only = nullptr;
     bool wants(const char *group) const { return !only || std::strcmp(only, group) == 0; }
@@ -443,6 +444,8 @@ int runAll(int argc, char **argv, const Counts &counts)
     }
     if (counts.wants("exports"))
         runExports(counts);
+    if (counts.wants("pictures") || counts.wants("exports"))
+        RunCourtShare();
 
     if (counts.wants("memory")) {
         printMemory("after start-up (offscreen)", offscreen.boardPeakKb, offscreen.barePeakKb);

@@ -6,10 +6,14 @@
 #include "document/Play.h"
 #include "help/FormAbout.h"
 #include "help/FormTip.h"
+#include "scene/FramePicture.h"
+#include "scene/PlayText.h"
 #include "settings/Settings.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCoreApplication>
 #include <QMenuBar>
 #include <QStandardPaths>
@@ -116,6 +120,20 @@ void Menus::createEditMenu()
     shortcuts_.append(shiftZ);
     redo->setEnabled(history.canRedo());
     connect(&history, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    edit->addSeparator();
+    // Beside the specified items: the frame on the board as the PNG export
+    // draws it at 1920 x 1080, for a slide or a chat. Ctrl+C stays "clear".
+    addItem(edit, "CopyPicture", QStringLiteral("画像としてコピー(&I)"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
+            [this] { CopyFramePicture(); });
+}
+
+void Menus::CopyFramePicture()
+{
+    const FrameStore &store = play_.Store();
+    scene::StillPicture still;
+    still.frame = store.CurrentFrame;
+    still.title = scene::PlayTitle(store.DataFileName);
+    QGuiApplication::clipboard()->setImage(scene::StillPictureImage(store, still));
 }
 
 // What the board shows besides the play, each a check item kept in the

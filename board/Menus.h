@@ -32,6 +32,9 @@ public:
     QAction *PresentAction() const { return present_; }
     // The board shows `frame`: "次のﾌﾚｰﾑよりｺﾋﾟｰ" is unavailable at the last.
     void FrameShown(int frame);
+    // What "画像としてコピー" (Ctrl+Shift+C) does: the frame on the board as
+    // a 1920 x 1080 PNG with captions, on the clipboard.
+    void CopyFramePicture();
 
 private:
     QAction *addItem(QMenu *menu, const char *name, const QString &caption, const QKeySequence &key,

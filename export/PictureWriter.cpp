@@ -2,11 +2,7 @@
 
 #include "files/OutputFile.h"
 #include "model/FrameStore.h"
-#include "scene/Composition.h"
-#include "scene/NotationPainter.h"
-#include "scene/PlayReading.h"
-
-#include <algorithm>
+#include "scene/FramePicture.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -29,30 +25,16 @@ QString refused(const ExportSettings &settings)
     return {};
 }
 
-// Paints the picture of settings.frame on any device of settings.size.
-void paintPicture(QPainter &painter, const FrameStore &store, const ExportSettings &settings)
+scene::StillPicture stillOf(const ExportSettings &settings)
 {
-    const scene::Composition composition = scene::Composition::ForPlay(
-        store, settings.frame, settings.frame, settings.size, settings.court, settings.captions, settings.title);
-    // The frame's moves to the next, as the storyboard draws them.
-    const scene::PlayReading reading(store, 1, std::min(settings.frame + 2, int(FrameStore::LastFrame)));
-    scene::Overlays overlays;
-    if (settings.arrows)
-        overlays.underMarkers = [&](QPainter &p, const scene::View &view) {
-            scene::PaintMarks(p, reading.MarksFrom(settings.frame), view);
-        };
-    composition.paint(painter, scene::FrameOf(store, settings.frame), overlays);
+    return {settings.frame, settings.size, settings.court, settings.captions, settings.title, settings.arrows};
 }
 
 } // namespace
 
 QImage PictureOf(const FrameStore &store, const ExportSettings &settings)
 {
-    QImage image(settings.size, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    paintPicture(painter, store, settings);
-    return image;
+    return scene::StillPictureImage(store, stillOf(settings));
 }
 
 QString WritePicture(const FrameStore &store, const ExportSettings &settings, const QString &path)
@@ -91,7 +73,7 @@ QString WriteSvg(const FrameStore &store, const ExportSettings &settings, const 
     QPainter painter;
     if (!painter.begin(&generator))
         return QStringLiteral("SVG を書き始められませんでした");
-    paintPicture(painter, store, settings);
+    scene::PaintStillPicture(painter, store, stillOf(settings));
     if (!painter.end())
         return QStringLiteral("SVG を書き終えられませんでした");
     return ReplaceFile(path, svg);
