@@ -141,6 +141,11 @@ void TestCommandLine::badArguments_areRefusedInOneLine_data()
     QTest::newRow("court in capitals") << video({"--court", "TOP"}) << QStringLiteral("auto、full");
     QTest::newRow("court without --export") << QStringList{"--court", "top", "p.txt"} << QStringLiteral("--export");
     QTest::newRow("title without --export") << QStringList{"--title", "x", "p.txt"} << QStringLiteral("--export");
+    QTest::newRow("title in Hangul") << video({"--title", "작전"}) << QStringLiteral("「작」（U+C791）");
+    QTest::newRow("title with an emoji") << QStringList{"--export", "a.png", "--title", "速攻😀", "p.txt"}
+                                         << QStringLiteral("--title に使えない文字");
+    QTest::newRow("playbook title in Hangul") << QStringList{"--export", "a.pdf", "--title", "작전", "a.txt", "b.txt"}
+                                              << QStringLiteral("コードページ 932");
 }
 
 void TestCommandLine::badArguments_areRefusedInOneLine()
