@@ -175,6 +175,9 @@ void TestCommandLine::courtTitleAndCaptions_areTaken_data()
         << int(scene::Court::Bottom) << QStringLiteral("速攻 A") << true << false;
     QTest::newRow("a title on one line") << QStringList{"--export", "a.pdf", "--title", " 2-3\nゾーン ", "p.txt"}
                                          << int(scene::Court::Auto) << QStringLiteral("2-3 ゾーン") << true << true;
+    QTest::newRow("control characters become spaces")
+        << QStringList{"--export", "a.png", "--title", QStringLiteral("A\x1b" "B\aC\x7f" "D\t"), "p.txt"}
+        << int(scene::Court::Auto) << QStringLiteral("A B C D") << true << true;
     QTest::newRow("an empty title prints none") << QStringList{"--export", "a.pdf", "--title=", "p.txt"}
                                                 << int(scene::Court::Auto) << QString() << true << true;
 }
