@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace scene {
 
 QString PlayTitle(const QString &dataFileName)
@@ -25,7 +27,14 @@ bool IsDefaultComment(const QString &comment)
 
 QString ShownComment(const QString &comment)
 {
-    return IsDefaultComment(comment) ? QString() : comment;
+    if (IsDefaultComment(comment))
+        return {};
+    // A hand-made file may hold control characters: the font has no glyph
+    // for them and they would print as empty boxes. Line breaks stay.
+    QString shown = comment;
+    std::replace_if(shown.begin(), shown.end(), [](QChar c) { return c.category() == QChar::Other_Control && c != u'\n'; },
+                    u' ');
+    return shown;
 }
 
 } // namespace scene

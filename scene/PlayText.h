@@ -18,7 +18,8 @@ inline const QString UntitledPlay = QStringLiteral("作戦");
 // to another frame) and "COMMENTS 0" (a cleared frame).
 [[nodiscard]] bool IsDefaultComment(const QString &comment);
 
-// The comment as a picture prints it: nothing for a default one.
+// The comment as a picture prints it: nothing for a default one; control
+// characters other than a line break as spaces.
 [[nodiscard]] QString ShownComment(const QString &comment);
 
 } // namespace scene
