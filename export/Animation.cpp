@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -144,18 +145,21 @@ QString writeAll(const FrameStore &store, const ExportSettings &s, const QString
         return error;
     // Two threads draw while this one encodes: drawing a picture with its
     // caption takes about as long as encoding it.
-    PictureQueue queue(store, s, moments, 2, 2);
+    PictureQueue queue(store, s, moments, qEnvironmentVariableIntValue("DW") ? qEnvironmentVariableIntValue("DW") : 2, qEnvironmentVariableIntValue("DA") ? qEnvironmentVariableIntValue("DA") : 2); // EXPERIMENT
     size_t drawn = 0;
     Timeline::Moment shown = moments.front();
     QImage picture = queue.take(drawn++);
     for (int i = 0; i < timeline.count(); ++i) {
+        QImage last;
         if (const Timeline::Moment m = timeline.at(i); m != shown) {
             shown = m;
-            queue.giveBack(std::move(picture));
-            picture = queue.take(drawn++);
+            last = std::exchange(picture, queue.take(drawn++));
         }
         if (!writer.write(picture, &error))
             return error;
+        // Given back to be drawn over only now: the writer keeps the
+        // picture it wrote last until it gets the next one.
+        queue.giveBack(std::move(last));
         if (progress && !progress(i + 1, timeline.count())) {
             writer.cancel();
             return {};

@@ -6,6 +6,18 @@
 
 class QImage;
 
+// What the video writer asks of libx264. The benchmark gives FFmpeg's own
+// command line the same preset and quality to compare with.
+namespace x264 {
+inline constexpr const char *Preset = "veryfast";
+inline constexpr const char *Crf = "26";
+inline constexpr int BFrames = 1;
+inline constexpr const char *QualityParams = "rc-lookahead=5";
+// How the work is shared among threads, which sets the memory it takes.
+inline constexpr int Threads = 4;
+inline constexpr const char *ThreadParams = "sliced-threads=1:sync-lookahead=0";
+} // namespace x264
+
 // Writes pictures to an MP4 file with H.264 video (yuv420p, index at the
 // front), settings that ordinary players, phones, messaging apps and slide
 // programs accept. The file appears only when finish() succeeds; an error,
