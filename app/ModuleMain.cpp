@@ -1,13 +1,12 @@
-#include "board/FormMAIN.h"
-#include "export/CommandLine.h"
-#include "export/Export.h"
-#include "exportdialog/ExportCommands.h"
-#include "commands/FileSizeSignal.h"
-#include "model/FrameStore.h"
-#include "toolkit/QtDialogs.h"
+#include "app/CommandLine.h"
+#include "app/Program.h"
+#include "app/QuitSignals.h"
+#include "files/OutputFile.h"
+#include "files/Signals.h"
 #include "toolkit/Translation.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTextStream>
 #include <QTimer>
 
@@ -17,17 +16,24 @@ namespace {
 
 int Board(int argc, char **argv, const QString &play)
 {
-    IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     LoadJapaneseTranslation(app);
 
-    FrameStore store;   // the one play, for the whole run
-    QtDialogs dialogs;
-    FormMAIN form(store, dialogs);
-    dialogs.SetOwner(&form);
-    // After the window, so that it goes first: a running export is
-    // cancelled and waited for before the window closes down.
-    ExportCommands exports(form.ExportMenu(), store, dialogs, &form);
+    Program program;   // the one play and its window, for the whole run
+    FormMAIN &form = program.form;
+    ExportCommands &exports = program.exports;
+    // SIGTERM or SIGHUP: out of every loop with status 1. Leaving this
+    // function then cancels a running export (its temporary goes) and the
+    // play keeps its last changes in its recovery file.
+    bool exporting = false;
+    QObject::connect(&exports, &ExportCommands::exportStarted, [&exporting] { exporting = true; });
+    QObject::connect(&exports, &ExportCommands::exportEnded, [&exporting] { exporting = false; });
+    QuitSignals quit;
+    QObject::connect(&quit, &QuitSignals::received, [&exporting] {
+        if (exporting)
+            std::fprintf(stderr, "korvante: %s\n", OutputFile::StoppedText().toUtf8().constData());
+        QCoreApplication::exit(1);
+    });
     form.show();
     // Once the window is up, so that a failure's message stands over it.
     if (!play.isEmpty())
@@ -37,9 +43,21 @@ int Board(int argc, char **argv, const QString &play)
 
 int Main(int argc, char **argv)
 {
+    // Under a file size limit a write fails with EFBIG and says so, in the
+    // board and on the command line alike, rather than the program dying.
+    IgnoreFileSizeSignal();
     QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+    for (int i = 1; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        // A name that does not come back as the same bytes would be read
+        // or written under another name.
+        if (QFile::encodeName(argument) != QByteArray(argv[i])) {
+            const QString why = QStringLiteral("「%1」は UTF-8 の名前ではないため、そのままでは扱えません").arg(argument);
+            std::fprintf(stderr, "korvante: %s\n", why.toUtf8().constData());
+            return 1;
+        }
+        arguments << argument;
+    }
     const CommandLine line = ParseCommandLine(arguments);
     if (line.action == CommandLine::Action::Board)
         return Board(argc, argv, line.play);
@@ -56,6 +74,7 @@ int Main(int argc, char **argv)
                 std::fprintf(stderr, "%s\n", qPrintable(message));
         });
         QGuiApplication app(argc, argv);
+        StopWritingOnSignals();
         return RunExportCommand(line, errors);
     }
     QCoreApplication app(argc, argv);

@@ -1,12 +1,13 @@
 #include "Child.h"
 
+#include "app/Program.h"
 #include "board/FormMAIN.h"
 #include "board/Playback.h"
 #include "export/Animation.h"
 #include "export/ExportSettings.h"
 #include "model/FrameStore.h"
 #include "Play.h"
-#include "toolkit/QtDialogs.h"
+#include "PresentBench.h"
 #include "Sweep.h"
 #include "toolkit/Translation.h"
 
@@ -67,10 +68,9 @@ void reportAndQuit()
 int runBoard(QApplication &app, bool sweep)
 {
     LoadJapaneseTranslation(app);
-    FrameStore store;
-    QtDialogs dialogs;
-    FormMAIN form(store, dialogs);
-    dialogs.SetOwner(&form);
+    Program program;
+    FrameStore &store = program.play.Store();
+    FormMAIN &form = program.form;
     FirstPaint watcher([&] {
         if (sweep) {
             FillDistinctPlay(store);
@@ -121,10 +121,9 @@ private:
 int runPlayback(QApplication &app)
 {
     LoadJapaneseTranslation(app);
-    FrameStore store;
-    QtDialogs dialogs;
-    FormMAIN form(store, dialogs);
-    dialogs.SetOwner(&form);
+    Program program;
+    FrameStore &store = program.play.Store();
+    FormMAIN &form = program.form;
     QElapsedTimer clock;
     int ticks = 0;
     PaintCounter counter(ticks, form.centralWidget());
@@ -163,10 +162,9 @@ int runPlayback(QApplication &app)
 int runExport(QApplication &app, int frames)
 {
     LoadJapaneseTranslation(app);
-    FrameStore store;
-    QtDialogs dialogs;
-    FormMAIN form(store, dialogs);
-    dialogs.SetOwner(&form);
+    Program program;
+    FrameStore &store = program.play.Store();
+    FormMAIN &form = program.form;
     FirstPaint watcher([&] {
         FillDistinctPlay(store, frames);
         form.MakeFrameCurrent(1);
@@ -213,6 +211,11 @@ int runBare(QApplication &app)
 
 } // namespace
 
+long PeakResidentKb()
+{
+    return peakResidentKb();
+}
+
 int RunChild(int argc, char **argv, const char *mode)
 {
     QApplication app(argc, argv);
@@ -224,6 +227,8 @@ int RunChild(int argc, char **argv, const char *mode)
         return runBare(app);
     if (std::strcmp(mode, "board-playback") == 0)
         return runPlayback(app);
+    if (std::strcmp(mode, "present-playback") == 0)
+        return RunPresentingChild(app);
     if (std::strcmp(mode, "board-export") == 0)
         return runExport(app, 255);
     if (std::strcmp(mode, "board-export-quick") == 0)

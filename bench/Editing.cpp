@@ -3,11 +3,11 @@
 #include "board/CommentBox.h"
 #include "board/FormMAIN.h"
 #include "commands/Recovery.h"
+#include "datafile/Limits.h"
 #include "model/FrameStore.h"
 #include "Play.h"
 #include "Stats.h"
 #include "Sweep.h"
-#include "toolkit/QtDialogs.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -65,6 +65,16 @@ EditingTimes MeasureEditing(int runs)
         view->repaint();
         times.pasteFullMs.push_back(timed([&] { box->paste(); }, view));
         times.ok = times.ok && store.Frames(1).GetComment().size() == CommentBox::MaxLength;
+    }
+
+    // A visit to a frame whose comment is at the reader's limit, 1 MiB on
+    // one line, from another frame: what a coach waits for after a load.
+    store.Frames(2).PutComment(QString(DataFileLimits::MaxFieldBytes, QLatin1Char('L')));
+    for (int i = 0; i < runs; ++i) {
+        form.MakeFrameCurrent(1);
+        view->repaint();
+        times.showLongMs.push_back(timed([&] { form.MakeFrameCurrent(2); }, &form));
+        times.ok = times.ok && store.Frames(2).GetComment().size() == DataFileLimits::MaxFieldBytes;
     }
 
     // A drag of red 1 to and fro across a full play, and the recovery file

@@ -1,12 +1,12 @@
 #include "ExportBench.h"
 
 #include "export/Animation.h"
-#include "export/Composer.h"
 #include "export/GifWriter.h"
 #include "export/Storyboard.h"
 #include "export/Timeline.h"
 #include "export/VideoWriter.h"
 #include "model/FrameStore.h"
+#include "scene/Composition.h"
 #include "scene/Moment.h"
 #include "Spawn.h"
 #include "Stats.h"
@@ -28,6 +28,8 @@ std::vector<QImage> preparePictures(const FrameStore &store, const ExportSetting
     const Timeline timeline(s.first, s.last, s.secondsPerFrame, s.fps);
     std::vector<QImage> pictures;
     pictures.reserve(static_cast<size_t>(timeline.count()));
+    const scene::Composition composition =
+        scene::Composition::ForPlay(store, s.first, s.last, s.size, s.court, s.captions, s.title);
     Timeline::Moment previous{-1, 0};
     for (int i = 0; i < timeline.count(); ++i) {
         const Timeline::Moment m = timeline.at(i);
@@ -37,7 +39,7 @@ std::vector<QImage> preparePictures(const FrameStore &store, const ExportSetting
         }
         const ClassFrame &from = store.Frames(m.frame);
         const scene::Pose pose = m.t > 0 ? scene::Between(from, store.Frames(m.frame + 1), m.t) : scene::PoseOf(from);
-        pictures.push_back(ComposeImage(s.size, pose, m.frame, from.GetComment(), s.captions));
+        pictures.push_back(composition.image({pose, m.frame, from.GetComment()}));
         previous = m;
     }
     return pictures;

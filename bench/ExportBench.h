@@ -23,7 +23,7 @@ struct AnimationRuns {
 // `runs` exports of settings' frames of `store` by WriteAnimation, each
 // followed by its floor: the same writer (VideoWriter or GifWriter) with the
 // same settings, opened, fed the same number of pictures and finished, the
-// pictures being ComposeImage of the same moments drawn before the clock
+// pictures being the composition of the same moments drawn before the clock
 // runs (a hold's pictures are one picture shared). For a video, also the
 // second floor: `ffmpeg -f rawvideo ... -c:v libx264` with the writer's
 // preset and quality, the same pictures piped in. In a temporary folder.

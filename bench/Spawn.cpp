@@ -152,7 +152,7 @@ QString RunFed(const std::vector<std::string> &argv, const std::function<bool(in
     return {};
 }
 
-QString XvfbServer::Start()
+QString XvfbServer::Start(const char *screen)
 {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
@@ -167,7 +167,7 @@ QString XvfbServer::Start()
     // is moved above it first, so that dup2 really makes a fresh descriptor.
     const int writeEnd = fcntl(fds[1], F_DUPFD_CLOEXEC, 10);
     close(fds[1]);
-    pid_ = spawn({xvfb, "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"},
+    pid_ = spawn({xvfb, "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", screen},
                  environmentWith({}), writeEnd, 3);
     close(writeEnd);
     std::string line;

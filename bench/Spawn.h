@@ -38,7 +38,7 @@ public:
     ~XvfbServer() { Stop(); }
 
     // Empty on success; otherwise why there is no server.
-    QString Start();
+    QString Start(const char *screen = "1280x1024x24");
     void Stop();
     QByteArray Display() const { return display_; }
 

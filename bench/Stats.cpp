@@ -40,3 +40,16 @@ double NowMs()
     using namespace std::chrono;
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
+
+QString DescribePresented(int presented, double seconds, double refreshRate)
+{
+    const double fps = presented / seconds;
+    return QStringLiteral("%1 moments painted in %2 s = %3 per second | the screen's refresh rate %4 Hz | ratio %5 "
+                          "(target >= 0.9, %6)")
+        .arg(presented)
+        .arg(seconds, 0, 'f', 2)
+        .arg(fps, 0, 'f', 1)
+        .arg(refreshRate, 0, 'f', 1)
+        .arg(fps / refreshRate, 0, 'f', 2)
+        .arg(fps >= 0.9 * refreshRate ? QStringLiteral("met") : QStringLiteral("MISSED"));
+}

@@ -22,3 +22,8 @@ QString Describe(const Summary &s, const char *unit, int decimals = 2);
 void PrintLine(const QString &text);
 
 double NowMs();
+
+// Moments that reached the screen beside its refresh rate: "590 moments
+// painted in 10.00 s = 59.0 per second | the screen's refresh rate 60.0 Hz |
+// ratio 0.98 (target >= 0.9, met)".
+QString DescribePresented(int presented, double seconds, double refreshRate);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/Program.h"
 #include "board/FormMAIN.h"
 #include "model/FrameStore.h"
-#include "toolkit/QtDialogs.h"
 
 #include <vector>
 
@@ -11,17 +11,15 @@ class QWidget;
 // Processes events until the window is on the screen (at most two seconds).
 bool WaitUntilExposed(QWidget &window);
 
-// A board as the program makes one, shown; `exposed` says whether it reached
-// the screen.
+// The program's board, shown; `exposed` says whether it reached the screen.
 struct ShownBoard {
-    FrameStore store;
-    QtDialogs dialogs;
-    FormMAIN form{store, dialogs};
+    Program program;
+    FrameStore &store = program.play.Store();
+    FormMAIN &form = program.form;
     bool exposed = false;
 
     ShownBoard()
     {
-        dialogs.SetOwner(&form);
         form.show();
         exposed = WaitUntilExposed(form);
     }

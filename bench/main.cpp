@@ -5,9 +5,9 @@
 #include "export/VideoWriter.h"
 #include "board/FormMAIN.h"
 #include "PlaybackFrames.h"
+#include "PresentBench.h"
 #include "model/FrameStore.h"
 #include "Play.h"
-#include "toolkit/QtDialogs.h"
 #include "SaveLoad.h"
 #include "Startup.h"
 #include "Stats.h"
@@ -34,7 +34,7 @@ struct Counts {
     int storyboardFrames = 255;  // the full play of the storyboard row
     const char *exportChild = "board-export";
     // With --only GROUP: only that group's rows (startup, sweep, playback,
-    // files, exports, memory); the start-up runs, which the memory rows
+    // present, files, exports, memory); the start-up runs, which the memory rows
     // compare with, then run only twice unless asked for.
     const char *only = nullptr;
     bool wants(const char *group) const { return !only || std::strcmp(only, group) == 0; }
@@ -223,17 +223,9 @@ void runPlaybackOnScreen(const QByteArray &display)
                       .arg(run.ok ? "ok" : "not ok", QString::fromStdString(run.rest)));
         return;
     }
-    const double fps = presented / seconds;
-    PrintLine(QStringLiteral("playback presented (xvfb; the F5 action, 11 frames at 1x, every marker moving): %1 "
-                             "moments painted in %2 s = %3 per second | the screen's refresh rate %4 Hz | ratio %5 "
-                             "(target >= 0.9, %6); %7 timer ticks (%8 per second), %9 paint events of the central "
-                             "widget")
-                  .arg(presented)
-                  .arg(seconds, 0, 'f', 2)
-                  .arg(fps, 0, 'f', 1)
-                  .arg(refresh, 0, 'f', 1)
-                  .arg(fps / refresh, 0, 'f', 2)
-                  .arg(verdict(fps >= 0.9 * refresh))
+    PrintLine(QStringLiteral("playback presented (xvfb; the F5 action, 11 frames at 1x, every marker moving): %1; "
+                             "%2 timer ticks (%3 per second), %4 paint events of the central widget")
+                  .arg(DescribePresented(presented, seconds, refresh))
                   .arg(ticks)
                   .arg(ticks / seconds, 0, 'f', 1)
                   .arg(paints));
@@ -406,6 +398,12 @@ void runEditing(const Counts &counts)
                   .arg(Describe(paste, "ms", 3))
                   .arg(paste.max, 0, 'f', 3)
                   .arg(verdict(paste.max < 100)));
+    const Summary longShown = Summarise(t.showLongMs);
+    PrintLine(QStringLiteral("showing a frame whose comment is 1 MiB on one line, with the window's repaint: %1 | "
+                             "worst %2 ms (target < 200 ms, %3)")
+                  .arg(Describe(longShown, "ms", 3))
+                  .arg(longShown.max, 0, 'f', 3)
+                  .arg(verdict(longShown.max < 200)));
     const Summary drag = Summarise(t.dragStepMs);
     const Summary recovery = Summarise(t.recoveryMs);
     PrintLine(QStringLiteral("recovery file write of a full play (at most once in 2 s): %1 | beside a drag step with "
@@ -449,6 +447,16 @@ int runAll(int argc, char **argv, const Counts &counts)
         runSweep(counts);
     if (counts.wants("playback"))
         runPlaybackFrames(counts);
+    if (counts.wants("present")) {
+        RunPresentingFrames(counts.playbackPasses);
+        if (counts.xvfb) {
+            XvfbServer tv;
+            if (const QString why = tv.Start("1920x1080x24"); !why.isEmpty())
+                PrintLine(QStringLiteral("presenting presented (xvfb): skipped, %1").arg(why));
+            else
+                RunPresentingOnScreen(tv.Display());
+        }
+    }
     if (counts.wants("files")) {
         runSaveLoad(counts);
         runEditing(counts);

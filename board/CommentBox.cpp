@@ -2,10 +2,13 @@
 
 #include "board/CommentText.h"
 #include "commands/Dialogs.h"
+#include "datafile/TextRule.h"
 
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
+
+#include <utility>
 
 namespace {
 
@@ -16,7 +19,8 @@ qsizetype insertedBy(const QKeyEvent *event)
     if (text.isEmpty())
         return 0;
     const QChar first = text.front();
-    return first.isPrint() || first == u'\r' || first == u'\n' || first == u'\t' ? text.size() : 0;
+    return first.isPrint() || first.isSurrogate() || first == u'\r' || first == u'\n' || first == u'\t' ? text.size()
+                                                                                                         : 0;
 }
 
 } // namespace
@@ -24,6 +28,22 @@ qsizetype insertedBy(const QKeyEvent *event)
 CommentBox::CommentBox(Dialogs &dialogs, QWidget *parent) : QPlainTextEdit(parent), dialogs_(dialogs)
 {
     setUndoRedoEnabled(false);
+}
+
+void CommentBox::ShowComment(const QString &stored)
+{
+    QString shown = CommentText::Shown(stored);
+    cut_ = shown.size() > MaxLength;
+    if (cut_) {
+        const qsizetype whole = shown.size();
+        shown.truncate(MaxLength);
+        shown.prepend(QStringLiteral("［このコメントは %1 文字あり、長すぎるため先頭の %2 文字だけを表示しています。"
+                                     "ここでは編集できません。保存するとコメントは全体が保存されます］\n")
+                          .arg(whole)
+                          .arg(MaxLength));
+    }
+    setReadOnly(cut_);
+    setPlainText(shown);
 }
 
 qsizetype CommentBox::Room() const
@@ -34,9 +54,15 @@ qsizetype CommentBox::Room() const
     return MaxLength - (length - (cursor.selectionEnd() - cursor.selectionStart()));
 }
 
+void CommentBox::sayFull()
+{
+    if (!std::exchange(fullSaid_, true))
+        dialogs_.ShowMessage(QStringLiteral("コメントは %1 文字までです。これ以上は入力できません。").arg(MaxLength));
+}
+
 void CommentBox::insertFromMimeData(const QMimeData *source)
 {
-    if (!source || !source->hasText())
+    if (!source || !source->hasText() || cut_)
         return;
     const QString text = CommentText::Typed(source->text());
     if (text.size() > Room()) {
@@ -45,31 +71,57 @@ void CommentBox::insertFromMimeData(const QMimeData *source)
                                  .arg(text.size()));
         return;
     }
+    if (const QString why = TextRule::Refusal(text); !why.isEmpty()) {
+        dialogs_.ShowMessage(why + QStringLiteral("貼り付ける文章にこの文字があるため、貼り付けませんでした。"));
+        return;
+    }
     textCursor().insertText(text);
     ensureCursorVisible();
 }
 
 void CommentBox::keyPressEvent(QKeyEvent *event)
 {
-    const qsizetype inserted = insertedBy(event);
-    if (inserted > 0 && inserted > Room()) {
-        event->accept();   // the box is full: the key puts nothing in
+    const qsizetype inserted = cut_ ? 0 : insertedBy(event);
+    if (inserted == 0) {
+        fullSaid_ = false;
+        QPlainTextEdit::keyPressEvent(event);
         return;
     }
-    if (inserted > 0 && event->text() != CommentText::Typed(event->text())) {
-        textCursor().insertText(CommentText::Typed(event->text()));
+    event->accept();   // a refused key puts nothing in
+    const QString typed = CommentText::Typed(event->text());
+    if (const QString why = TextRule::Refusal(typed); !why.isEmpty()) {
+        dialogs_.ShowMessage(why + QStringLiteral("入力しませんでした。"));
+        return;
+    }
+    if (inserted > Room()) {
+        sayFull();
+        return;
+    }
+    fullSaid_ = false;
+    if (typed != event->text()) {
+        textCursor().insertText(typed);
         ensureCursorVisible();
-        event->accept();
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
 }
 
-// An input method commits whole words: what does not fit is left out.
+// An input method commits whole words: one with a character the file cannot
+// hold is refused whole; of one that does not fit, what fits comes in.
 void CommentBox::inputMethodEvent(QInputMethodEvent *event)
 {
     const QString commit = CommentText::Typed(event->commitString());
+    if (const QString why = TextRule::Refusal(commit); !why.isEmpty()) {
+        QInputMethodEvent refused(event->preeditString(), event->attributes());
+        QPlainTextEdit::inputMethodEvent(&refused);
+        dialogs_.ShowMessage(why + QStringLiteral("入力しませんでした。"));
+        return;
+    }
     const qsizetype room = Room() + event->replacementLength();
+    if (commit.size() > room)
+        sayFull();
+    else if (!commit.isEmpty())
+        fullSaid_ = false;
     if (commit == event->commitString() && commit.size() <= room) {
         QPlainTextEdit::inputMethodEvent(event);
         return;

@@ -5,8 +5,11 @@
 class Dialogs;
 
 // The comment box. It keeps no undo of its own (the board's history answers
-// Ctrl+Z) and holds at most MaxLength characters: typing stops there, and a
-// longer paste or drop is refused with a message.
+// Ctrl+Z) and holds at most MaxLength characters: typing stops there, once
+// with a message for each run of refused keys, and a longer paste or drop
+// is refused with a message. A character that the data file cannot hold is
+// refused likewise, typed, pasted, dropped or committed by an input method
+// (datafile/TextRule.h).
 //
 // Why 20 000: a data file field holds up to 1 MiB and the file 32 MiB, so
 // 255 such comments fit however they are written (each character at most
@@ -19,6 +22,13 @@ public:
 
     CommentBox(Dialogs &dialogs, QWidget *parent);
 
+    // Shows a comment as a frame holds it. One beyond MaxLength (only a file
+    // brings one, up to 1 MiB) shows its beginning, read-only, below a line
+    // that says so: laying out the whole would stop the board for seconds.
+    void ShowComment(const QString &stored);
+    // Whether the box shows the whole comment, so that its text is the frame's.
+    [[nodiscard]] bool ShowsWhole() const { return !cut_; }
+
     // How many characters may still come in, with the selection replaced.
     [[nodiscard]] qsizetype Room() const;
 
@@ -28,5 +38,10 @@ protected:
     void inputMethodEvent(QInputMethodEvent *event) override;
 
 private:
+    // Says that the box is full, once until a key or commit is taken again.
+    void sayFull();
+
     Dialogs &dialogs_;
+    bool cut_ = false;
+    bool fullSaid_ = false;
 };

@@ -8,13 +8,17 @@
 
 #include <functional>
 
+class QAction;
+class QWidget;
+
 // Plays the frames back: a timer at the screen's refresh rate asks the
 // clock where the playback stands, and the window shows that moment. It
-// changes nothing of the play.
+// changes nothing of the play. Esc stops it (the window's action
+// "StopPlayback", available only while it plays).
 class Playback : public QObject {
     Q_OBJECT
 public:
-    explicit Playback(QObject *parent = nullptr);
+    explicit Playback(QWidget *window);
 
     void Start(const scene::PlaybackPlan &plan, double refreshRate);
     // Ends a running playback at the frame being left.
@@ -32,6 +36,7 @@ signals:
 private:
     void tick();
 
+    QAction *stop_ = nullptr;
     QTimer timer_;
     QElapsedTimer started_;
     std::function<double()> clock_;

@@ -3,6 +3,7 @@
 #include "model/FrameStore.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -14,17 +15,29 @@
 // change, so that a run that ends without a save (killed, crashed, the power
 // gone) can be brought back by the next run.
 //
-// In `folder` each run keeps two files named after its process id:
-//   play-<pid>.txt    the data file format; its first line holds DataFileName
-//   play-<pid>.state  lines "key=value": unsaved (1 or 0), pid, started (the
-//                     process's start time, so that a reused pid does not pass
-//                     for the run that wrote the files) and name
-//                     (DataFileName exactly, UTF-8).
-// A run writes only its own pair, so two runs at once never write over each
-// other; it offers only the unsaved pairs of runs that are gone, and removes
-// only the saved ones of runs that are gone. Nothing here removes a pair
-// with unsaved changes except Remove(), after a restore.
+// In `folder` each run keeps three files named play-<pid>-<random part>
+// (the part drawn once a process, so that a run with the same pid, as every
+// program in a container is pid 1, has another name; a second play of the
+// same process adds "-2"):
+//   .lock   made at the run's first write and locked (flock) while the run
+//           lives, so that a pair whose lock can be taken is of a run that
+//           is gone. It holds "changed=<ms since the epoch>" of the run's
+//           latest change, overwritten in place, which needs no new room on
+//           a full disk.
+//   .txt    the data file format; its first line holds DataFileName
+//   .state  lines "key=value": unsaved (1 or 0), pid, started (the process's
+//           start time), name (DataFileName exactly, UTF-8) and holds (the
+//           time of the latest change that the .txt holds).
+// A run writes only the pair it created; it offers only the unsaved pairs of
+// runs that are gone, and removes only the saved ones of runs that are gone.
+// Nothing here removes a pair with unsaved changes except Remove(), after a
+// restore or when the coach discards a damaged copy. A pair without a lock
+// file (of an earlier version) is gone when its pid and start time are.
+//
+// Every failure to write the copy is announced once by keepingFailed(), and
+// its end by keepingResumed(); while it fails, the write is tried again.
 class Recovery : public QObject {
+    Q_OBJECT
 public:
     static constexpr int DelayMs = 2000;
 
@@ -47,11 +60,23 @@ public:
     struct Earlier {
         QString play;    // the data file
         QString state;   // its state file
+        QString lock;    // its lock file
         QString name;    // the DataFileName it belonged to
-        QDateTime written;
+        QDateTime written;      // when the copy was written
+        QDateTime holds;        // the change it holds; invalid when not known
+        QDateTime lastChange;   // its run's latest change; invalid when not known
     };
-    // The latest unsaved play of a run that is gone.
+    // The unsaved copies of runs that are gone, newest first.
+    [[nodiscard]] QList<Earlier> FindAllEarlier() const;
+    // The newest of them.
     [[nodiscard]] std::optional<Earlier> FindEarlier() const;
+    struct Damaged {
+        Earlier copy;
+        QString why;   // the load's message
+    };
+    // What Ctrl+R brings back: the newest copy that reads, read into `into`
+    // (as Read does); each newer one that does not is added to `damaged`.
+    [[nodiscard]] std::optional<Earlier> NewestReadable(FrameStore &into, QList<Damaged> &damaged) const;
     // Removes the saved pairs of runs that are gone.
     void RemoveSavedLeftovers() const;
     // Reads `earlier` into `into` (frames 1 to 255, frame 1's names and
@@ -59,16 +84,41 @@ public:
     [[nodiscard]] static QString Read(const Earlier &earlier, FrameStore &into);
     static void Remove(const Earlier &earlier);
 
+    // What the coach is told after `copy` is restored, when it is older than
+    // its run's latest change: how much older. Empty otherwise.
+    [[nodiscard]] static QString OlderNote(const Earlier &copy);
+    // The question for copies that do not read: each with the load's reason;
+    // Yes discards them.
+    [[nodiscard]] static QString DamagedQuestion(const QList<Damaged> &damaged);
+    // What keepingFailed() and keepingResumed() are shown as.
+    [[nodiscard]] static QString FailedMessage(const QString &why);
+    [[nodiscard]] static QString ResumedMessage();
+
     QString PlayPath() const;
     QString StatePath() const;
     bool Pending() const { return timer_.isActive(); }
 
+signals:
+    // The copy could not be written, the first time since it last could.
+    void keepingFailed(const QString &why);
+    // It is written again after a failure.
+    void keepingResumed();
+
 private:
+    QString write();
+    QString claim();
     QString writeState(bool unsaved) const;
+    void noteChange() const;
+    void tell(const QString &why);
 
     const FrameStore &store_;
     std::function<bool()> unsaved_;
     QString folder_;
+    QString stem_;   // play-<pid>-<random>, once claimed
+    int lock_ = -1;
     QTimer timer_;
     bool written_ = false;   // this run's pair exists
+    bool failing_ = false;   // the last write failed
+    qint64 changed_ = 0;     // the latest change, ms since the epoch
+    qint64 held_ = 0;        // the change the written copy holds
 };

@@ -3,13 +3,19 @@
 #include "datafile/Cp932.h"
 #include "datafile/FieldLabel.h"
 #include "datafile/Limits.h"
-#include "datafile/ReplaceFile.h"
+#include "datafile/TextRule.h"
+#include "files/OutputFile.h"
+#include "files/SystemError.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,9 +29,7 @@ const QByteArray LineEnd = QByteArrayLiteral("\r\n");
 
 QString unencodable(const QString &where, const QString &character)
 {
-    const char32_t code = character.isEmpty() ? 0 : character.toUcs4().value(0);
-    return QStringLiteral("%1に、コードページ 932（Shift-JIS）で保存できない文字「%2」（U+%3）があります")
-        .arg(where, character, QString::number(static_cast<uint>(code), 16).toUpper().rightJustified(4, u'0'));
+    return QStringLiteral("%1に、コードページ 932（Shift-JIS）で保存できない文字%2があります").arg(where, TextRule::Named(character));
 }
 
 QString tooLong(const QString &where, qsizetype bytes)
@@ -211,9 +215,15 @@ QString ReadDataFile(FrameStore &store)
     if (!info.isFile())
         return cannotRead(fileName, QStringLiteral("通常のファイルではありません"));
 
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return cannotRead(fileName, QStringLiteral("ファイルを開けません（%1）").arg(file.errorString()));
+    // Opened here, so that the reason is the system's, in Japanese.
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return cannotRead(fileName, QStringLiteral("ファイルを開けません（%1）").arg(SystemErrorText(errno)));
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return cannotRead(fileName, QStringLiteral("ファイルを開けません"));
+    }
     const QString why = ReadDataFrom(file, store);
     return why.isEmpty() ? QString() : cannotRead(fileName, why);
 }

@@ -93,7 +93,7 @@ void storePlay(const PlayValues &play, FrameStore &store)
 QString ReadDataFrom(QIODevice &device, FrameStore &store)
 {
     if (!device.isOpen() && !device.open(QIODevice::ReadOnly))
-        return QStringLiteral("開けません（%1）").arg(device.errorString());
+        return QStringLiteral("開けません");
     if (!device.isReadable())
         return QStringLiteral("読み込み用に開かれていません");
     try {

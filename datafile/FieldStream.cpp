@@ -1,8 +1,10 @@
 #include "datafile/FieldStream.h"
 
 #include "datafile/Cp932.h"
+#include "files/SystemError.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <system_error>
@@ -284,9 +286,12 @@ void FieldStream::fill()
     if (atEnd_)
         return;
     chunk_.resize(ChunkBytes);
+    errno = 0;
     const qint64 n = device_.read(chunk_.data(), ChunkBytes);
+    // A file's reason is the system's, in Japanese, never the device's English text.
     if (n < 0)
-        fail(QStringLiteral("読み込み中にエラーが起きました（%1）").arg(device_.errorString()));
+        fail(errno ? QStringLiteral("読み込み中にエラーが起きました（%1）").arg(SystemErrorText(errno))
+                   : QStringLiteral("読み込み中にエラーが起きました"));
     chunk_.resize(n);
     pos_ = 0;
     atEnd_ = n == 0;

@@ -1,11 +1,12 @@
 #include "export/Animation.h"
 
-#include "export/Composer.h"
 #include "export/GifWriter.h"
 #include "export/Timeline.h"
 #include "export/VideoWriter.h"
 #include "model/FrameStore.h"
-#include "scene/Moment.h"
+#include "scene/Composition.h"
+#include "scene/NotationPainter.h"
+#include "scene/PlayReading.h"
 
 #include <QImage>
 #include <QPainter>
@@ -27,9 +28,11 @@ namespace {
 // the play, and the allocator never has to find room for one anew.
 class PictureQueue {
 public:
-    PictureQueue(const FrameStore &store, const ExportSettings &s, std::vector<Timeline::Moment> moments,
-                 int workers, int ahead)
-        : store_(store), settings_(s), moments_(std::move(moments)), slots_(static_cast<size_t>(ahead)),
+    PictureQueue(const FrameStore &store, const ExportSettings &s, const scene::Composition &composition,
+                 std::vector<Timeline::Moment> moments, int workers, int ahead)
+        : store_(store), composition_(composition), reading_(store, s.first, s.last), arrows_(s.arrows),
+          moments_(std::move(moments)),
+          slots_(static_cast<size_t>(ahead)),
           ready_(static_cast<size_t>(ahead), false)
     {
         for (int k = 0; k < workers; ++k)
@@ -51,6 +54,7 @@ public:
     PictureQueue &operator=(const PictureQueue &) = delete;
 
     // Picture n of the moments, n = 0, 1, 2, ... in turn; waits until drawn.
+    // Null when drawing it failed.
     QImage take(size_t n)
     {
         std::unique_lock lock(mutex_);
@@ -92,7 +96,13 @@ private:
                     spare_.pop_back();
                 }
             }
-            compose(moments_[n], picture);
+            // An exception must not leave its thread (that ends the program):
+            // the picture comes out null and the writer says why.
+            try {
+                compose(moments_[n], picture);
+            } catch (...) {
+                picture = QImage();
+            }
             {
                 const std::lock_guard lock(mutex_);
                 slots_[n % slots_.size()] = std::move(picture);
@@ -102,20 +112,28 @@ private:
         }
     }
 
-    // What ComposeImage draws, into `picture` (made when it is null).
+    // What the composition draws, into `picture` (made when it is null).
     void compose(const Timeline::Moment &m, QImage &picture) const
     {
         const ClassFrame &from = store_.Frames(m.frame);
-        const scene::Pose pose = m.t > 0 ? scene::Between(from, store_.Frames(m.frame + 1), m.t) : scene::PoseOf(from);
+        const scene::Pose pose = reading_.At(m.frame, m.t);
         if (picture.isNull())
-            picture = QImage(settings_.size, QImage::Format_RGB32);
+            picture = QImage(composition_.size(), QImage::Format_RGB32);
         picture.fill(Qt::white);
         QPainter painter(&picture);
-        ComposePicture(painter, settings_.size, pose, m.frame, from.GetComment(), settings_.captions);
+        // The way still ahead of each marker, faintly, with its symbol.
+        scene::Overlays overlays;
+        if (arrows_)
+            overlays.underMarkers = [&](QPainter &p, const scene::View &view) {
+                scene::PaintMarks(p, reading_.MarksFrom(m.frame), view, m.t, scene::AheadOpacity);
+            };
+        composition_.paint(painter, {pose, m.frame, from.GetComment()}, overlays);
     }
 
     const FrameStore &store_;
-    const ExportSettings &settings_;
+    const scene::Composition &composition_;
+    const scene::PlayReading reading_;   // the same paths as playback
+    const bool arrows_;
     const std::vector<Timeline::Moment> moments_;
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -145,7 +163,9 @@ QString writeAll(const FrameStore &store, const ExportSettings &s, const QString
         return error;
     // Two threads draw while this one encodes: drawing a picture with its
     // caption takes about as long as encoding it.
-    PictureQueue queue(store, s, moments, qEnvironmentVariableIntValue("DW") ? qEnvironmentVariableIntValue("DW") : 2, qEnvironmentVariableIntValue("DA") ? qEnvironmentVariableIntValue("DA") : 2); // EXPERIMENT
+    const scene::Composition composition =
+        scene::Composition::ForPlay(store, s.first, s.last, s.size, s.court, s.captions, s.title);
+    PictureQueue queue(store, s, composition, moments, qEnvironmentVariableIntValue("DW") ? qEnvironmentVariableIntValue("DW") : 2, qEnvironmentVariableIntValue("DA") ? qEnvironmentVariableIntValue("DA") : 2); // EXPERIMENT
     size_t drawn = 0;
     Timeline::Moment shown = moments.front();
     QImage picture = queue.take(drawn++);
@@ -155,6 +175,8 @@ QString writeAll(const FrameStore &store, const ExportSettings &s, const QString
             shown = m;
             last = std::exchange(picture, queue.take(drawn++));
         }
+        if (picture.isNull())
+            return QStringLiteral("フレーム %1 の絵を描けませんでした（メモリーが足りないかもしれません）").arg(shown.frame);
         if (!writer.write(picture, &error))
             return error;
         // Given back to be drawn over only now: the writer keeps the

@@ -1,18 +1,14 @@
 #include "export/Export.h"
 
-#include "datafile/DataFile.h"
-#include "export/CommandLine.h"
 #include "export/PictureWriter.h"
 #include "export/Storyboard.h"
 #include "model/FrameStore.h"
-#include "scene/PlayLength.h"
 
-#include <QFileInfo>
-#include <QTextStream>
-
-QString Export(const FrameStore &store, const ExportSettings &settings, const QString &path, const QString &title,
+QString Export(const FrameStore &store, const ExportSettings &asked, const QString &path, const QString &title,
                const ExportProgress &progress)
 {
+    ExportSettings settings = asked;
+    settings.title = title;
     switch (settings.format) {
     case ExportSettings::Format::Video:
     case ExportSettings::Format::Gif:
@@ -23,27 +19,4 @@ QString Export(const FrameStore &store, const ExportSettings &settings, const QS
         return WriteStoryboard(store, settings, path, title, progress);
     }
     return {};
-}
-
-int RunExportCommand(const CommandLine &line, QTextStream &errors)
-{
-    const auto fail = [&errors](QString why) {
-        // One line: the reader's and the writers' messages may hold breaks.
-        why.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(u'\n', u' ');
-        errors << "korvante: " << why << Qt::endl;
-        return 1;
-    };
-    FrameStore store;
-    store.CreateFrames();
-    store.DataFileName = line.play;
-    if (const QString why = ReadDataFile(store); !why.isEmpty())
-        return fail(why);
-    ExportSettings settings = line.settings;
-    if (!line.framesGiven) {
-        settings.first = 1;
-        settings.last = scene::PlayLength(store);
-    }
-    if (const QString why = Export(store, settings, line.output, QFileInfo(line.play).fileName()); !why.isEmpty())
-        return fail(why);
-    return 0;
 }

@@ -13,10 +13,3 @@ class FrameStore;
 // output appears only when it is complete.
 [[nodiscard]] QString Export(const FrameStore &store, const ExportSettings &settings, const QString &path,
                              const QString &title, const ExportProgress &progress = {});
-
-// What the program does for `korvante --export`: reads the play, writes the
-// output, and on failure says why in one line on `errors`. The exit code:
-// 0 when the output is complete, otherwise 1.
-struct CommandLine;
-class QTextStream;
-int RunExportCommand(const CommandLine &line, QTextStream &errors);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scene/CourtView.h"
+
 #include <QSize>
 #include <QString>
 
@@ -15,7 +17,10 @@ struct ExportSettings {
     double secondsPerFrame = 1.0;   // from one frame to the next
     int fps = 30;
     QSize size{1920, 1080};         // of the video, the GIF and the picture
-    bool captions = true;           // the comment and the frame number
+    bool captions = true;           // the title, the frame number and the comment
+    scene::Court court = scene::Court::Auto;   // the view of the court
+    QString title;                  // the play's title (PlayTitle unless the user gave one)
+    bool arrows = true;             // the notation of the moves
 
     static constexpr double MinSecondsPerFrame = 0.25;
     static constexpr double MaxSecondsPerFrame = 10.0;

@@ -1,9 +1,8 @@
 #include "export/GifWriter.h"
 
-#include "export/AtomicOutput.h"
 #include "export/WriterInput.h"
+#include "files/OutputFile.h"
 
-#include <QFile>
 #include <QHash>
 #include <QImage>
 #include <QSet>
@@ -31,6 +30,13 @@ struct MapFree {
     void operator()(ColorMapObject *map) const { GifFreeMapObject(map); }
 };
 
+// giflib's writes, each checked by the output file.
+int writeOut(GifFileType *gif, const GifByteType *bytes, int size)
+{
+    auto *file = static_cast<OutputFile *>(gif->UserData);
+    return file->Write(reinterpret_cast<const char *>(bytes), size) ? size : 0;
+}
+
 QString gifError(int code)
 {
     const char *text = GifErrorString(code);
@@ -48,7 +54,7 @@ int distance(QRgb a, QRgb b)
 } // namespace
 
 struct GifWriter::State {
-    AtomicOutput output;
+    OutputFile output;
     std::unique_ptr<GifFileType, GifClose> gif;
     int width = 0;
     int height = 0;
@@ -70,6 +76,8 @@ struct GifWriter::State {
     GifByteType indexOf(QRgb colour);
     void index(const QImage &rgb);
     bool writeHeader(QString *error);
+    // A failed write's own cause, otherwise giflib's.
+    QString failure(int code) const { return output.Failure().isEmpty() ? gifError(code) : output.Failure(); }
     bool writePicture(int left, int top, int w, int h, bool useTransparency, QString *error);
 };
 
@@ -167,14 +175,14 @@ bool GifWriter::State::writeHeader(QString *error)
     // Delays and transparency need GIF89a.
     EGifSetGifVersion(gif.get(), true);
     if (EGifPutScreenDesc(gif.get(), width, height, 8, 0, map.get()) == GIF_ERROR)
-        return WriterInput::Fail(error, gifError(gif->Error));
+        return WriterInput::Fail(error, failure(gif->Error));
     // NETSCAPE2.0 with a loop count of 0: play forever.
     static const GifByteType loop[3] = {1, 0, 0};
     if (EGifPutExtensionLeader(gif.get(), APPLICATION_EXT_FUNC_CODE) == GIF_ERROR
         || EGifPutExtensionBlock(gif.get(), 11, "NETSCAPE2.0") == GIF_ERROR
         || EGifPutExtensionBlock(gif.get(), 3, loop) == GIF_ERROR
         || EGifPutExtensionTrailer(gif.get()) == GIF_ERROR)
-        return WriterInput::Fail(error, gifError(gif->Error));
+        return WriterInput::Fail(error, failure(gif->Error));
     return true;
 }
 
@@ -188,7 +196,7 @@ bool GifWriter::State::writePicture(int left, int top, int w, int h, bool useTra
     if (EGifPutExtension(gif.get(), GRAPHICS_EXT_FUNC_CODE, 4, control) == GIF_ERROR
         || EGifPutImageDesc(gif.get(), left, top, w, h, false, nullptr) == GIF_ERROR
         || EGifPutLine(gif.get(), patch.data(), w * h) == GIF_ERROR)
-        return WriterInput::Fail(error, gifError(gif->Error));
+        return WriterInput::Fail(error, failure(gif->Error));
     ++pictures;
     return true;
 }
@@ -213,10 +221,10 @@ bool GifWriter::open(const QString &path, int width, int height, int fps, QStrin
     s->width = width;
     s->height = height;
     s->fps = fps;
-    if (!s->output.begin(path, error))
-        return false;
+    if (const QString why = s->output.Open(path); !why.isEmpty())
+        return WriterInput::Fail(error, why);
     int code = 0;
-    s->gif.reset(EGifOpenFileName(QFile::encodeName(s->output.temporaryPath()).constData(), false, &code));
+    s->gif.reset(EGifOpen(&s->output, writeOut, &code));
     if (!s->gif)
         return WriterInput::Fail(error, gifError(code));
     m_state = std::move(s);
@@ -302,9 +310,10 @@ bool GifWriter::finish(QString *error)
     // handle whatever happens; only then may the file be moved into place.
     int code = 0;
     const int rc = EGifCloseFile(m_state->gif.release(), &code);
-    bool ok = rc != GIF_ERROR || WriterInput::Fail(error, gifError(code));
+    bool ok = rc != GIF_ERROR || WriterInput::Fail(error, m_state->failure(code));
     if (ok)
-        ok = m_state->output.commit(error);
+        if (const QString why = m_state->output.Commit(); !why.isEmpty())
+            ok = WriterInput::Fail(error, why);
     m_state.reset();
     return ok;
 }

@@ -1,12 +1,15 @@
 #include "export/PictureWriter.h"
 
-#include "export/Composer.h"
-#include "export/OutputMessages.h"
+#include "files/OutputFile.h"
 #include "model/FrameStore.h"
-#include "scene/Pose.h"
+#include "scene/Composition.h"
+#include "scene/NotationPainter.h"
+#include "scene/PlayReading.h"
 
+#include <algorithm>
+
+#include <QBuffer>
 #include <QImageWriter>
-#include <QSaveFile>
 
 namespace {
 
@@ -15,6 +18,20 @@ constexpr int MaxSide = 16384;
 
 } // namespace
 
+QImage PictureOf(const FrameStore &store, const ExportSettings &settings)
+{
+    const scene::Composition composition = scene::Composition::ForPlay(
+        store, settings.frame, settings.frame, settings.size, settings.court, settings.captions, settings.title);
+    // The frame's moves to the next, as the storyboard draws them.
+    const scene::PlayReading reading(store, 1, std::min(settings.frame + 2, int(FrameStore::LastFrame)));
+    scene::Overlays overlays;
+    if (settings.arrows)
+        overlays.underMarkers = [&](QPainter &painter, const scene::View &view) {
+            scene::PaintMarks(painter, reading.MarksFrom(settings.frame), view);
+        };
+    return composition.image(scene::FrameOf(store, settings.frame), overlays);
+}
+
 QString WritePicture(const FrameStore &store, const ExportSettings &settings, const QString &path)
 {
     if (settings.frame < FrameStore::FirstFrame || settings.frame > FrameStore::LastFrame)
@@ -22,18 +39,16 @@ QString WritePicture(const FrameStore &store, const ExportSettings &settings, co
     const QSize size = settings.size;
     if (size.width() <= 0 || size.height() <= 0 || size.width() > MaxSide || size.height() > MaxSide)
         return QStringLiteral("画像の大きさ %1×%2 は作れません。").arg(size.width()).arg(size.height());
-    if (QString problem = output::FolderProblem(path); !problem.isEmpty())
-        return problem;
 
-    const ClassFrame &frame = store.Frames(settings.frame);
-    const QImage image =
-        ComposeImage(size, scene::PoseOf(frame), settings.frame, frame.GetComment(), settings.captions);
+    const QImage image = PictureOf(store, settings);
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return output::OpenFailure(path);
-    QImageWriter writer(&file, "png");
-    if (!writer.write(image) || !file.commit())
-        return output::WriteFailure(path);
-    return {};
+    // Encoded in memory, then written as one: a failed write is then the
+    // writer's one message, not also libpng's own line on standard error.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(image))
+        return QStringLiteral("画像を PNG にできませんでした（%1）").arg(writer.errorString());
+    return ReplaceFile(path, png);
 }

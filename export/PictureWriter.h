@@ -2,13 +2,18 @@
 
 #include "export/ExportSettings.h"
 
+#include <QImage>
 #include <QString>
 
 class FrameStore;
 
 // Writes frame `settings.frame` as a PNG of `settings.size`, with captions
-// as `settings.captions` says, as ComposeImage draws it. The file appears
+// as `settings.captions` says, as PictureOf draws it. The file appears
 // only when complete; on failure nothing is left at `path` and an existing
 // file there is kept. Returns an empty string on success, else a Japanese
 // message naming the cause.
 [[nodiscard]] QString WritePicture(const FrameStore &store, const ExportSettings &settings, const QString &path);
+
+// Frame `settings.frame` (1..255) as the picture, the clipboard and the SVG
+// show it: settings.size, settings.court, settings.captions, settings.title.
+[[nodiscard]] QImage PictureOf(const FrameStore &store, const ExportSettings &settings);

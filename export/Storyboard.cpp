@@ -1,18 +1,21 @@
 #include "export/Storyboard.h"
 
-#include "export/Caption.h"
-#include "export/Movement.h"
-#include "export/OutputMessages.h"
+#include "scene/Caption.h"
+#include "files/OutputFile.h"
 #include "model/FrameStore.h"
 #include "scene/BoardScene.h"
+#include "scene/NotationPainter.h"
+#include "scene/PlayReading.h"
 #include "scene/Pose.h"
 #include "scene/View.h"
 
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
+
+#include <algorithm>
 
 namespace {
 
@@ -28,6 +31,12 @@ constexpr double RowGap = 5;
 constexpr double TitleFontSize = 5;
 constexpr double TextFontSize = 3.2;
 constexpr double CommentLines = 3;
+// The legend: a row's height, a sample's width, the gaps after a sample and
+// after an item.
+constexpr double LegendRowHeight = 5.5;
+constexpr double LegendSample = 11;
+constexpr double LegendSampleGap = 1.5;
+constexpr double LegendItemGap = 5;
 
 double mm(double millimetres, double dotsPerInch)
 {
@@ -40,19 +49,84 @@ double textHeight(double dotsPerInch)
     return (1 + CommentLines) * caption::LineHeight(caption::JapaneseFont(mm(TextFontSize, dotsPerInch))) + 1;
 }
 
+// The legend's items: each symbol the moves use, and the defence's lighter
+// line when the defence moves.
+struct LegendItem {
+    scene::Symbol symbol;
+    bool defence;
+    QString name;
+};
+
+QList<LegendItem> legendOf(const scene::PlayReading &reading)
+{
+    QList<scene::Mark> all;
+    for (int frame = reading.first(); frame < reading.last(); ++frame)
+        all += reading.MarksFrom(frame);
+    QList<LegendItem> items;
+    for (scene::Symbol symbol : scene::SymbolsUsed(all))
+        items.append({symbol, false, scene::SymbolName(symbol)});
+    if (std::any_of(all.begin(), all.end(), [](const scene::Mark &m) { return m.defence; }))
+        items.append({scene::Symbol::Run, true, QStringLiteral("守備側の動き（薄い線）")});
+    return items;
+}
+
+// Lays the items out in rows across `width`: each item's left edge and row.
+QList<QPointF> legendPlaces(const QList<LegendItem> &items, double width, double dpi, const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    const double title = metrics.horizontalAdvance(QStringLiteral("凡例")) + mm(LegendItemGap, dpi);
+    QList<QPointF> places;
+    double x = title;
+    int row = 0;
+    for (const LegendItem &item : items) {
+        const double w = mm(LegendSample + LegendSampleGap, dpi) + metrics.horizontalAdvance(item.name);
+        if (x > title && x + w > width) {
+            x = title;
+            ++row;
+        }
+        places.append(QPointF(x, row));
+        x += w + mm(LegendItemGap, dpi);
+    }
+    return places;
+}
+
+int legendRows(const QList<LegendItem> &items, double width, double dpi)
+{
+    if (items.isEmpty())
+        return 0;
+    const QList<QPointF> places = legendPlaces(items, width, dpi, caption::JapaneseFont(mm(TextFontSize, dpi)));
+    return static_cast<int>(places.last().y()) + 1;
+}
+
+void paintLegend(QPainter &painter, const QRectF &box, double dpi, const QList<LegendItem> &items)
+{
+    const QFont font = caption::JapaneseFont(mm(TextFontSize, dpi));
+    const double rowHeight = mm(LegendRowHeight, dpi);
+    const QList<QPointF> places = legendPlaces(items, box.width(), dpi, font);
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(box.left(), box.top(), box.width(), rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("凡例"));
+    for (int i = 0; i < items.size(); ++i) {
+        const double left = box.left() + places[i].x();
+        const double top = box.top() + places[i].y() * rowHeight;
+        const QRectF sample(left, top + rowHeight * 0.15, mm(LegendSample, dpi), rowHeight * 0.7);
+        scene::PaintSymbolSample(painter, items[i].symbol, sample, items[i].defence);
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(sample.right() + mm(LegendSampleGap, dpi), top, box.right() - sample.right(), rowHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, items[i].name);
+    }
+    painter.restore();
+}
+
 void paintPanel(QPainter &painter, const QRectF &panel, double dpi, const ClassFrame &frame, int frameNumber,
-                const ClassFrame *next)
+                const QList<scene::Mark> &marks)
 {
     const QRectF court = PanelCourt(panel, dpi);
     const scene::View view = scene::FitInto(scene::CourtRegion, court);
     scene::PaintBoard(painter, scene::PoseOf(frame), view);
-    if (next) {
-        painter.save();
-        painter.setClipRect(view.deviceRect(), Qt::IntersectClip);
-        for (const movement::Arrow &arrow : movement::ArrowsBetween(frame, *next))
-            movement::PaintArrow(painter, arrow, view);
-        painter.restore();
-    }
+    scene::PaintMarks(painter, marks, view);
     painter.save();
     painter.setPen(QPen(QColor(160, 160, 160), mm(0.2, dpi)));
     painter.setBrush(Qt::NoBrush);
@@ -81,14 +155,18 @@ void paintPageFrame(QPainter &painter, const StoryboardPage &page, double dpi, c
 
 } // namespace
 
-StoryboardPage StoryboardPageLayout(QSizeF page, double dpi)
+StoryboardPage StoryboardPageLayout(QSizeF page, double dpi, int legendRows)
 {
     StoryboardPage layout;
     const double margin = mm(Margin, dpi);
     const QRectF inner(margin, margin, page.width() - 2 * margin, page.height() - 2 * margin);
     layout.title = QRectF(inner.left(), inner.top(), inner.width(), mm(TitleHeight, dpi));
+    if (legendRows > 0)
+        layout.legend = QRectF(inner.left(), layout.title.bottom(), inner.width(),
+                               legendRows * mm(LegendRowHeight, dpi) + mm(RowGap, dpi) / 2);
+    const double top = legendRows > 0 ? layout.legend.bottom() + mm(RowGap, dpi) / 2 : layout.title.bottom();
     layout.footer = QRectF(inner.left(), inner.bottom() - mm(FooterHeight, dpi), inner.width(), mm(FooterHeight, dpi));
-    const QRectF grid(inner.left(), layout.title.bottom(), inner.width(), layout.footer.top() - layout.title.bottom());
+    const QRectF grid(inner.left(), top, inner.width(), layout.footer.top() - top);
     const double columnGap = mm(ColumnGap, dpi);
     const double rowGap = mm(RowGap, dpi);
     const double width = (grid.width() - (StoryboardColumns - 1) * columnGap) / StoryboardColumns;
@@ -125,16 +203,12 @@ QString WriteStoryboard(const FrameStore &store, const ExportSettings &settings,
         return QStringLiteral("フレーム %1〜%2 は書き出せません（1〜255、始めが終わり以下）。")
             .arg(settings.first)
             .arg(settings.last);
-    if (QString problem = output::FolderProblem(path); !problem.isEmpty())
-        return problem;
+    // Without a commit the temporary file is removed when `file` goes.
+    OutputFile file;
+    if (const QString why = file.Open(path); !why.isEmpty())
+        return why;
 
-    // Written beside `path` and renamed onto it by commit(); without a
-    // commit the temporary file is removed when `file` goes.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return output::OpenFailure(path);
-
-    QPdfWriter writer(&file);
+    QPdfWriter writer(file.Device());
     writer.setResolution(Resolution);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
     writer.setTitle(title);
@@ -142,28 +216,36 @@ QString WriteStoryboard(const FrameStore &store, const ExportSettings &settings,
 
     QPainter painter;
     if (!painter.begin(&writer))
-        return output::WriteFailure(path);
+        return file.Failure().isEmpty() ? QStringLiteral("PDF を書き始められませんでした") : file.Failure();
     const double dpi = writer.resolution();
-    const StoryboardPage page = StoryboardPageLayout(QSizeF(writer.width(), writer.height()), dpi);
+    const QSizeF paper(writer.width(), writer.height());
+    const scene::PlayReading reading(store, settings.first, settings.last);
+    const QList<LegendItem> legend = settings.arrows ? legendOf(reading) : QList<LegendItem>();
+    const StoryboardPage plain = StoryboardPageLayout(paper, dpi);
+    const StoryboardPage first = StoryboardPageLayout(paper, dpi, legendRows(legend, plain.title.width(), dpi));
     const int total = settings.last - settings.first + 1;
     const int pages = StoryboardPages(total);
     for (int done = 0; done < total; ++done) {
         const int index = done % PanelsPerPage;
+        const StoryboardPage &page = done < PanelsPerPage ? first : plain;
         if (index == 0) {
             if (done > 0)
                 writer.newPage();
             paintPageFrame(painter, page, dpi, title, done / PanelsPerPage + 1, pages);
+            if (done == 0 && !legend.isEmpty())
+                paintLegend(painter, page.legend, dpi, legend);
         }
         const int number = settings.first + done;
-        const ClassFrame *next = number < settings.last ? &store.Frames(number + 1) : nullptr;
-        paintPanel(painter, page.panels[index], dpi, store.Frames(number), number, next);
+        paintPanel(painter, page.panels[index], dpi, store.Frames(number), number,
+                   settings.arrows ? reading.MarksFrom(number) : QList<scene::Mark>());
+        if (!file.Failure().isEmpty())
+            return file.Failure();   // a full disk: no use drawing the rest
         if (progress && !progress(done + 1, total)) {
             painter.end();
-            file.cancelWriting();
             return {};
         }
     }
-    if (!painter.end() || !file.commit())
-        return output::WriteFailure(path);
-    return {};
+    if (!painter.end() && file.Failure().isEmpty())
+        return QStringLiteral("PDF を書き終えられませんでした");
+    return file.Commit();
 }

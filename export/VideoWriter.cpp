@@ -1,10 +1,15 @@
 #include "export/VideoWriter.h"
 
-#include "export/AtomicOutput.h"
 #include "export/ChangedTiles.h"
 #include "export/WriterInput.h"
+#include "files/OutputFile.h"
+#include "files/SystemError.h"
 
 #include <QImage>
+
+#include <cstdarg>
+#include <cstring>
+#include <mutex>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -38,8 +43,12 @@ struct DictionaryFree {
     void operator()(AVDictionary *d) const { av_dict_free(&d); }
 };
 
+// A system error in Japanese, as every writer says it; FFmpeg's own
+// errors by FFmpeg's text.
 QString averror(int code)
 {
+    if (code < 0 && -code < 4096)
+        return SystemErrorText(-code);
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(code, text, sizeof text);
     return QString::fromUtf8(text);
@@ -61,10 +70,30 @@ int levelFor(int width, int height, int fps)
     return 52;
 }
 
+// libx264 only warns of a key in "x264-params" that it does not know, and
+// goes on without it: the warning is noted, for open() to fail on.
+thread_local bool refusedOption = false;
+
+void noteRefusedOption(void *, int level, const char *format, va_list)
+{
+    if (level <= AV_LOG_WARNING && format && std::strstr(format, "Error parsing option"))
+        refusedOption = true;
+}
+
+// Sets an encoder option; false, with a message, when the encoder does not
+// take it (a misspelt name or value must not pass unseen).
+bool setOption(void *object, const char *name, const char *value, QString *error)
+{
+    const int rc = av_opt_set(object, name, value, 0);
+    return rc >= 0
+        || WriterInput::Fail(error, QStringLiteral("動画の符号化器の設定 %1=%2 が使えません: %3")
+                                        .arg(QLatin1String(name), QLatin1String(value), averror(rc)));
+}
+
 } // namespace
 
 struct VideoWriter::State {
-    AtomicOutput output;
+    OutputFile output;
     std::unique_ptr<AVFormatContext, FormatContextFree> format;
     std::unique_ptr<AVCodecContext, CodecContextFree> codec;
     std::unique_ptr<AVFrame, FrameFree> frame;
@@ -115,19 +144,27 @@ bool VideoWriter::open(const QString &path, int width, int height, int fps, QStr
     if (fps < 1 || fps > 120)
         return WriterInput::Fail(error, QStringLiteral("動画のフレームレート (%1) が範囲外です。").arg(fps));
 
-    // A desktop program has no console to show FFmpeg's progress lines;
-    // failures come back as error texts instead.
-    av_log_set_level(AV_LOG_ERROR);
+    // A desktop program has no console to show FFmpeg's notes, and the
+    // command line's failure is one line: failures come back as texts.
+    static std::once_flag quiet;
+    std::call_once(quiet, [] {
+        av_log_set_level(AV_LOG_QUIET);
+        av_log_set_callback(noteRefusedOption);
+    });
 
     auto s = std::make_unique<State>();
     s->width = width;
     s->height = height;
-    if (!s->output.begin(path, error))
-        return false;
-    const QByteArray tempPath = s->output.temporaryPath().toUtf8();
+    if (const QString why = s->output.Open(path); !why.isEmpty())
+        return WriterInput::Fail(error, why);
+    // FFmpeg writes the temporary by name ("file:", so that no part of the
+    // name is taken for another protocol); the output file syncs and
+    // renames it. Its name is in the file system's encoding, as FFmpeg's
+    // file protocol takes it.
+    const QByteArray tempPath = "file:" + s->output.TemporaryPath();
 
     AVFormatContext *format = nullptr;
-    // The temporary ends in ".part", so the muxer is named, not guessed.
+    // The temporary ends in ".tmp", so the muxer is named, not guessed.
     int rc = avformat_alloc_output_context2(&format, nullptr, "mp4", tempPath.constData());
     if (rc < 0)
         return WriterInput::Fail(error, QStringLiteral("動画ファイルを用意できませんでした: %1").arg(averror(rc)));
@@ -157,7 +194,7 @@ bool VideoWriter::open(const QString &path, int width, int height, int fps, QStr
     c->pix_fmt = AV_PIX_FMT_YUV420P;
     // A key picture every ten seconds: a still board between them costs
     // only skipped blocks, and players still seek quickly.
-    c->gop_size = 10 * fps; // a key picture every five seconds: seeking in slide programs stays quick
+    c->gop_size = 10 * fps;
     // One B picture between references: a second one saves little on a
     // board and costs the encoder another 1080p picture held.
     c->max_b_frames = x264::BFrames;
@@ -175,9 +212,9 @@ bool VideoWriter::open(const QString &path, int width, int height, int fps, QStr
         // clean and a busy play under 300 kB for 10 s at 1080p30. "veryfast"
         // is within a few per cent of "medium" in size on a board, at a
         // fraction of the time.
-        av_opt_set(c->priv_data, "profile", "high", 0);
-        av_opt_set(c->priv_data, "preset", x264::Preset, 0);
-        av_opt_set(c->priv_data, "crf", x264::Crf, 0);
+        if (!setOption(c->priv_data, "profile", "high", error) || !setOption(c->priv_data, "preset", x264::Preset, error)
+            || !setOption(c->priv_data, "crf", x264::Crf, error))
+            return false;
         // Memory: x264's own choice is 1.5 frame threads a core, each with
         // its 1080p pictures in flight, which took 650 MB on 15 cores. Four
         // slice threads share each picture instead, with a lookahead of 5
@@ -185,12 +222,15 @@ bool VideoWriter::open(const QString &path, int width, int height, int fps, QStr
         // long export then stays within 150 MB of the board.
         c->thread_count = qEnvironmentVariableIntValue("XT") ? qEnvironmentVariableIntValue("XT") : x264::Threads; // EXPERIMENT
         const QByteArray params = QByteArray(x264::QualityParams) + ':' + (qgetenv("XP").isEmpty() ? QByteArray(x264::ThreadParams) : qgetenv("XP"));
-        av_opt_set(c->priv_data, "x264-params", params.constData(), 0);
-        if (!qgetenv("XTUNE").isEmpty()) av_opt_set(c->priv_data, "tune", qgetenv("XTUNE").constData(), 0);
+        if (!setOption(c->priv_data, "x264-params", params.constData(), error))
+            return false;
     }
+    refusedOption = false;
     rc = avcodec_open2(c, codec, nullptr);
     if (rc < 0)
         return WriterInput::Fail(error, QStringLiteral("動画の符号化器 %1 を開けませんでした: %2").arg(s->encoder, averror(rc)));
+    if (refusedOption)
+        return WriterInput::Fail(error, QStringLiteral("動画の符号化器 %1 が x264-params の設定を受け付けません。").arg(s->encoder));
     rc = avcodec_parameters_from_context(s->stream->codecpar, c);
     if (rc < 0)
         return WriterInput::Fail(error, QStringLiteral("動画の符号化に失敗しました: %1").arg(averror(rc)));
@@ -273,7 +313,8 @@ bool VideoWriter::finish(QString *error)
             ok = WriterInput::Fail(error, QStringLiteral("動画ファイルを書き出せませんでした: %1").arg(averror(rc)));
     }
     if (ok)
-        ok = s.output.commit(error);
+        if (const QString why = s.output.Commit(); !why.isEmpty())
+            ok = WriterInput::Fail(error, why);
     m_state.reset();
     return ok;
 }

@@ -76,6 +76,8 @@ ExportSettings RememberedSettings(Format format)
         if (captions == QLatin1String("0") || captions == QLatin1String("1"))
             settings.captions = captions == QLatin1String("1");
     }
+    if (const QString arrows = stored("Arrows"); arrows == QLatin1String("0") || arrows == QLatin1String("1"))
+        settings.arrows = arrows == QLatin1String("1");
     return settings;
 }
 
@@ -93,4 +95,5 @@ void RememberSettings(const ExportSettings &settings)
         store("SecondsPerFrame", QString::number(settings.secondsPerFrame));
         store("Captions", settings.captions ? QStringLiteral("1") : QStringLiteral("0"));
     }
+    store("Arrows", settings.arrows ? QStringLiteral("1") : QStringLiteral("0"));
 }

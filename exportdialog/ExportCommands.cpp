@@ -1,6 +1,7 @@
 #include "exportdialog/ExportCommands.h"
 
 #include "commands/Dialogs.h"
+#include "document/Play.h"
 #include "exportdialog/ExportChoices.h"
 #include "exportdialog/ExportDialog.h"
 #include "exportdialog/ExportJob.h"
@@ -25,8 +26,8 @@ QString failedAt(const QString &path, const QString &cause)
 
 } // namespace
 
-ExportCommands::ExportCommands(QMenu *menu, const FrameStore &store, Dialogs &dialogs, QWidget *window)
-    : store_(store), dialogs_(dialogs), window_(window)
+ExportCommands::ExportCommands(QMenu *menu, const Play &play, Dialogs &dialogs, QWidget *window)
+    : store_(play.Store()), dialogs_(dialogs), window_(window)
 {
     using Format = ExportSettings::Format;
     for (const auto &[name, caption, format] :

@@ -11,6 +11,7 @@
 class Dialogs;
 class ExportJob;
 class FrameStore;
+class Play;
 class QAction;
 class QMenu;
 class QWidget;
@@ -23,8 +24,8 @@ class QWidget;
 class ExportCommands : public QObject {
     Q_OBJECT
 public:
-    // `window` owns the dialogs; `store` is the play on the board.
-    ExportCommands(QMenu *menu, const FrameStore &store, Dialogs &dialogs, QWidget *window);
+    // `window` owns the dialogs; `play` is the play on the board.
+    ExportCommands(QMenu *menu, const Play &play, Dialogs &dialogs, QWidget *window);
     ~ExportCommands() override;
 
     // What an item does.

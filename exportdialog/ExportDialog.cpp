@@ -64,6 +64,10 @@ ExportDialog::ExportDialog(const ExportSettings &start, QWidget *parent) : QDial
         captions_->setChecked(start.captions);
         form->addRow(captions_);
     }
+    arrows_ = new QCheckBox(QStringLiteral("動き（矢印、スクリーン、手渡し、シュート）を描く(&A)"), this);
+    arrows_->setObjectName(QStringLiteral("Arrows"));
+    arrows_->setChecked(start.arrows);
+    form->addRow(arrows_);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("Buttons"));
@@ -101,5 +105,6 @@ ExportSettings ExportDialog::Settings() const
         settings.fps = fps_->currentData().toInt();
     if (captions_)
         settings.captions = captions_->isChecked();
+    settings.arrows = arrows_->isChecked();
     return settings;
 }

@@ -30,4 +30,5 @@ private:
     QComboBox *size_ = nullptr;
     QComboBox *fps_ = nullptr;
     QCheckBox *captions_ = nullptr;
+    QCheckBox *arrows_ = nullptr;
 };

@@ -28,7 +28,14 @@ ExportJob::ExportJob(const FrameStore &store, const ExportSettings &settings, QS
 
     connect(&poll_, &QTimer::timeout, this, &ExportJob::poll);
     poll_.start(50);
-    worker_ = std::thread([this, settings, title] { work(settings, title); });
+    try {
+        worker_ = std::thread([this, settings, title] { work(settings, title); });
+    } catch (...) {
+        // No thread (the system's limit): the caller says so, and no
+        // progress dialog stays behind for an export that never began.
+        delete progress_;
+        throw;
+    }
 }
 
 ExportJob::~ExportJob()
@@ -47,7 +54,9 @@ void ExportJob::Cancel()
         progress_->setLabelText(QStringLiteral("キャンセルしています..."));
 }
 
-// Whatever the writers throw ends here as a failure, not in the thread.
+// An exception of the export on this thread ends here as a failure rather
+// than ending the program; the drawing threads catch their own
+// (export/Animation.cpp).
 void ExportJob::work(const ExportSettings &settings, const QString &title)
 {
     try {

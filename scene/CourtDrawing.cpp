@@ -67,6 +67,14 @@ void enter(QPainter &painter, const View &view)
     painter.setBrush(Qt::NoBrush);
 }
 
+// The square around an outline's circle, in board pixels.
+QRectF boxOf(const CourtOutline &outline)
+{
+    const QPointF centre = BoardPixels(outline.x, outline.y);
+    const double r = outline.radius / TwipsPerPixel;
+    return {centre.x() - r, centre.y() - r, 2 * r, 2 * r};
+}
+
 // The pixel that a place in twips falls on, exact halves going up, as the
 // board places its lines.
 double boardPixel(int twips)
@@ -85,9 +93,7 @@ void PaintCourtOutlines(QPainter &painter, const View &view)
     enter(painter, view);
     painter.setPen(QPen(Qt::black, deviceScale > 1 ? 1.5 * CourtOutlineWidth : CourtOutlineWidth));
     for (const CourtOutline &outline : CourtOutlines()) {
-        const QPointF centre = BoardPixels(outline.x, outline.y);
-        const double r = outline.radius / TwipsPerPixel;
-        const QRectF box(centre.x() - r, centre.y() - r, 2 * r, 2 * r);
+        const QRectF box = boxOf(outline);
         if (!outline.arc) {
             painter.drawEllipse(box);
             continue;
@@ -112,6 +118,31 @@ void PaintCourtLines(QPainter &painter, const View &view)
     const auto centre = [](int x, int y) { return QPointF(boardPixel(x) + 0.5, boardPixel(y) + 0.5); };
     for (const CourtLine &line : CourtLines())
         painter.drawLine(centre(line.x1, line.y1), centre(line.x2, line.y2));
+    painter.restore();
+}
+
+void PaintPictureCourt(QPainter &painter, const View &view)
+{
+    painter.save();
+    painter.setTransform(view.transform(), true);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(PictureLineColour, PictureLineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    const QList<CourtOutline> &outlines = CourtOutlines();
+    for (qsizetype i = 1; i < outlines.size(); i += 3) {
+        const CourtOutline &outline = outlines[i];   // the middle one of its three
+        const QRectF box = boxOf(outline);
+        if (!outline.arc) {
+            painter.drawEllipse(box);
+            continue;
+        }
+        // Half circles: the ends sit on the lines they meet.
+        painter.drawArc(box, outline.start > outline.end ? 180 * 16 : 0, 180 * 16);
+    }
+    // The outer lines square at the corners.
+    painter.setPen(QPen(PictureLineColour, PictureLineWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    for (const CourtLine &line : CourtLines())
+        painter.drawLine(BoardPixels(line.x1, line.y1), BoardPixels(line.x2, line.y2));
     painter.restore();
 }
 

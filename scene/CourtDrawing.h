@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 
 class QPainter;
@@ -35,5 +36,12 @@ inline constexpr int CourtOutlineWidth = 1;
 void PaintCourtOutlines(QPainter &painter, const View &view);
 void PaintCourtLines(QPainter &painter, const View &view);
 void PaintCourt(QPainter &painter, const View &view);
+
+// The court of an exported picture: the same lines and outlines, each band
+// of three rings drawn once at its middle radius, antialiased, with widths
+// in board pixels that grow with the view's scale and turn with it.
+inline constexpr double PictureLineWidth = 2;
+inline const QColor PictureLineColour{40, 40, 40};
+void PaintPictureCourt(QPainter &painter, const View &view);
 
 } // namespace scene

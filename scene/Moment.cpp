@@ -1,18 +1,13 @@
 #include "scene/Moment.h"
 
+#include "scene/Notation.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace scene {
 
 namespace {
-
-// std::lerp is exact at both ends and gives a when a == b, which keeps a
-// still marker still; double keeps the float positions exact at the ends.
-float along(float a, float b, double e)
-{
-    return static_cast<float>(std::lerp(static_cast<double>(a), static_cast<double>(b), e));
-}
 
 std::optional<double> turned(const std::optional<double> &a, const std::optional<double> &b, double t, double e)
 {
@@ -32,31 +27,60 @@ std::optional<double> turned(const std::optional<double> &a, const std::optional
     return angle < 0 ? angle + 360 : angle;
 }
 
-PlayerPose between(const PlayerPose &a, const PlayerPose &b, double t, double e)
+// A centre on a path back to the frame's top-left position; double keeps
+// the float positions exact where the path gives a frame's place.
+std::pair<float, float> topLeft(QPointF centre, double offset)
 {
-    return {along(a.x, b.x, e), along(a.y, b.y, e), turned(a.angle, b.angle, t, e)};
+    return {static_cast<float>(centre.x() - offset), static_cast<float>(centre.y() - offset)};
 }
 
 } // namespace
 
-double Eased(double t)
+Pose Between(const Move &move, double t)
 {
-    return t * t * (3 - 2 * t);
+    t = std::clamp(t, 0.0, 1.0);
+    const Pose from = PoseOf(*move.a);
+    const Pose to = PoseOf(*move.b);
+    if (t == 0)
+        return from;
+    if (t == 1)
+        return to;
+    const double e = Eased(t);
+    Pose pose;
+    for (int i = 0; i < 5; ++i) {
+        for (const bool red : {true, false}) {
+            const int marker = red ? i : i + 5;
+            const PlayerPose &a = (red ? from.red : from.black)[i];
+            const PlayerPose &b = (red ? to.red : to.black)[i];
+            PlayerPose &now = (red ? pose.red : pose.black)[i];
+            if (a.x == b.x && a.y == b.y) {
+                now.x = a.x;
+                now.y = a.y;
+            } else {
+                std::tie(now.x, now.y) = topLeft(PathOf(move, marker).at(t), PlayerCentre);
+            }
+            now.angle = turned(a.angle, b.angle, t, e);
+        }
+    }
+    if (from.ball == to.ball) {
+        pose.ball = from.ball;
+    } else if (Carried(move.inA, move.inB)) {
+        // Beside the holder, the ball's offset from them changing evenly.
+        const int holder = *move.inA.holder;
+        const QPointF offsetA = CentreOf(*move.a, BallMarker) - CentreOf(*move.a, holder);
+        const QPointF offsetB = CentreOf(*move.b, BallMarker) - CentreOf(*move.b, holder);
+        const QPointF centre = PathOf(move, holder).at(t) + offsetA + (offsetB - offsetA) * e;
+        std::tie(pose.ball.x, pose.ball.y) = topLeft(centre, BallCentre);
+    } else {
+        pose.ball = {static_cast<float>(std::lerp(double(from.ball.x), double(to.ball.x), e)),
+                     static_cast<float>(std::lerp(double(from.ball.y), double(to.ball.y), e))};
+    }
+    return pose;
 }
 
 Pose Between(const ClassFrame &a, const ClassFrame &b, double t)
 {
-    t = std::clamp(t, 0.0, 1.0);
-    const double e = Eased(t);
-    const Pose from = PoseOf(a);
-    const Pose to = PoseOf(b);
-    Pose pose;
-    for (int i = 0; i < 5; ++i) {
-        pose.red[i] = between(from.red[i], to.red[i], t, e);
-        pose.black[i] = between(from.black[i], to.black[i], t, e);
-    }
-    pose.ball = {along(from.ball.x, to.ball.x, e), along(from.ball.y, to.ball.y, e)};
-    return pose;
+    return Between(Move{nullptr, &a, &b, nullptr, {}, {}}, t);
 }
 
 } // namespace scene

@@ -1,6 +1,7 @@
 #include "scene/PlayLength.h"
 
 #include "model/FrameStore.h"
+#include "scene/PlayText.h"
 
 namespace scene {
 
@@ -19,14 +20,6 @@ bool samePlaces(const ClassFrame &a, const ClassFrame &b)
     return true;
 }
 
-// The texts that the store leaves in frame n by itself: CreateFrames and
-// RenewFrames, and clearing a frame (the line-up's "COMMENTS 0").
-bool defaultComment(const QString &comment, int n)
-{
-    return comment == QLatin1String("COMMENTS") || comment == QStringLiteral("COMMENTS %1").arg(n)
-        || comment == QLatin1String("COMMENTS 0");
-}
-
 } // namespace
 
 int PlayLength(const FrameStore &store)
@@ -34,7 +27,8 @@ int PlayLength(const FrameStore &store)
     const ClassFrame &lineUp = store.Frames(0);
     for (int n = FrameStore::LastFrame; n > FrameStore::FirstFrame; --n) {
         const ClassFrame &frame = store.Frames(n);
-        if (!defaultComment(frame.GetComment(), n) || !samePlaces(frame, lineUp))
+        const bool repeats = samePlaces(frame, store.Frames(n - 1)) || samePlaces(frame, lineUp);
+        if (!IsDefaultComment(frame.GetComment()) || !repeats)
             return n;
     }
     return FrameStore::FirstFrame;

@@ -4,16 +4,12 @@ class FrameStore;
 
 namespace scene {
 
-// How many frames the play uses: the last frame (1..255) that holds
-// something of the play, a position or a facing other than the starting
-// line-up's (frame 0), or a comment other than the ones the store gives by
-// itself ("COMMENTS", "COMMENTS n" in frame n, and a cleared frame's
-// "COMMENTS 0"). At least 1.
-//
-// The frames are compared with the line-up rather than with the frame
-// before them: after a lone move in frame 7, frame 8 differs from frame 7
-// only by going back to the line-up, and the play still ends at 7; a
-// position held to the end of the play still counts.
+// How many frames the play uses: frames 1..L, at least 1. A trailing frame
+// whose comment is one the store gives by itself (see PlayText.h) is not
+// part of the play when its positions and facings only repeat the frame
+// before it, or the starting line-up (frame 0): frames 3 to 255 all alike
+// give L = 3, and after a lone move in frame 7 an untouched frame 8 still
+// ends the play at 7. A real comment keeps its frame in the play.
 [[nodiscard]] int PlayLength(const FrameStore &store);
 
 } // namespace scene

@@ -1,33 +1,71 @@
 #include "scene/View.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace scene {
 
+namespace {
+
+bool sideways(int turn)
+{
+    return turn == 90 || turn == 270;
+}
+
+} // namespace
+
 QPointF View::toDevice(QPointF board) const
 {
-    return origin + (board - region.topLeft()) * scale;
+    // Upright, as the board always was: the same arithmetic, the same bits.
+    if (turn == 0)
+        return origin + (board - region.topLeft()) * scale;
+    return transform().map(board);
+}
+
+QSizeF View::shownSize() const
+{
+    return sideways(turn) ? region.size().transposed() : region.size();
 }
 
 QRectF View::deviceRect() const
 {
-    return {origin, region.size() * scale};
+    return {origin, shownSize() * scale};
 }
 
 QTransform View::transform() const
 {
-    return QTransform::fromTranslate(origin.x(), origin.y())
-        .scale(scale, scale)
-        .translate(-region.x(), -region.y());
+    const double s = scale;
+    const QRectF &r = region;
+    // x' = m11 x + m21 y + dx, y' = m12 x + m22 y + dy: the region's corner
+    // that lands on the top-left goes to `origin`.
+    switch (turn) {
+    case 90:
+        return {0, s, -s, 0, origin.x() + s * r.bottom(), origin.y() - s * r.left()};
+    case 180:
+        return {-s, 0, 0, -s, origin.x() + s * r.right(), origin.y() + s * r.bottom()};
+    case 270:
+        return {0, -s, s, 0, origin.x() - s * r.top(), origin.y() + s * r.right()};
+    default:
+        return QTransform::fromTranslate(origin.x(), origin.y()).scale(s, s).translate(-r.x(), -r.y());
+    }
 }
 
-View FitInto(const QRectF &region, const QRectF &target)
+double View::shownAngle(double boardAngle) const
 {
-    const double scale = std::min(target.width() / region.width(), target.height() / region.height());
-    const QSizeF size = region.size() * scale;
-    const QPointF origin = target.topLeft()
-        + QPointF(target.width() - size.width(), target.height() - size.height()) / 2;
-    return {region, scale, origin};
+    const double a = std::fmod(boardAngle + turn, 360.0);
+    return a < 0 ? a + 360 : a;
+}
+
+View FitInto(const QRectF &region, const QRectF &target, int turn)
+{
+    View view;
+    view.region = region;
+    view.turn = turn;
+    const QSizeF shown = view.shownSize();
+    view.scale = std::min(target.width() / shown.width(), target.height() / shown.height());
+    const QSizeF size = shown * view.scale;
+    view.origin = target.topLeft() + QPointF(target.width() - size.width(), target.height() - size.height()) / 2;
+    return view;
 }
 
 } // namespace scene

@@ -24,15 +24,23 @@ inline QPointF BoardPixels(double xTwips, double yTwips)
 struct View {
     QRectF region = CourtRegion;   // board pixels shown
     double scale = 1;              // device pixels per board pixel
-    QPointF origin;                // device point of the region's top-left
+    QPointF origin;                // device point of the region's top-left as shown
+    // Degrees clockwise, 0, 90 or 180: the board's up points to the
+    // device's right at 90 and down at 180. Turned, not mirrored.
+    int turn = 0;
 
     [[nodiscard]] QPointF toDevice(QPointF board) const;
     [[nodiscard]] QRectF deviceRect() const;
+    // The region's size as shown, turned.
+    [[nodiscard]] QSizeF shownSize() const;
     // Board pixels to device pixels, for painting vectors through.
     [[nodiscard]] QTransform transform() const;
+    // A direction on the board (degrees clockwise from up) as shown.
+    [[nodiscard]] double shownAngle(double boardAngle) const;
 };
 
-// The largest view of `region` that fits into `target`, centred in it.
-[[nodiscard]] View FitInto(const QRectF &region, const QRectF &target);
+// The largest view of `region`, turned by `turn`, that fits into `target`,
+// centred in it.
+[[nodiscard]] View FitInto(const QRectF &region, const QRectF &target, int turn = 0);
 
 } // namespace scene

@@ -4,6 +4,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/mount.h>
+#include <utility>
+
 // korvante --export from a shell without a display: a complete output and
 // exit status 0, or exit status 1, one line on standard error and nothing
 // left behind.
@@ -16,6 +20,15 @@ private slots:
     void failure_saysOneLineAndLeavesNothing_data();
     void failure_saysOneLineAndLeavesNothing();
     void helpAndVersion_printAndSucceed();
+    void stopSignal_removesTheTemporaryAndSaysSo_data();
+    void stopSignal_removesTheTemporaryAndSaysSo();
+    void fileSizeLimit_failsWithItsCause_data();
+    void fileSizeLimit_failsWithItsCause();
+    void nameThatIsNotUtf8_isRefused();
+    void fullDisk_saysOneLineAndKeepsTheOldFile_data();
+    void fullDisk_saysOneLineAndKeepsTheOldFile();
+    void boardStopSignal_quitsWithStatusOne_data();
+    void boardStopSignal_quitsWithStatusOne();
 
 private:
     struct Run {
@@ -116,6 +129,8 @@ void TestExportCommand::failure_saysOneLineAndLeavesNothing_data()
     QTest::newRow("an unknown extension") << QStringList{"--export", "OUT.avi", "PLAY"} << QStringLiteral(".mp4、.gif");
     QTest::newRow("a bad option") << QStringList{"--export", "OUT.mp4", "--speed", "2", "PLAY"} << QStringLiteral("--speed");
     QTest::newRow("a bad value") << QStringList{"--export", "OUT.mp4", "--frames", "9-3", "PLAY"} << QStringLiteral("--frames");
+    QTest::newRow("--frames for a picture") << QStringList{"--export", "OUT.png", "--frames", "1-3", "PLAY"}
+                                            << QStringLiteral("--frames は .png には使えません");
     QTest::newRow("seconds out of range") << QStringList{"--export", "OUT.gif", "--seconds-per-frame", "20", "PLAY"}
                                           << QStringLiteral("0.25 から 10");
 }
@@ -151,11 +166,163 @@ void TestExportCommand::helpAndVersion_printAndSucceed()
 {
     const Run help = run({"--help"});
     QCOMPARE(help.exitCode, 0);
-    for (const char *option : {"--export", "--frames", "--frame", "--seconds-per-frame", "--fps", "--size", "--no-captions"})
+    for (const char *option : {"--export", "--frames", "--frame", "--seconds-per-frame", "--fps", "--size", "--no-captions", "--no-arrows"})
         QVERIFY2(help.out.contains(option), option);
     const Run version = run({"--version"});
     QCOMPARE(version.exitCode, 0);
     QVERIFY(version.out.startsWith("korvante 3.1"));
+}
+
+namespace {
+
+QStringList hidden(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral(".*.korvante-*.tmp")}, QDir::Files | QDir::Hidden);
+}
+
+} // namespace
+
+// A long export, stopped once its temporary is there.
+void TestExportCommand::stopSignal_removesTheTemporaryAndSaysSo_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<QString>("output");
+    for (const auto &[name, signal] : {std::pair{"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}})
+        for (const char *output : {"play.mp4", "play.gif"})
+            QTest::addRow("%s, %s", name, output) << signal << QString::fromLatin1(output);
+}
+
+void TestExportCommand::stopSignal_removesTheTemporaryAndSaysSo()
+{
+    QFETCH(int, signal);
+    QFETCH(QString, output);
+    const QString play = writePlay("play.txt", smallPlay());
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    process.setProcessEnvironment(env);
+    // 255 frames at 10 s each: far longer than the test waits.
+    process.start(QStringLiteral(KORVANTE_PROGRAM),
+                  {"--export", QDir(dir_.path()).filePath(output), "--frames", "1-255", "--seconds-per-frame", "10", play});
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(!hidden(dir_.path()).isEmpty(), 20000);
+    QCOMPARE(::kill(pid_t(process.processId()), signal), 0);
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QStringLiteral("korvante: 書き出しを中止しました\n"));
+    QCOMPARE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"play.txt"});
+}
+
+// Under `ulimit -f` the write fails with its cause, as in the board, rather
+// than the program dying of SIGXFSZ; the old file stays.
+void TestExportCommand::fileSizeLimit_failsWithItsCause_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("video") << "play.mp4" << QStringList{"--size", "640x360"};
+    QTest::newRow("GIF") << "play.gif" << QStringList{"--size", "640x360"};
+    QTest::newRow("picture") << "play.png" << QStringList{};
+    QTest::newRow("storyboard") << "play.pdf" << QStringList{};
+}
+
+void TestExportCommand::fileSizeLimit_failsWithItsCause()
+{
+    QFETCH(QString, output);
+    QFETCH(QStringList, options);
+    const QString play = writePlay("play.txt", smallPlay());
+    const QString path = writePlay(output, "the old file");
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    process.setProcessEnvironment(env);
+    // 8 blocks of 512 bytes.
+    process.start(QStringLiteral("/bin/sh"), QStringList{"-c", "ulimit -f 8 && exec \"$@\"", "sh", KORVANTE_PROGRAM,
+                                                        "--export", path} + options + QStringList{play});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(err.count(u'\n') == 1 && err.contains(QStringLiteral("ファイルの大きさの上限を超えます")), qPrintable(err));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("the old file"));
+    QCOMPARE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{output, "play.txt"}));
+}
+
+// A name that is not UTF-8 would come back from Qt as another name.
+void TestExportCommand::nameThatIsNotUtf8_isRefused()
+{
+    const QString play = writePlay("play.txt", smallPlay());
+    QProcess process;
+    process.setWorkingDirectory(dir_.path());
+    process.start(QStringLiteral("/bin/sh"),
+                  {"-c", "exec \"$0\" --export \"$(printf 'play\\377.png')\" \"$1\"", KORVANTE_PROGRAM, play});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 1);
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(err.count(u'\n') == 1 && err.contains(QStringLiteral("UTF-8 の名前ではない")), qPrintable(err));
+    QCOMPARE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"play.txt"});
+}
+
+// No second line from a library (libpng's "libpng error", FFmpeg's notes).
+void TestExportCommand::fullDisk_saysOneLineAndKeepsTheOldFile_data()
+{
+    fileSizeLimit_failsWithItsCause_data();
+}
+
+void TestExportCommand::fullDisk_saysOneLineAndKeepsTheOldFile()
+{
+    QFETCH(QString, output);
+    QFETCH(QStringList, options);
+    const QString play = writePlay("play.txt", smallPlay());
+    const QString disk = QDir(dir_.path()).filePath("disk");
+    QVERIFY(QDir().mkdir(disk));
+    // The old file's page and two more.
+    if (::mount("korvante-test", QFile::encodeName(disk).constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=12k") != 0)
+        QSKIP("a small disk of its own needs the right to mount one (root)");
+    const auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH); });
+    const QString path = disk + "/" + output;
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("the old file") == 12);
+    old.close();
+    const Run r = run(QStringList{"--export", path} + options + QStringList{play});
+    QCOMPARE(r.exitCode, 1);
+    const QString err = QString::fromUtf8(r.err);
+    QVERIFY2(err.count(u'\n') == 1 && err.contains(QStringLiteral("ディスクの空き容量が足りません")), qPrintable(err));
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("the old file"));
+    QCOMPARE(QDir(disk).entryList(QDir::Files | QDir::Hidden), QStringList{output});
+}
+
+// The board ends through its event loop, with status 1, not killed.
+void TestExportCommand::boardStopSignal_quitsWithStatusOne_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGHUP") << SIGHUP;
+}
+
+void TestExportCommand::boardStopSignal_quitsWithStatusOne()
+{
+    QFETCH(int, signal);
+    QTemporaryDir home;
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("HOME", home.path());
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    env.insert("XDG_DATA_HOME", home.filePath("data"));
+    env.insert("XDG_RUNTIME_DIR", home.path());
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(KORVANTE_PROGRAM), {writePlay("play.txt", smallPlay())});
+    QVERIFY(process.waitForStarted());
+    QTest::qWait(1500);   // the window up and the play loaded
+    QCOMPARE(process.state(), QProcess::Running);
+    QCOMPARE(::kill(pid_t(process.processId()), signal), 0);
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestExportCommand)

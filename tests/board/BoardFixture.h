@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/FormMAIN.h"
+#include "document/Play.h"
 #include "model/FrameStore.h"
 #include "board/PlacedLabel.h"
 #include "ScriptedDialogs.h"
@@ -31,9 +32,10 @@ struct TestPaths {
 // start-up. Each test makes its own.
 struct BoardFixture {
     TestPaths paths;
-    FrameStore store;
+    Play play;
+    FrameStore &store = play.Store();
     ScriptedDialogs dialogs;
-    FormMAIN form{store, dialogs};
+    FormMAIN form{play, dialogs};
 
     BoardFixture()
     {

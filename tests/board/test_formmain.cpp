@@ -229,7 +229,7 @@ void TestFormMAIN::windowShortcuts_winInTheTextBoxes()
     BoardFixture b;
     QAction *a = action(b, qPrintable(item));
     // Observe the command without running it: it may open a modal window.
-    a->disconnect(&b.form);
+    QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
     QSignalSpy triggered(a, &QAction::triggered);
     b.find(box)->setFocus();
     QTest::keyClick(b.window(), static_cast<Qt::Key>(key), Qt::ControlModifier);

@@ -158,7 +158,7 @@ void TestHistory::undoRedo_ofEachKindOfStep()
     const PlaySnapshot after = PlaySnapshot::Take(b.store);
     const QString labelAfter = label(b);
     QVERIFY(!same(before, after));
-    QCOMPARE(b.form.UndoHistory().count(), 1);
+    QCOMPARE(b.play.UndoHistory().count(), 1);
 
     // Elsewhere on the board, undo brings the step's frame back as it was.
     b.scrollBar()->setValue(30);
@@ -188,10 +188,10 @@ void TestHistory::manyMoves_areOneStep_andTwoDragsTwo()
     for (int i = 1; i <= 40; ++i)
         path << QPoint(-i, i / 2);
     drag(b, b.ball(), path);
-    QCOMPARE(b.form.UndoHistory().count(), 1);
+    QCOMPARE(b.play.UndoHistory().count(), 1);
     const float dropped = b.current().GetBall_x();
     drag(b, b.ball(), {{3, 3}, {10, 4}});
-    QCOMPARE(b.form.UndoHistory().count(), 2);
+    QCOMPARE(b.play.UndoHistory().count(), 2);
     key(b, Qt::Key_Z);
     QCOMPARE(b.current().GetBall_x(), dropped);
     QCOMPARE(b.ball()->Left(), dropped);
@@ -201,7 +201,7 @@ void TestHistory::manyMoves_areOneStep_andTwoDragsTwo()
     // A drag back to where it began, and a press without a move, are no steps.
     drag(b, b.ball(), {{30, 0}, {0, 0}});
     drag(b, b.ball(), {{0, 0}});
-    QCOMPARE(b.form.UndoHistory().index(), 0);
+    QCOMPARE(b.play.UndoHistory().index(), 0);
 }
 
 void TestHistory::typing_isOneStepUntilTheFrameChanges()
@@ -211,14 +211,14 @@ void TestHistory::typing_isOneStepUntilTheFrameChanges()
     b.comments()->moveCursor(QTextCursor::End);
     type(b, " one");
     QCOMPARE(b.current().GetComment(), QStringLiteral("COMMENTS 1 one"));
-    QCOMPARE(b.form.UndoHistory().count(), 1);
+    QCOMPARE(b.play.UndoHistory().count(), 1);
     key(b, Qt::Key_Right, Qt::NoModifier);
     b.scrollBar()->setValue(2);
     b.scrollBar()->setValue(1);
     b.comments()->setFocus();
     b.comments()->moveCursor(QTextCursor::End);
     type(b, " two");
-    QCOMPARE(b.form.UndoHistory().count(), 2);
+    QCOMPARE(b.play.UndoHistory().count(), 2);
     key(b, Qt::Key_Z);
     QCOMPARE(b.current().GetComment(), QStringLiteral("COMMENTS 1 one"));
     QCOMPARE(b.comments()->toPlainText(), QStringLiteral("COMMENTS 1 one"));
@@ -231,7 +231,7 @@ void TestHistory::typing_isOneStepUntilTheFrameChanges()
     b.comments()->setFocus();
     b.comments()->moveCursor(QTextCursor::End);
     type(b, "b");
-    QCOMPARE(b.form.UndoHistory().count(), 3);
+    QCOMPARE(b.play.UndoHistory().count(), 3);
 }
 
 void TestHistory::ctrlZ_inTheTextBoxes_undoesTheBoardsStep_data()
@@ -307,13 +307,13 @@ void TestHistory::history_isBounded()
 {
     BoardFixture b;
     const QPoint number = b.at(b.blackNumber(3), QPoint(4, 6));
-    for (int i = 0; i < FormMAIN::UndoLimit + 50; ++i)
+    for (int i = 0; i < Play::UndoLimit + 50; ++i)
         QTest::mouseClick(b.window(), Qt::LeftButton, {}, number);
-    QCOMPARE(b.form.UndoHistory().count(), FormMAIN::UndoLimit);
-    QCOMPARE(b.current().GetBLK_rot(3), (FormMAIN::UndoLimit + 50) % 12);
-    for (int i = 0; i < FormMAIN::UndoLimit; ++i)
+    QCOMPARE(b.play.UndoHistory().count(), Play::UndoLimit);
+    QCOMPARE(b.current().GetBLK_rot(3), (Play::UndoLimit + 50) % 12);
+    for (int i = 0; i < Play::UndoLimit; ++i)
         key(b, Qt::Key_Z);
-    QVERIFY(!b.form.UndoHistory().canUndo());
+    QVERIFY(!b.play.UndoHistory().canUndo());
     QCOMPARE(b.current().GetBLK_rot(3), 50 % 12);
 }
 
@@ -324,11 +324,11 @@ void TestHistory::save_betweenSteps_keepsTheHistory()
     key(b, Qt::Key_C);
     b.dialogs.fileAnswers.push_back(dir.filePath("play.txt"));
     key(b, Qt::Key_S);
-    QVERIFY(b.form.UndoHistory().isClean());
+    QVERIFY(b.play.UndoHistory().isClean());
     QTest::mouseClick(b.window(), Qt::LeftButton, {}, b.at(b.redNumber(1), QPoint(4, 6)));
-    QVERIFY(!b.form.UndoHistory().isClean());
+    QVERIFY(!b.play.UndoHistory().isClean());
     key(b, Qt::Key_Z);
-    QVERIFY(b.form.UndoHistory().isClean());
+    QVERIFY(b.play.UndoHistory().isClean());
     key(b, Qt::Key_Z);
     QCOMPARE(b.current().GetComment(), QStringLiteral("COMMENTS 1"));
     QCOMPARE(b.store.DataFileName, dir.filePath("play.txt"));
@@ -342,9 +342,9 @@ void TestHistory::noOpEdit_isNoStep()
     BoardFixture b;
     b.scrollBar()->setValue(5);
     key(b, Qt::Key_B);   // frame 6 equals frame 5 but for the comment
-    QCOMPARE(b.form.UndoHistory().count(), 1);
+    QCOMPARE(b.play.UndoHistory().count(), 1);
     key(b, Qt::Key_B);
-    QCOMPARE(b.form.UndoHistory().count(), 1);
+    QCOMPARE(b.play.UndoHistory().count(), 1);
 }
 
 void TestHistory::load_whileTheThumbIsHeld_showsFrame1()

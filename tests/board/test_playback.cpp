@@ -3,6 +3,8 @@
 #include "board/Playback.h"
 #include "datafile/DataFile.h"
 #include "scene/BoardScene.h"
+#include "scene/PlayLength.h"
+#include "scene/PlayReading.h"
 #include "scene/Pose.h"
 
 #include <QAction>
@@ -99,7 +101,10 @@ void TestPlayback::midway_markersStandBetweenTheirPlaces()
     p.at(0.5);
     QVERIFY(p.playback->IsPlaying());
     QVERIFY2(p.red(1)->Left() < left1 && p.red(1)->Left() > left2, qPrintable(QString::number(p.red(1)->Left())));
-    QCOMPARE(p.red(1)->Left(), left1 + (left2 - left1) * 0.5f);   // eased, halfway is halfway
+    // On the play's path: red 1 runs on through frame 2, so halfway in time
+    // is past halfway in place.
+    const scene::Pose midway = scene::PlayReading(p.store, 1, scene::PlayLength(p.store)).At(1, 0.5);
+    QCOMPARE(p.red(1)->Left(), midway.red[0].x);
     QCOMPARE(p.redNumber(1)->Left(), p.red(1)->Left() + 340);
     const QImage turning = imageOf(p.black(2));
     QVERIFY(turning != facing0 && turning != facing3);

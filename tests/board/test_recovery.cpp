@@ -27,6 +27,7 @@ private slots:
     void twoRuns_keepOneFileEach_andOfferOnlyAGoneOne();
     void damagedFile_givesTheLoadsMessage_andChangesNothing();
     void restore_isOfferedOnlyWhenThereIsSomething();
+    void unwritableFolder_isSaidOnce_andAgainWhenItWorks();
 };
 
 namespace {
@@ -38,9 +39,18 @@ QString folder()
     return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
 }
 
+// The state file of the run with `pid` (its name adds a random part), or
+// where it is not.
 QString statePath(qint64 pid)
 {
-    return QDir(folder()).filePath(QStringLiteral("play-%1.state").arg(pid));
+    const QStringList found = QDir(folder()).entryList({QStringLiteral("play-%1-*.state").arg(pid)}, QDir::Files);
+    return QDir(folder()).filePath(found.value(0, QStringLiteral("play-%1.state").arg(pid)));
+}
+
+QString playPath(qint64 pid)
+{
+    QString path = statePath(pid);
+    return path.replace(QLatin1String(".state"), QLatin1String(".txt"));
 }
 
 QByteArray contents(const QString &path)
@@ -164,7 +174,7 @@ void TestRecovery::killedRun_isRestoredByCtrlR_asOneStep()
     QCOMPARE(b.store.CurrentFrame, 1);
     QCOMPARE(b.comments()->toPlainText(), QStringLiteral("COMMENTS 1 kept"));
     QCOMPARE(b.store.DataFileName, QStringLiteral("デフォルト"));
-    QCOMPARE(b.form.UndoHistory().count(), 1);
+    QCOMPARE(b.play.UndoHistory().count(), 1);
     // The earlier run's pair is gone; this run's own holds the play now.
     QVERIFY(!QFile::exists(statePath(pid)));
     QVERIFY(says(statePath(QCoreApplication::applicationPid()), "unsaved=1"));
@@ -197,19 +207,20 @@ void TestRecovery::save_marksTheFileClean_andLoadToo()
 {
     QTemporaryDir dir;
     BoardFixture b;
-    const QString own = statePath(QCoreApplication::applicationPid());
+    // Named at its first write.
+    const auto own = [] { return statePath(QCoreApplication::applicationPid()); };
     change(b);
-    QTRY_VERIFY_WITH_TIMEOUT(says(own, "unsaved=1"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(says(own(), "unsaved=1"), 10000);
     b.dialogs.fileAnswers.push_back(dir.filePath("play.txt"));
     QTest::keyClick(b.window(), Qt::Key_S, Qt::ControlModifier);
-    QVERIFY(says(own, "unsaved=0"));
-    QVERIFY(says(own, QStringLiteral("name=%1").arg(dir.filePath("play.txt")).toUtf8().constData()));
+    QVERIFY(says(own(), "unsaved=0"));
+    QVERIFY(says(own(), QStringLiteral("name=%1").arg(dir.filePath("play.txt")).toUtf8().constData()));
 
     QTest::mouseClick(b.window(), Qt::LeftButton, {}, b.at(b.redNumber(1), QPoint(4, 6)));
-    QTRY_VERIFY_WITH_TIMEOUT(says(own, "unsaved=1"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(says(own(), "unsaved=1"), 10000);
     b.dialogs.fileAnswers.push_back(dir.filePath("play.txt"));
     QTest::keyClick(b.window(), Qt::Key_L, Qt::ControlModifier);
-    QVERIFY(says(own, "unsaved=0"));
+    QVERIFY(says(own(), "unsaved=0"));
 }
 
 void TestRecovery::startUp_removesSavedLeftovers_andKeepsUnsavedOnes()
@@ -227,14 +238,15 @@ void TestRecovery::twoRuns_keepOneFileEach_andOfferOnlyAGoneOne()
     Child other("wait");
     QVERIFY(other.changed());
     QTRY_VERIFY_WITH_TIMEOUT(says(statePath(other.pid()), "unsaved=1"), 10000);
-    const QByteArray othersPlay = contents(QDir(folder()).filePath(QStringLiteral("play-%1.txt").arg(other.pid())));
+    const QByteArray othersPlay = contents(playPath(other.pid()));
 
     BoardFixture b;
-    const QString own = statePath(QCoreApplication::applicationPid());
+    // Named at its first write.
+    const auto own = [] { return statePath(QCoreApplication::applicationPid()); };
     QTest::mouseClick(b.window(), Qt::LeftButton, {}, b.at(b.blackNumber(5), QPoint(4, 6)));
-    QTRY_VERIFY_WITH_TIMEOUT(says(own, "unsaved=1"), 10000);
-    QVERIFY(own != statePath(other.pid()));
-    QCOMPARE(contents(QDir(folder()).filePath(QStringLiteral("play-%1.txt").arg(other.pid()))), othersPlay);
+    QTRY_VERIFY_WITH_TIMEOUT(says(own(), "unsaved=1"), 10000);
+    QVERIFY(own() != statePath(other.pid()));
+    QCOMPARE(contents(playPath(other.pid())), othersPlay);
     // The other run is alive: nothing to offer, also on opening the menu.
     QMenu *file = b.form.menuBar()->findChild<QMenu *>(QStringLiteral("File"));
     emit file->aboutToShow();
@@ -254,15 +266,26 @@ void TestRecovery::damagedFile_givesTheLoadsMessage_andChangesNothing()
     BoardFixture b;
     QVERIFY(restoreItem(b)->isEnabled());
     const History::PlaySnapshot before = History::PlaySnapshot::Take(b.store);
+    // Asked whether to discard it; No keeps it.
     QTest::keyClick(b.window(), Qt::Key_R, Qt::ControlModifier);
-    QCOMPARE(b.dialogs.kinds(), QStringList{"message"});
+    QCOMPARE(b.dialogs.kinds(), QStringList{"yesno"});
     const QString damaged = QDir(folder()).filePath(QStringLiteral("play-%1.txt").arg(GonePid));
-    QVERIFY2(b.dialogs.messages().first().startsWith(QStringLiteral("「%1」を読み込めませんでした。").arg(damaged)),
-             qPrintable(b.dialogs.messages().first()));
+    const QString question = b.dialogs.asked.first().text;
+    QVERIFY2(question.contains(QStringLiteral("「%1」を読み込めませんでした。").arg(damaged)), qPrintable(question));
+    QVERIFY2(question.endsWith(QStringLiteral("壊れている控えを削除しますか ?")), qPrintable(question));
     QVERIFY(History::PlaySnapshot::Take(b.store).frames == before.frames);
     QCOMPARE(b.store.DataFileName, QStringLiteral("デフォルト"));
-    QCOMPARE(b.form.UndoHistory().count(), 0);
+    QCOMPARE(b.play.UndoHistory().count(), 0);
     QVERIFY(QFile::exists(damaged));
+    QVERIFY(restoreItem(b)->isEnabled());
+
+    // Yes discards it, and then there is nothing left to restore.
+    b.dialogs.yesNoAnswers.push_back(true);
+    QTest::keyClick(b.window(), Qt::Key_R, Qt::ControlModifier);
+    QVERIFY(!QFile::exists(damaged));
+    QVERIFY(!QFile::exists(statePath(GonePid)));
+    QCOMPARE(b.play.UndoHistory().count(), 0);
+    QVERIFY(!restoreItem(b)->isEnabled());
 }
 
 void TestRecovery::restore_isOfferedOnlyWhenThereIsSomething()
@@ -289,6 +312,29 @@ void TestRecovery::restore_isOfferedOnlyWhenThereIsSomething()
     QCOMPARE(b.store.Frames(12).GetComment(), QStringLiteral("from the gone run"));
     QCOMPARE(b.store.DataFileName, QStringLiteral("/plays/速攻.txt"));
     QCOMPARE(b.find<QLabel>("Label2")->text(), QStringLiteral("ファイル名：/plays/速攻.txt"));
+}
+
+// The recovery folder is a file: the board says once that it cannot keep
+// the copy, however many changes follow, and once that it can again.
+void TestRecovery::unwritableFolder_isSaidOnce_andAgainWhenItWorks()
+{
+    QDir().mkpath(QFileInfo(folder()).path());
+    write(folder(), "not a folder");
+    BoardFixture b;
+    change(b);
+    QTRY_COMPARE_WITH_TIMEOUT(b.dialogs.messages().size(), 1, 10000);
+    const QString said = b.dialogs.messages().first();
+    QVERIFY2(said.startsWith(QStringLiteral("作業中のプレーの控え（異常終了したときに復元するためのファイル）を保存できません。")),
+             qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("同じ名前のファイルがすでにあります")), qPrintable(said));
+    QTest::mouseClick(b.window(), Qt::LeftButton, {}, b.at(b.redNumber(3), QPoint(4, 6)));
+    QTest::qWait(2 * Recovery::DelayMs + 500);
+    QCOMPARE(b.dialogs.messages().size(), 1);
+
+    QVERIFY(QFile::remove(folder()));
+    QTRY_COMPARE_WITH_TIMEOUT(b.dialogs.messages().size(), 2, 10000);
+    QCOMPARE(b.dialogs.messages().last(), QStringLiteral("作業中のプレーの控えを、再び保存できるようになりました。"));
+    QVERIFY(says(statePath(QCoreApplication::applicationPid()), "unsaved=1"));
 }
 
 namespace {

@@ -109,9 +109,10 @@ private:
 // The board as the program starts it, with the Qt dialogs.
 struct RealBoard {
     TestPaths paths;
-    FrameStore store;
+    Play play;
+    FrameStore &store = play.Store();
     QtDialogs dialogs;
-    FormMAIN form{store, dialogs};
+    FormMAIN form{play, dialogs};
     RealBoard()
     {
         dialogs.SetOwner(&form);

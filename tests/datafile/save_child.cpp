@@ -1,7 +1,7 @@
 // Saves a play as the program does, under a file size limit of argv[2]
 // bytes, into argv[1], and prints the message of the save (UTF-8) on
 // standard output. The start-up that the program runs comes first.
-#include "commands/FileSizeSignal.h"
+#include "files/Signals.h"
 #include "datafile/DataFile.h"
 #include "model/FrameStore.h"
 

@@ -464,6 +464,12 @@ void TestDataFile::unreadablePath_isRefusedNamingTheFile_data()
     QTest::newRow("not a data file") << QStringLiteral("picture.png") << QStringLiteral("二重引用符で囲んだ文字列が必要です");
     // Opening a pipe for reading would wait for a writer for ever.
     QTest::newRow("a named pipe") << QStringLiteral("pipe.txt") << QStringLiteral("通常のファイルではありません");
+    // The system's causes, in Japanese: a file that opens and then fails to
+    // read (the kernel answers EIO at offset 0), and one the user may not read.
+    QTest::newRow("a read error") << QStringLiteral("/proc/self/mem")
+                                  << QStringLiteral("読み込み中にエラーが起きました（ディスクの読み書きでエラーが起きました（入出力エラー））");
+    QTest::newRow("not readable") << QStringLiteral("locked.txt")
+                                  << QStringLiteral("ファイルを開けません（アクセスが許可されていません）");
 }
 
 void TestDataFile::unreadablePath_isRefusedNamingTheFile()
@@ -474,8 +480,12 @@ void TestDataFile::unreadablePath_isRefusedNamingTheFile()
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.txt")));
     QVERIFY(writeBytes(dir.filePath(QStringLiteral("picture.png")), QByteArray("\x89PNG\r\n\x1a\n", 8)));
     QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe.txt"))).constData(), 0600), 0);
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("locked.txt")), QByteArray("\"x\"")));
+    QVERIFY(QFile::setPermissions(dir.filePath(QStringLiteral("locked.txt")), {}));
+    if (name == QLatin1String("locked.txt") && ::geteuid() == 0)
+        QSKIP("root reads every file");
     FrameStore store = createdStore();
-    store.DataFileName = dir.filePath(name);
+    store.DataFileName = name.startsWith(u'/') ? name : dir.filePath(name);
     const StoreState before(store);
     const QString result = ReadDataFile(store);
     QVERIFY2(result.startsWith(QStringLiteral("「%1」を読み込めませんでした。").arg(store.DataFileName)), qPrintable(result));

@@ -1,5 +1,5 @@
 #include "datafile/DataFile.h"
-#include "datafile/SystemError.h"
+#include "files/SystemError.h"
 #include "PlayFixtures.h"
 
 #include <QDir>

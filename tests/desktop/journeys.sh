@@ -358,10 +358,11 @@ poll "Ctrl+C in the comment box cleared frame 1" red4_home
 xdotool key ctrl+z
 poll "Ctrl+Z in the comment box brought frame 1 back" red4_moved
 # Written within two seconds of the last change, marked unsaved.
-STATE="$SCRATCH/home/.local/share/korvante/play-$PROGRAM_PID.state"
+# Its name adds a random part to the pid.
+STATE_GLOB="$SCRATCH/home/.local/share/korvante/play-$PROGRAM_PID-*.state"
 deadline=$((SECONDS + POLL_TIMEOUT))
-until [ -f "$STATE" ] && grep -qx 'unsaved=1' "$STATE"; do
-    [ $SECONDS -lt $deadline ] || fail "no recovery file marked unsaved at $STATE"
+until STATE=$(ls $STATE_GLOB 2>/dev/null | head -n 1) && [ -f "$STATE" ] && grep -qx 'unsaved=1' "$STATE"; do
+    [ $SECONDS -lt $deadline ] || fail "no recovery file marked unsaved at $STATE_GLOB"
     sleep 0.2
 done
 sleep 2.5   # past the last write's two seconds
@@ -467,3 +468,62 @@ shot playback-ended
 player_at red "${PB_X[4]}" $PB_Y 9 || fail "after the playback: $LAST_WHY"
 quit_program
 echo "PASS playback: F5 glided red 1 between its places and ended on frame 4, as the scroll bar shows it"
+
+# --- SIGTERM: the board keeps its recovery file, then quits -------------------
+# A comment typed and, before the two seconds after which the board keeps a
+# copy, SIGTERM (a logout, a shutdown): the board ends with status 1 through
+# its own loop, and the copy holds the comment.
+start_program "$KORVANTE"
+type_comment 'KEPT ON SIGTERM'
+kill -TERM "$PROGRAM_PID"
+status=0
+wait "$PROGRAM_PID" || status=$?
+[ "$status" = 1 ] || fail "after SIGTERM the board ended with status $status, not 1: $(tail -n 3 "$SCRATCH/program.log")"
+grep -lq 'KEPT ON SIGTERM' "$SCRATCH"/home/.local/share/korvante/*.txt 2>/dev/null \
+    || fail "after SIGTERM no recovery file holds the comment typed just before"
+echo "PASS SIGTERM: the board kept the comment typed just before in its recovery file and ended with status 1"
+
+# --- SIGTERM during a menu export: nothing half-written ------------------------
+# A long video of a play that moves in every frame, started from the File
+# menu; SIGTERM once its temporary is there: the board says the export
+# stopped, ends with status 1, and leaves neither the video nor its temporary.
+LONG="$PLAYS/long.txt"
+{
+    printf '"%s"\r\n"Ball"\r\n' "$LONG"
+    printf '"No.1","No.2","No.3","No.4","No.5"\r\n%.0s' 1 2
+    for n in $(seq 1 255); do
+        record "$n" $BALL_X $BALL_Y "$(lineup RED_X RED_Y 6 1 $((3000 + (n % 2) * 2000)) 1080 6)" \
+            "$(lineup BLK_X BLK_Y 0)" "COMMENTS $n"
+    done
+} >"$LONG"
+printf '#!/bin/sh\nexec "%s" "%s"\n' "$KORVANTE" "$LONG" >"$SCRATCH/board-with-long-play"
+chmod +x "$SCRATCH/board-with-long-play"
+OUT="$SCRATCH/exports"
+mkdir -p "$OUT"
+start_program "$SCRATCH/board-with-long-play"
+sleep 0.5   # the play loaded
+focus "$MAIN_WIN"
+xdotool mousemove $((CX + 20)) $((CY - MENU_H / 2)) click 1
+sleep 0.3
+xdotool key e
+sleep 0.3
+xdotool key v
+dialog=$(other_window "$MAIN_WIN") || fail "the video item opened no dialog"
+focus "$dialog"
+xdotool key Return
+wait_gone "$dialog" || fail "Return did not accept the video dialog"
+dialog=$(other_window "$MAIN_WIN") || fail "the video dialog led to no save dialog"
+type_into_dialog "$dialog" "$OUT/long.mp4"
+xdotool key Return
+deadline=$((SECONDS + POLL_TIMEOUT))
+until ls -A "$OUT" | grep -q 'korvante-.*\.tmp$'; do
+    [ $SECONDS -lt $deadline ] || fail "no export's temporary appeared in $OUT ($(ls -A "$OUT"))"
+    sleep 0.1
+done
+kill -TERM "$PROGRAM_PID"
+status=0
+wait "$PROGRAM_PID" || status=$?
+[ "$status" = 1 ] || fail "SIGTERM during an export ended the board with status $status, not 1"
+grep -q '書き出しを中止しました' "$SCRATCH/program.log" || fail "the board did not say the export stopped: $(tail -n 3 "$SCRATCH/program.log")"
+[ -z "$(ls -A "$OUT")" ] || fail "SIGTERM during an export left $(ls -A "$OUT")"
+echo "PASS SIGTERM during an export: the board said it stopped, ended with status 1 and left nothing"

@@ -4,8 +4,10 @@
 
 # Screenshots and the files written are kept in $ARTIFACTS for a look after
 # a failure; the rest lives in $SCRATCH, removed at exit.
-SCREEN_W=1280
-SCREEN_H=1024
+SCREEN_W=${SCREEN_W:-1280}
+SCREEN_H=${SCREEN_H:-1024}
+# WIDTHxHEIGHT of a second X screen (:n.1), when a test wants one.
+SECOND_SCREEN=${SECOND_SCREEN:-}
 POLL_TIMEOUT=${POLL_TIMEOUT:-20}   # seconds; CI machines are loaded
 
 # The client area is 825 x 690 pixels, below the menu bar.
@@ -59,7 +61,7 @@ done
 start_x() {
     local fdfile="$SCRATCH/display" log="$SCRATCH/xvfb.log"
     : >"$fdfile"
-    Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp -noreset 3>"$fdfile" >"$log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" ${SECOND_SCREEN:+-screen 1 "${SECOND_SCREEN}x24"} -nolisten tcp -noreset 3>"$fdfile" >"$log" 2>&1 &
     XVFB_PID=$!
     PIDS+=("$XVFB_PID")
     local deadline=$((SECONDS + POLL_TIMEOUT))
@@ -74,7 +76,7 @@ start_x() {
     note "X server on $DISPLAY"
 }
 
-# start_program EXECUTABLE: starts it with a home of its own; sets PROGRAM_PID
+# start_program EXECUTABLE [ARGUMENTS...]: starts it with a home of its own; sets PROGRAM_PID
 # and MAIN_WIN, and waits until the board is drawn.
 start_program() {
     local exe=$1 home="$SCRATCH/home"
@@ -84,7 +86,7 @@ start_program() {
         HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
         XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$SCRATCH/runtime" \
         QT_QPA_PLATFORM=xcb DISPLAY="$DISPLAY" \
-        "$exe" >>"$SCRATCH/program.log" 2>&1 &
+        "$exe" "${@:2}" >>"$SCRATCH/program.log" 2>&1 &
     PROGRAM_PID=$!
     PIDS+=("$PROGRAM_PID")
     MAIN_WIN=$(wait_window 'バーチャル作戦ボード') || fail "the board window did not appear: $(cat "$SCRATCH/program.log")"

@@ -1,10 +1,14 @@
 #include "ExternalTools.h"
+#include "PlayBuilder.h"
 
 #include "export/Animation.h"
-#include "export/Composer.h"
 #include "export/Timeline.h"
 #include "model/FrameStore.h"
-#include "scene/Pose.h"
+#include "scene/Composition.h"
+#include "scene/PictureMarkers.h"
+#include "scene/PictureScene.h"
+#include "scene/NotationPainter.h"
+#include "scene/PlayReading.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -18,6 +22,8 @@ private slots:
     void video_holdsAndMovesAsAsked_data();
     void video_holdsAndMovesAsAsked();
     void video_atAHold_showsTheFrame();
+    void video_midwayThroughAMove_showsTheWayAheadFaintly_data();
+    void video_midwayThroughAMove_showsTheWayAheadFaintly();
     void gif_loopsWithItsDelays();
     void cancel_leavesNothing_data();
     void cancel_leavesNothing();
@@ -125,14 +131,65 @@ void TestAnimation::video_atAHold_showsTheFrame()
     const QString still = dir.filePath("still.png");
     QVERIFY(!run(find("ffmpeg"), {"-v", "error", "-ss", "2.5", "-i", path, "-frames:v", "1", still}).isNull());
     const QImage decoded(still);
-    const QImage expected = ComposeImage({1280, 720}, scene::PoseOf(store.Frames(3)), 3, store.Frames(3).GetComment(), true);
+    const scene::Composition composition =
+        scene::Composition::ForPlay(store, 1, 3, {1280, 720}, scene::Court::Auto, true, QString());
+    const QImage expected = composition.image(scene::FrameOf(store, 3));
     QCOMPARE(decoded.size(), expected.size());
     QVERIFY2(meanDifference(decoded, expected) < 2, qPrintable(QString::number(meanDifference(decoded, expected))));
-    // Black 4 stands where frame 3 puts it, not where frame 2 did.
-    const PictureLayout layout = LayoutFor({1280, 720}, true);
-    const QPointF centre = layout.view.toDevice(scene::BoardPixels(800 + 180, store.Frames(3).GetBLK_y(4) + 180));
-    const QRgb there = decoded.pixel(centre.toPoint() + QPoint(-3, 3));
+    // Black 4 stands where frame 3 puts it, not where frame 2 did: its
+    // disc beside the number, off the white digits.
+    const scene::PlacedMarker black4 =
+        scene::PlaceMarker(composition.layout().view, scene::PoseOf(store.Frames(3)), 8);
+    QVERIFY(!black4.away);
+    const double r = scene::PlayerRadius * composition.layout().view.scale;
+    const QRgb there = decoded.pixel((black4.centre + QPointF(-0.8 * r, 0)).toPoint());
     QVERIFY2(qRed(there) < 60 && qGreen(there) < 60 && qBlue(there) < 60, qPrintable(QString::number(there, 16)));
+}
+
+void TestAnimation::video_midwayThroughAMove_showsTheWayAheadFaintly_data()
+{
+    QTest::addColumn<bool>("arrows");
+    QTest::newRow("with the way ahead") << true;
+    QTest::newRow("--no-arrows") << false;
+}
+
+void TestAnimation::video_midwayThroughAMove_showsTheWayAheadFaintly()
+{
+    QFETCH(bool, arrows);
+    if (find("ffmpeg").isEmpty())
+        QSKIP("ffmpeg is not installed (./run.sh --test-setup installs it)");
+    FrameStore store;
+    store.CreateFrames();
+    const QList<ClassFrame> frames = playbuilder::showcase();
+    for (int i = 0; i < frames.size(); ++i)
+        store.Frames(i + 1) = frames[i];
+    QTemporaryDir dir;
+    const QString path = dir.filePath("play.mp4");
+    ExportSettings s = settings(ExportSettings::Format::Video, {1280, 720}, 30, 1.0);
+    s.last = frames.size();
+    s.arrows = arrows;
+    QCOMPARE(WriteAnimation(store, s, path), QString());
+    // 3.5 s: after the hold of a second, halfway from frame 3 to frame 4,
+    // red 1 dribbling past red 4's screen.
+    const QString still = dir.filePath("still.png");
+    QVERIFY(!run(find("ffmpeg"), {"-v", "error", "-ss", "3.5", "-i", path, "-frames:v", "1", still}).isNull());
+    const QImage decoded(still);
+    const scene::PlayReading reading(store, 1, s.last);
+    const scene::Pose pose = reading.At(3, 0.5);
+    const QString comment = store.Frames(3).GetComment();
+    const scene::Composition composition =
+        scene::Composition::ForPlay(store, 1, s.last, {1280, 720}, scene::Court::Auto, true, QString());
+    const QImage plain = composition.image({pose, 3, comment});
+    scene::Overlays overlays;
+    overlays.underMarkers = [&](QPainter &p, const scene::View &v) {
+        scene::PaintMarks(p, reading.MarksFrom(3), v, 0.5, scene::AheadOpacity);
+    };
+    const QImage ahead = composition.image({pose, 3, comment}, overlays);
+    QVERIFY(plain != ahead);
+    const double toPlain = meanDifference(decoded, plain);
+    const double toAhead = meanDifference(decoded, ahead);
+    QVERIFY2((arrows ? toAhead : toPlain) < 2, qPrintable(QStringLiteral("%1 %2").arg(toPlain).arg(toAhead)));
+    QVERIFY2(arrows ? toAhead < toPlain : toPlain < toAhead, qPrintable(QStringLiteral("%1 %2").arg(toPlain).arg(toAhead)));
 }
 
 void TestAnimation::gif_loopsWithItsDelays()

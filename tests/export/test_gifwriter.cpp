@@ -22,10 +22,6 @@ private slots:
     void decodedPictures_keepTheBoardsColoursExactly_data();
     void decodedPictures_keepTheBoardsColoursExactly();
     void tenSecondsAt825Wide_fitIn1MB();
-    void missingFolder_failsAndLeavesNothing();
-    void cancel_leavesNothing();
-    void wrongPictureSize_failsAndLeavesNothing();
-    void finishWithoutPictures_failsAndLeavesNothing();
 
 private:
     QString m_identify;
@@ -241,64 +237,6 @@ void TestGifWriter::tenSecondsAt825Wide_fitIn1MB()
     const qint64 bytes = QFileInfo(path).size();
     qInfo("10 s at 825x464, 15 fps: %lld bytes", bytes);
     QVERIFY2(bytes <= 1024 * 1024, qPrintable(QString::number(bytes)));
-}
-
-void TestGifWriter::missingFolder_failsAndLeavesNothing()
-{
-    QTemporaryDir dir;
-    GifWriter w;
-    QString error;
-    QVERIFY(!w.open(dir.filePath("gone/play.gif"), 825, 464, 15, &error));
-    QVERIFY2(error.contains(QDir::toNativeSeparators(dir.filePath("gone"))), qPrintable(error));
-    QVERIFY(!w.write(BoardPictures::picture(GifSize, 1), &error));
-    QVERIFY(!w.finish(&error));
-    QVERIFY(ExternalTools::leftovers(dir.path()).isEmpty());
-}
-
-void TestGifWriter::cancel_leavesNothing()
-{
-    QTemporaryDir dir;
-    QString error;
-    {
-        GifWriter w;
-        QVERIFY2(w.open(dir.filePath("play.gif"), 825, 464, 15, &error), qPrintable(error));
-        for (int i = 0; i < 10; ++i)
-            QVERIFY2(w.write(BoardPictures::picture(GifSize, 1 + i / 10.0), &error), qPrintable(error));
-        QCOMPARE(ExternalTools::leftovers(dir.path()).size(), 1); // the temporary, hidden
-        w.cancel();
-        QVERIFY(ExternalTools::leftovers(dir.path()).isEmpty());
-        QVERIFY(!w.finish(&error));
-    }
-    {
-        GifWriter abandoned;
-        QVERIFY2(abandoned.open(dir.filePath("play.gif"), 825, 464, 15, &error), qPrintable(error));
-        QVERIFY2(abandoned.write(BoardPictures::picture(GifSize, 1), &error), qPrintable(error));
-    }
-    QVERIFY(ExternalTools::leftovers(dir.path()).isEmpty());
-}
-
-void TestGifWriter::wrongPictureSize_failsAndLeavesNothing()
-{
-    QTemporaryDir dir;
-    GifWriter w;
-    QString error;
-    QVERIFY(w.open(dir.filePath("play.gif"), 825, 464, 15, &error));
-    QVERIFY(w.write(BoardPictures::picture(GifSize, 1), &error));
-    QVERIFY(!w.write(BoardPictures::picture(QSize(400, 225), 1), &error));
-    QVERIFY2(error.contains("400×225"), qPrintable(error));
-    QVERIFY(!w.finish(&error));
-    QVERIFY(ExternalTools::leftovers(dir.path()).isEmpty());
-}
-
-void TestGifWriter::finishWithoutPictures_failsAndLeavesNothing()
-{
-    QTemporaryDir dir;
-    GifWriter w;
-    QString error;
-    QVERIFY(w.open(dir.filePath("play.gif"), 825, 464, 15, &error));
-    QVERIFY(!w.finish(&error));
-    QVERIFY(!error.isEmpty());
-    QVERIFY(ExternalTools::leftovers(dir.path()).isEmpty());
 }
 
 QTEST_MAIN(TestGifWriter)

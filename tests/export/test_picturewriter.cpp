@@ -1,8 +1,7 @@
-#include "export/Composer.h"
 #include "export/PictureWriter.h"
 
 #include "model/FrameStore.h"
-#include "scene/Pose.h"
+#include "scene/Composition.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,12 +26,13 @@ FrameStore playStore()
     return store;
 }
 
-ExportSettings pictureOf(int frame, QSize size, bool captions)
+ExportSettings pictureOf(int frame, QSize size, bool captions, bool arrows = true)
 {
     ExportSettings settings = ExportSettings::Defaults(ExportSettings::Format::Picture);
     settings.frame = frame;
     settings.size = size;
     settings.captions = captions;
+    settings.arrows = arrows;
     return settings;
 }
 
@@ -45,6 +45,7 @@ private slots:
     void initTestCase();
     void picture_isTheComposedFrame_data();
     void picture_isTheComposedFrame();
+    void arrows_drawTheMovesToTheNextFrameOverTheCourtOnly();
     void missingFolder_isNamed_andNothingIsWritten();
     void folderThatIsAFile_isNamed();
     void readOnlyFolder_isNamed_andNothingIsWritten();
@@ -75,14 +76,40 @@ void TestPictureWriter::picture_isTheComposedFrame()
     const FrameStore store = playStore();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("作戦.png"));
-    QCOMPARE(WritePicture(store, pictureOf(4, size, captions), path), QString());
+    QCOMPARE(WritePicture(store, pictureOf(4, size, captions, false), path), QString());
 
     QImage written(path, "PNG");
     QCOMPARE(written.size(), size);
-    const ClassFrame &frame = store.Frames(4);
-    QCOMPARE(written.convertToFormat(QImage::Format_RGB32),
-             ComposeImage(size, scene::PoseOf(frame), 4, frame.GetComment(), captions));
+    QCOMPARE(written.convertToFormat(QImage::Format_RGB32), PictureOf(store, pictureOf(4, size, captions, false)));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("作戦.png")});
+}
+
+void TestPictureWriter::arrows_drawTheMovesToTheNextFrameOverTheCourtOnly()
+{
+    // Red 3 runs from frame 4 back to the line-up in frame 5.
+    const FrameStore store = playStore();
+    QTemporaryDir dir;
+    const QSize size(1280, 720);
+    QCOMPARE(WritePicture(store, pictureOf(4, size, true), dir.filePath("on.png")), QString());
+    QCOMPARE(WritePicture(store, pictureOf(4, size, true, false), dir.filePath("off.png")), QString());
+    const QImage on = QImage(dir.filePath("on.png"), "PNG").convertToFormat(QImage::Format_RGB32);
+    const QImage off = QImage(dir.filePath("off.png"), "PNG").convertToFormat(QImage::Format_RGB32);
+    const QRect court = scene::Composition::ForPlay(store, 4, 4, size, scene::Court::Auto, true, QString())
+                            .layout()
+                            .view.deviceRect()
+                            .toAlignedRect();
+    int changed = 0;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            if (on.pixel(x, y) != off.pixel(x, y)) {
+                QVERIFY2(court.contains(x, y), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+                ++changed;
+            }
+    QVERIFY2(changed > 200, qPrintable(QString::number(changed)));
+    // The last frame has no next frame to move to.
+    QCOMPARE(WritePicture(store, pictureOf(255, size, true), dir.filePath("last.png")), QString());
+    QCOMPARE(WritePicture(store, pictureOf(255, size, true, false), dir.filePath("last-off.png")), QString());
+    QCOMPARE(QImage(dir.filePath("last.png")), QImage(dir.filePath("last-off.png")));
 }
 
 void TestPictureWriter::missingFolder_isNamed_andNothingIsWritten()

@@ -1,5 +1,6 @@
 #include "export/Storyboard.h"
 
+#include "PlayBuilder.h"
 #include "model/FrameStore.h"
 
 #include <QDir>
@@ -78,6 +79,9 @@ private slots:
     void unusableFolder_isNamed_andNothingIsWritten_data();
     void unusableFolder_isNamed_andNothingIsWritten();
     void badRange_isRefused();
+    void legend_namesTheSymbolsUsed_onTheFirstPage_data();
+    void legend_namesTheSymbolsUsed_onTheFirstPage();
+    void legend_makesRoomUnderTheTitle();
 
 private:
     // The tool's standard output, or "failed: " and its errors.
@@ -299,6 +303,59 @@ void TestStoryboard::badRange_isRefused()
     QVERIFY(!WriteStoryboard(playStore(), framesOf(0, 4), path, Title, {}).isEmpty());
     QVERIFY(!WriteStoryboard(playStore(), framesOf(250, 256), path, Title, {}).isEmpty());
     QCOMPARE(entries(dir.path()), QString());
+}
+
+void TestStoryboard::legend_namesTheSymbolsUsed_onTheFirstPage_data()
+{
+    QTest::addColumn<int>("last");
+    QTest::addColumn<QStringList>("named");
+    QTest::addColumn<QStringList>("unnamed");
+    const QString run = QStringLiteral("カット（ボールなしの動き）");
+    const QString dribble = QStringLiteral("ドリブル");
+    const QString screen = QStringLiteral("スクリーン");
+    const QString handOff = QStringLiteral("手渡し");
+    const QString shot = QStringLiteral("シュート");
+    const QString defence = QStringLiteral("守備側の動き（薄い線）");
+    // Frame 1 to 2: red 1 dribbles, black 1 follows him.
+    QTest::newRow("a dribble and the defence") << 2 << QStringList{dribble, defence}
+                                               << QStringList{screen, handOff, shot, QStringLiteral("パス")};
+    QTest::newRow("the whole play") << 7 << QStringList{run, dribble, screen, handOff, shot, defence}
+                                    << QStringList{QStringLiteral("パス")};
+}
+
+void TestStoryboard::legend_namesTheSymbolsUsed_onTheFirstPage()
+{
+    QFETCH(int, last);
+    QFETCH(QStringList, named);
+    QFETCH(QStringList, unnamed);
+    FrameStore store;
+    store.CreateFrames();
+    const QList<ClassFrame> frames = playbuilder::showcase();
+    for (int i = 0; i < frames.size(); ++i)
+        store.Frames(i + 1) = frames[i];
+    const QString path = dir_.filePath(QStringLiteral("凡例_%1.pdf").arg(last));
+    QCOMPARE(WriteStoryboard(store, framesOf(1, last), path, Title, {}), QString());
+    TOOL_OUTPUT(text, "pdftotext", {"-enc", "UTF-8", "-f", "1", "-l", "1", path, "-"});
+    const QString compact = withoutSpace(text);
+    QVERIFY2(compact.contains(QStringLiteral("凡例")), qPrintable(text));
+    for (const QString &name : named)
+        QVERIFY2(compact.contains(withoutSpace(name)), qPrintable(name + '\n' + text));
+    for (const QString &name : unnamed)
+        QVERIFY2(!compact.contains(withoutSpace(name)), qPrintable(name + '\n' + text));
+}
+
+void TestStoryboard::legend_makesRoomUnderTheTitle()
+{
+    const QSizeF a4(2480, 3508);
+    const StoryboardPage plain = StoryboardPageLayout(a4, 300);
+    const StoryboardPage first = StoryboardPageLayout(a4, 300, 2);
+    QVERIFY(plain.legend.isEmpty());
+    QVERIFY(first.legend.top() >= first.title.bottom());
+    for (const QRectF &panel : first.panels)
+        QVERIFY2(panel.top() >= first.legend.bottom() && panel.bottom() <= first.footer.top() + 1e-6,
+                 qPrintable(QStringLiteral("%1 %2 %3 %4").arg(panel.top()).arg(first.legend.bottom()).arg(panel.bottom()).arg(first.footer.top())));
+    QVERIFY(first.panels[0].height() < plain.panels[0].height());
+    QCOMPARE(first.panels[5].bottom(), plain.panels[5].bottom());
 }
 
 QTEST_MAIN(TestStoryboard)

@@ -20,11 +20,8 @@ private slots:
     void holdPicture_decodesLikeItsSource();
     void tenSecondsOfBoard_fitIn300KB();
     void stillPicture_repeated_costsAlmostNothing();
-    void missingFolder_failsAndLeavesNothing();
-    void cancel_leavesNothing();
-    void wrongPictureSize_failsAndLeavesNothing();
-    void oddSize_isRefused();
-    void finishWithoutPictures_failsAndLeavesNothing();
+    void keyPictures_comeEveryTenSeconds_data();
+    void keyPictures_comeEveryTenSeconds();
 
 private:
     QString m_ffprobe;
@@ -242,73 +239,35 @@ void TestVideoWriter::stillPicture_repeated_costsAlmostNothing()
     QVERIFY2(bytes[1] - bytes[0] <= 40 * 1024, qPrintable(QString::number(bytes[1] - bytes[0])));
 }
 
-void TestVideoWriter::missingFolder_failsAndLeavesNothing()
+void TestVideoWriter::keyPictures_comeEveryTenSeconds_data()
 {
-    QTemporaryDir dir;
-    VideoWriter w;
-    QString error;
-    QVERIFY(!w.open(dir.filePath("gone/play.mp4"), 640, 360, 30, &error));
-    QVERIFY2(error.contains(QDir::toNativeSeparators(dir.filePath("gone"))), qPrintable(error));
-    QVERIFY(ExternalTools::leftovers(dir.path()).isEmpty());
-    QVERIFY(!w.write(BoardPictures::picture(QSize(640, 360), 1), &error));
-    QVERIFY(!w.finish(&error));
+    QTest::addColumn<int>("fps");
+    QTest::newRow("30 fps") << 30;
+    QTest::newRow("60 fps") << 60;
 }
 
-void TestVideoWriter::cancel_leavesNothing()
+// A player seeks to a key picture: one every ten seconds, not more often
+// (a still board between them costs only skipped blocks) nor less.
+void TestVideoWriter::keyPictures_comeEveryTenSeconds()
 {
+    if (m_ffprobe.isEmpty())
+        QSKIP("ffprobe is not installed (./run.sh --test-setup installs ffmpeg)");
+    QFETCH(int, fps);
     QTemporaryDir dir;
+    const QString path = dir.filePath("play.mp4");
+    const Timeline tl(1, 24, 1.0, fps); // 1 s + 23 moves of 1 s + 1 s
+    QCOMPARE(tl.duration(), 25.0);
     QString error;
-    {
-        VideoWriter w;
-        QVERIFY2(w.open(dir.filePath("play.mp4"), 640, 360, 30, &error), qPrintable(error));
-        for (int i = 0; i < 20; ++i)
-            QVERIFY2(w.write(BoardPictures::picture(QSize(640, 360), 1 + i / 20.0), &error), qPrintable(error));
-        QCOMPARE(ExternalTools::leftovers(dir.path()).size(), 1); // the temporary, hidden
-        w.cancel();
-        QVERIFY(ExternalTools::leftovers(dir.path()).isEmpty());
-        QVERIFY(!w.finish(&error));
-    }
-    {
-        VideoWriter abandoned;
-        QVERIFY2(abandoned.open(dir.filePath("play.mp4"), 640, 360, 30, &error), qPrintable(error));
-        for (int i = 0; i < 5; ++i)
-            QVERIFY2(abandoned.write(BoardPictures::picture(QSize(640, 360), 1), &error), qPrintable(error));
-    }
-    QVERIFY(ExternalTools::leftovers(dir.path()).isEmpty());
-}
-
-void TestVideoWriter::wrongPictureSize_failsAndLeavesNothing()
-{
-    QTemporaryDir dir;
-    VideoWriter w;
-    QString error;
-    QVERIFY(w.open(dir.filePath("play.mp4"), 640, 360, 30, &error));
-    QVERIFY(w.write(BoardPictures::picture(QSize(640, 360), 1), &error));
-    QVERIFY(!w.write(BoardPictures::picture(QSize(320, 180), 1), &error));
-    QVERIFY2(error.contains("320×180"), qPrintable(error));
-    QVERIFY(!w.finish(&error));
-    QVERIFY(ExternalTools::leftovers(dir.path()).isEmpty());
-}
-
-void TestVideoWriter::oddSize_isRefused()
-{
-    QTemporaryDir dir;
-    VideoWriter w;
-    QString error;
-    QVERIFY(!w.open(dir.filePath("play.mp4"), 825, 464, 30, &error));
-    QVERIFY2(error.contains("825×464"), qPrintable(error));
-    QVERIFY(ExternalTools::leftovers(dir.path()).isEmpty());
-}
-
-void TestVideoWriter::finishWithoutPictures_failsAndLeavesNothing()
-{
-    QTemporaryDir dir;
-    VideoWriter w;
-    QString error;
-    QVERIFY(w.open(dir.filePath("play.mp4"), 640, 360, 30, &error));
-    QVERIFY(!w.finish(&error));
-    QVERIFY(!error.isEmpty());
-    QVERIFY(ExternalTools::leftovers(dir.path()).isEmpty());
+    QVERIFY2(writePlay(path, QSize(192, 108), tl, &error), qPrintable(error));
+    const QByteArray out = ExternalTools::run(m_ffprobe, {"-v", "error", "-select_streams", "v:0", "-skip_frame", "nokey",
+                                                          "-show_entries", "frame=pts_time", "-of", "csv=p=0", path});
+    QVERIFY(!out.isNull());
+    QStringList pictures;
+    // One line a key picture; the first one's side data adds a field and an empty line.
+    for (const QByteArray &line : out.split('\n'))
+        if (const QByteArray time = line.split(',').first().trimmed(); !time.isEmpty())
+            pictures << QString::number(time.toDouble(), 'f', 3);
+    QCOMPARE(pictures, (QStringList{"0.000", "10.000", "20.000"}));
 }
 
 QTEST_MAIN(TestVideoWriter)

@@ -20,7 +20,7 @@
 // The started board with its export items, made as the program makes them:
 // the commands go before the window.
 struct ExportBoard : BoardFixture {
-    ExportCommands exports{form.ExportMenu(), store, dialogs, &form};
+    ExportCommands exports{form.ExportMenu(), play, dialogs, &form};
 
     QAction *item(const char *name) const
     {

@@ -143,15 +143,15 @@ void TestExportMenu::dialog_showsTheFieldsOfItsFormat_data()
     QTest::addColumn<QStringList>("sizes");
     QTest::addColumn<QStringList>("rates");
     QTest::newRow("video") << "ExportVideo" << "動画の書き出し"
-                           << QStringList{"First", "Last", "SecondsPerFrame", "Size", "Fps", "Captions"}
+                           << QStringList{"First", "Last", "SecondsPerFrame", "Size", "Fps", "Captions", "Arrows"}
                            << QStringList{"1920 × 1080", "1280 × 720", "1080 × 1080"} << QStringList{"30 fps", "60 fps"};
     QTest::newRow("gif") << "ExportGif" << "アニメーション GIF の書き出し"
-                         << QStringList{"First", "Last", "SecondsPerFrame", "Size", "Fps", "Captions"}
+                         << QStringList{"First", "Last", "SecondsPerFrame", "Size", "Fps", "Captions", "Arrows"}
                          << QStringList{"825 × 690", "640 × 535", "1280 × 1070"}
                          << QStringList{"15 fps", "10 fps", "20 fps"};
-    QTest::newRow("picture") << "ExportPicture" << "画像の書き出し" << QStringList{"Frame", "Size"}
+    QTest::newRow("picture") << "ExportPicture" << "画像の書き出し" << QStringList{"Frame", "Size", "Arrows"}
                              << QStringList{"1920 × 1080", "1280 × 720", "825 × 690", "3840 × 2160"} << QStringList{};
-    QTest::newRow("storyboard") << "ExportStoryboard" << "作戦シートの書き出し" << QStringList{"First", "Last"}
+    QTest::newRow("storyboard") << "ExportStoryboard" << "作戦シートの書き出し" << QStringList{"First", "Last", "Arrows"}
                                 << QStringList{} << QStringList{};
 }
 
@@ -170,7 +170,7 @@ void TestExportMenu::dialog_showsTheFieldsOfItsFormat()
     double seconds = 0;
     bool captions = false;
     ExportDialogAnswer answer([&](ExportDialog &d) {
-        for (const char *name : {"First", "Last", "Frame", "SecondsPerFrame", "Size", "Fps", "Captions"})
+        for (const char *name : {"First", "Last", "Frame", "SecondsPerFrame", "Size", "Fps", "Captions", "Arrows"})
             if (d.findChild<QWidget *>(QString::fromLatin1(name)))
                 present << QString::fromLatin1(name);
         if (auto *box = field<QComboBox>(d, "Size"))
@@ -434,6 +434,7 @@ void TestExportMenu::choices_areRememberedForTheNextOpening()
         ExportBoard b;
         ExportDialogAnswer answer([&](ExportDialog &d) {
             field<QComboBox>(d, "Size")->setCurrentIndex(sizeIndex);
+            QTest::mouseClick(field<QCheckBox>(d, "Arrows"), Qt::LeftButton);
             if (!timing)
                 return;
             field<QComboBox>(d, "Fps")->setCurrentIndex(fpsIndex);
@@ -447,8 +448,10 @@ void TestExportMenu::choices_areRememberedForTheNextOpening()
     int size = -1, fps = -1;
     double seconds = 0;
     bool captions = true;
+    bool arrows = true;
     ExportDialogAnswer answer([&](ExportDialog &d) {
         size = field<QComboBox>(d, "Size")->currentIndex();
+        arrows = field<QCheckBox>(d, "Arrows")->isChecked();
         if (!timing)
             return;
         fps = field<QComboBox>(d, "Fps")->currentIndex();
@@ -458,6 +461,7 @@ void TestExportMenu::choices_areRememberedForTheNextOpening()
     b.item(qPrintable(item))->trigger();
     QVERIFY(answer.answered());
     QCOMPARE(size, sizeIndex);
+    QVERIFY(!arrows);
     if (timing) {
         QCOMPARE(fps, fpsIndex);
         QCOMPARE(seconds, 2.5);

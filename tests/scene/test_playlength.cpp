@@ -36,21 +36,41 @@ void TestPlayLength::playLength_isTheLastFrameThatSaysSomething_data()
     QTest::newRow("plain COMMENTS is a default") << StoreEdit([](FrameStore &s) {
         s.Frames(90).PutComment(QStringLiteral("COMMENTS"));
     }) << 1;
-    QTest::newRow("another frame's number is no default") << StoreEdit([](FrameStore &s) {
+    QTest::newRow("another frame's placeholder, copied along, is a default too") << StoreEdit([](FrameStore &s) {
         s.Frames(90).PutComment(QStringLiteral("COMMENTS 89"));
+    }) << 1;
+    QTest::newRow("a coach's text that starts like one is not") << StoreEdit([](FrameStore &s) {
+        s.Frames(90).PutComment(QStringLiteral("COMMENTS 89 ここで速攻"));
     }) << 90;
     QTest::newRow("renewed play is one frame") << StoreEdit([](FrameStore &s) {
         s.Frames(50).PutRED_y(1, 0);
         s.RenewFrames();
     }) << 1;
-    QTest::newRow("a move held in later frames lasts to its end") << StoreEdit([](FrameStore &s) {
+    QTest::newRow("a move held in later frames ends where it was made") << StoreEdit([](FrameStore &s) {
         for (int n = 5; n <= 9; ++n)
             s.Frames(n).PutBLK_x(3, 777);
-    }) << 9;
-    QTest::newRow("a move held to the last frame") << StoreEdit([](FrameStore &s) {
+    }) << 5;
+    QTest::newRow("a move held to the last frame ends where it was made") << StoreEdit([](FrameStore &s) {
         for (int n = 250; n <= 255; ++n)
             s.Frames(n).PutBLK_x(3, 777);
-    }) << 255;
+    }) << 250;
+    QTest::newRow("frames 3 to 255 alike: the play is frames 1 to 3") << StoreEdit([](FrameStore &s) {
+        s.Frames(2).PutRED_x(1, 1000);
+        for (int n = 3; n <= 255; ++n) {
+            s.Frames(n).PutRED_x(1, 2000);
+            s.Frames(n).PutRED_y(1, 3000);
+        }
+    }) << 3;
+    QTest::newRow("a held frame with the coach's comment stays in the play") << StoreEdit([](FrameStore &s) {
+        for (int n = 3; n <= 255; ++n)
+            s.Frames(n).PutRED_x(1, 2000);
+        s.Frames(6).PutComment(QStringLiteral("ここで止まる"));
+    }) << 6;
+    QTest::newRow("a frame turned back is a change") << StoreEdit([](FrameStore &s) {
+        for (int n = 3; n <= 255; ++n)
+            s.Frames(n).PutRED_x(1, 2000);
+        s.Frames(8).RotateNextRED(1);
+    }) << 9;
     QTest::newRow("a frame put back to the line-up ends nothing") << StoreEdit([](FrameStore &s) {
         s.Frames(5).PutBLK_x(3, 777);
         s.Frames(6).PutBLK_x(3, 777);

@@ -1,0 +1,244 @@
+#include "app/CommandLine.h"
+
+#include "datafile/DataFile.h"
+#include "export/Export.h"
+#include "files/OutputFile.h"
+#include "files/Signals.h"
+#include "model/FrameStore.h"
+#include "scene/PlayLength.h"
+#include "scene/PlayText.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTextStream>
+
+namespace {
+
+using Format = ExportSettings::Format;
+
+struct Options {
+    QCommandLineOption exportTo{QStringLiteral("export"), QStringLiteral("PLAY を OUTPUT に書き出して終了します（.mp4 .gif .png .pdf）。"),
+                                QStringLiteral("OUTPUT")};
+    QCommandLineOption frames{QStringLiteral("frames"), QStringLiteral("書き出すフレーム（既定: 1 からプレーの長さまで）。"),
+                              QStringLiteral("A-B")};
+    QCommandLineOption frame{QStringLiteral("frame"), QStringLiteral(".png に描くフレーム（既定: 1）。"), QStringLiteral("N")};
+    QCommandLineOption seconds{QStringLiteral("seconds-per-frame"),
+                               QStringLiteral("フレームからフレームまでの秒数、0.25 から 10（既定: 1.0）。"), QStringLiteral("S")};
+    QCommandLineOption fps{QStringLiteral("fps"), QStringLiteral("1 秒あたりのコマ数: 動画は 30 か 60（既定 30）、GIF は 1 から 50（既定 15）。"),
+                           QStringLiteral("N")};
+    QCommandLineOption size{QStringLiteral("size"),
+                            QStringLiteral("画像の大きさ（既定: 動画と .png は 1920x1080、GIF は 825x690）。"), QStringLiteral("WxH")};
+    QCommandLineOption noCaptions{QStringLiteral("no-captions"), QStringLiteral("題名、フレーム番号とコメントを描きません。")};
+    QCommandLineOption court{QStringLiteral("court"),
+                             QStringLiteral("コートの見せ方: auto（既定: 半面で収まれば半面、横長の絵ならコートを横に）、full、landscape、top、bottom。"),
+                             QStringLiteral("VIEW")};
+    QCommandLineOption title{QStringLiteral("title"), QStringLiteral("題名（既定: プレーのファイル名から拡張子を除いたもの）。"),
+                             QStringLiteral("TEXT")};
+    QCommandLineOption noArrows{QStringLiteral("no-arrows"), QStringLiteral("動き（矢印、スクリーン、手渡し、シュート）を描きません。")};
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("この説明を表示します。")};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("版を表示します。")};
+
+    void addTo(QCommandLineParser &parser) const
+    {
+        parser.addOptions({exportTo, frames, frame, seconds, fps, size, noCaptions, noArrows, court, title, help, version});
+        parser.addPositionalArgument(QStringLiteral("PLAY"), QStringLiteral("開くプレーのファイル。"));
+    }
+};
+
+CommandLine only(CommandLine::Action action)
+{
+    CommandLine line;
+    line.action = action;
+    return line;
+}
+
+CommandLine failure(const QString &why)
+{
+    CommandLine line = only(CommandLine::Action::Error);
+    line.error = why;
+    return line;
+}
+
+std::optional<int> wholeNumber(const QString &text)
+{
+    if (!QRegularExpression(QStringLiteral("\\A[0-9]{1,6}\\z")).match(text).hasMatch())
+        return std::nullopt;
+    return text.toInt();
+}
+
+bool frameNumber(const QString &text, int &frame)
+{
+    const std::optional<int> n = wholeNumber(text);
+    if (!n || *n < 1 || *n > 255)
+        return false;
+    frame = *n;
+    return true;
+}
+
+// Empty when the settings can be written as asked.
+QString applyOptions(const QCommandLineParser &parser, const Options &o, CommandLine &line)
+{
+    ExportSettings &s = line.settings;
+    if (parser.isSet(o.frames)) {
+        if (s.format == Format::Picture)
+            return QStringLiteral("--frames は .png には使えません（--frame で 1 つのフレームを選びます）");
+        const QStringList ends = parser.value(o.frames).split(u'-');
+        if (ends.size() != 2 || !frameNumber(ends[0], s.first) || !frameNumber(ends[1], s.last) || s.first > s.last)
+            return QStringLiteral("--frames には 1 から 255 までの A-B（A ≦ B）を指定してください: %1").arg(parser.value(o.frames));
+        line.framesGiven = true;
+    }
+    if (parser.isSet(o.frame)) {
+        if (s.format != Format::Picture)
+            return QStringLiteral("--frame は .png の書き出しにだけ使えます");
+        if (!frameNumber(parser.value(o.frame), s.frame))
+            return QStringLiteral("--frame には 1 から 255 までのフレーム番号を指定してください: %1").arg(parser.value(o.frame));
+    }
+    if (parser.isSet(o.seconds)) {
+        if (s.format == Format::Picture || s.format == Format::Storyboard)
+            return QStringLiteral("--seconds-per-frame は動画と GIF の書き出しにだけ使えます");
+        bool ok = false;
+        const double seconds = parser.value(o.seconds).toDouble(&ok);
+        if (!ok || !(seconds >= ExportSettings::MinSecondsPerFrame && seconds <= ExportSettings::MaxSecondsPerFrame))
+            return QStringLiteral("--seconds-per-frame には 0.25 から 10 までの秒数を指定してください: %1").arg(parser.value(o.seconds));
+        s.secondsPerFrame = seconds;
+    }
+    if (parser.isSet(o.fps)) {
+        const std::optional<int> fps = wholeNumber(parser.value(o.fps));
+        if (s.format == Format::Video) {
+            if (!fps || (*fps != 30 && *fps != 60))
+                return QStringLiteral("動画の --fps は 30 か 60 です: %1").arg(parser.value(o.fps));
+        } else if (s.format == Format::Gif) {
+            if (!fps || *fps < 1 || *fps > 50)
+                return QStringLiteral("GIF の --fps は 1 から 50 までです: %1").arg(parser.value(o.fps));
+        } else {
+            return QStringLiteral("--fps は動画と GIF の書き出しにだけ使えます");
+        }
+        s.fps = *fps;
+    }
+    if (parser.isSet(o.size)) {
+        if (s.format == Format::Storyboard)
+            return QStringLiteral("--size は .pdf には使えません（A4 縦に描きます）");
+        const QStringList sides = parser.value(o.size).toLower().split(u'x');
+        const std::optional<int> w = sides.size() == 2 ? wholeNumber(sides[0]) : std::nullopt;
+        const std::optional<int> h = sides.size() == 2 ? wholeNumber(sides[1]) : std::nullopt;
+        const bool fits = w && h && *w >= 64 && *h >= 64 && *w <= 4096 && *h <= 4096;
+        if (!fits)
+            return QStringLiteral("--size には 64 から 4096 までの幅と高さを WxH で指定してください: %1").arg(parser.value(o.size));
+        // H.264 in 4:2:0 halves both sides.
+        if (s.format == Format::Video && (*w % 2 || *h % 2))
+            return QStringLiteral("動画の --size の幅と高さは偶数です: %1").arg(parser.value(o.size));
+        s.size = {*w, *h};
+    }
+    if (parser.isSet(o.noCaptions)) {
+        if (s.format == Format::Storyboard)
+            return QStringLiteral("--no-captions は動画、GIF、.png と .svg の書き出しにだけ使えます");
+        s.captions = false;
+    }
+    if (parser.isSet(o.court)) {
+        const std::optional<scene::Court> court = scene::CourtNamed(parser.value(o.court));
+        if (!court)
+            return QStringLiteral("--court には auto、full、landscape、top、bottom のどれかを指定してください: %1").arg(parser.value(o.court));
+        s.court = *court;
+    }
+    if (parser.isSet(o.title)) {
+        // One line: a title is printed on one or two lines at most.
+        s.title = parser.value(o.title).simplified();
+        line.titleGiven = true;
+    }
+    if (parser.isSet(o.noArrows))
+        s.arrows = false;
+    return {};
+}
+
+} // namespace
+
+CommandLine ParseCommandLine(const QStringList &arguments)
+{
+    const Options o;
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    o.addTo(parser);
+    if (!parser.parse(QStringList{QStringLiteral("korvante")} + arguments)) {
+        if (!parser.unknownOptionNames().isEmpty()) {
+            QStringList names;
+            for (const QString &name : parser.unknownOptionNames())
+                names << (name.size() > 1 ? QStringLiteral("--") : QStringLiteral("-")) + name;
+            return failure(QStringLiteral("知らないオプションです: %1").arg(names.join(u' ')));
+        }
+        return failure(QStringLiteral("オプションの値がありません（%1）").arg(parser.errorText()));
+    }
+    if (parser.isSet(o.help))
+        return only(CommandLine::Action::Help);
+    if (parser.isSet(o.version))
+        return only(CommandLine::Action::Version);
+
+    const QStringList plays = parser.positionalArguments();
+    if (plays.size() > 1)
+        return failure(QStringLiteral("プレーのファイルは 1 つだけ指定してください"));
+    CommandLine line;
+    line.play = plays.value(0);
+    const bool exportOnly = parser.isSet(o.frames) || parser.isSet(o.frame) || parser.isSet(o.seconds)
+        || parser.isSet(o.fps) || parser.isSet(o.size) || parser.isSet(o.noCaptions) || parser.isSet(o.court)
+        || parser.isSet(o.title);
+    if (!parser.isSet(o.exportTo)) {
+        if (exportOnly)
+            return failure(QStringLiteral("書き出しのオプションは --export OUTPUT と一緒に使ってください"));
+        return line;
+    }
+
+    line.action = CommandLine::Action::Export;
+    line.output = parser.value(o.exportTo);
+    Format format;
+    if (!FormatOfFile(line.output, format))
+        return failure(QStringLiteral("「%1」: 書き出せるのは .mp4、.gif、.png、.pdf のファイルです").arg(line.output));
+    if (line.play.isEmpty())
+        return failure(QStringLiteral("書き出すプレーのファイルを指定してください"));
+    line.settings = ExportSettings::Defaults(format);
+    if (const QString why = applyOptions(parser, o, line); !why.isEmpty())
+        return failure(why);
+    return line;
+}
+
+QString CommandLineHelp()
+{
+    const Options o;
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("バスケットボール用作戦ボード KORVANTE。\n"
+                                                    "PLAY を開いて作戦ボードを起動するか、--export で書き出します。"));
+    o.addTo(parser);
+    return parser.helpText();
+}
+
+int RunExportCommand(const CommandLine &line, QTextStream &errors)
+{
+    const auto fail = [&errors](QString why) {
+        // One line: the reader's and the writers' messages may hold breaks.
+        why.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(u'\n', u' ');
+        errors << "korvante: " << why << Qt::endl;
+        return 1;
+    };
+    FrameStore store;
+    store.CreateFrames();
+    store.DataFileName = line.play;
+    if (const QString why = ReadDataFile(store); !why.isEmpty())
+        return fail(why);
+    ExportSettings settings = line.settings;
+    if (!line.framesGiven) {
+        settings.first = 1;
+        settings.last = scene::PlayLength(store);
+    }
+    // A stop signal (files/Signals.h) cancels at the next picture, or fails
+    // the write it comes in; either way the output's temporary is gone.
+    bool cancelled = false;
+    const QString title = line.titleGiven ? settings.title : scene::PlayTitle(line.play);
+    const QString why = Export(store, settings, line.output, title, [&](int, int) {
+        cancelled = WritingStopped();
+        return !cancelled;
+    });
+    if (cancelled || (!why.isEmpty() && WritingStopped()))
+        return fail(OutputFile::StoppedText());
+    if (!why.isEmpty())
+        return fail(why);
+    return 0;
+}

@@ -1,0 +1,167 @@
+#include "PresentBench.h"
+
+#include "app/Program.h"
+#include "Child.h"
+#include "model/FrameStore.h"
+#include "Play.h"
+#include "present/PresentationMode.h"
+#include "Spawn.h"
+#include "Stats.h"
+#include "Sweep.h"
+#include "toolkit/Translation.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScreen>
+#include <QTest>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int Length = 11;          // ten moves of a second
+constexpr int TicksPerSecond = 60;  // the glide's timer on a 60 Hz screen
+
+QString verdict(bool met)
+{
+    return met ? QStringLiteral("met") : QStringLiteral("MISSED");
+}
+
+} // namespace
+
+void RunPresentingFrames(int passes)
+{
+    FrameStore store;
+    store.CreateFrames();
+    FillDistinctPlay(store, Length);
+    double now = 0;
+    Presentation session(store, 1, 1);
+    session.SetClock([&now] { return now; });
+    // A window of a TV's size: offscreen the screen itself is 800 x 600.
+    PresentingView team(session);
+    PresentingView *view = &team;
+    view->setGeometry(0, 0, 1920, 1080);
+    view->show();
+    if (!QTest::qWaitForWindowExposed(view) || view->size() != QSize(1920, 1080)) {
+        PrintLine(QStringLiteral("presenting frames: no view of 1920x1080 was exposed; skipped"));
+        return;
+    }
+
+    std::vector<double> moments, unchanged;
+    for (int pass = 0; pass <= passes; ++pass) {
+        session.First();
+        view->repaint();
+        now = 0;
+        session.TogglePlay();
+        // The first pass untimed: it draws every glyph of the comments once.
+        for (int tick = 0; session.IsPlaying(); ++tick) {
+            now = static_cast<double>(tick) / TicksPerSecond;
+            double start = NowMs();
+            session.Tick();
+            view->repaint();
+            if (pass > 0)
+                moments.push_back(NowMs() - start);
+            start = NowMs();
+            view->repaint();
+            if (pass > 0)
+                unchanged.push_back(NowMs() - start);
+        }
+    }
+    const Summary m = Summarise(moments);
+    const Summary f = Summarise(unchanged);
+    PrintLine(QStringLiteral("presenting frame median (offscreen, the team's view at 1920x1080; per moment the "
+                             "glide's tick, the composition of the court and its captions for the pose, the whole "
+                             "view repainted; %1 moments a pass, %2 passes): %3 | floor the same repaint, nothing "
+                             "changed %4 | ratio %5")
+                  .arg(m.count / std::max(1, passes))
+                  .arg(passes)
+                  .arg(Describe(m, "ms", 3), Describe(f, "ms", 3))
+                  .arg(m.median / f.median, 0, 'f', 2));
+    PrintLine(QStringLiteral("presenting worst frame: %1 ms, the slowest single moment of all passes (target < 16 ms, "
+                             "one frame at 60 Hz, %2)")
+                  .arg(m.max, 0, 'f', 3)
+                  .arg(verdict(m.max < 16)));
+}
+
+namespace {
+
+// Counts the moments of the glide that reached the screen: the ticks after
+// which the team's view painted.
+class PresentedCounter : public QObject {
+public:
+    int ticks = 0;
+    int presented = 0;
+    const QObject *view = nullptr;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched == view && ticks != lastTick_) {
+            lastTick_ = ticks;
+            ++presented;
+        }
+        return false;
+    }
+
+private:
+    int lastTick_ = -1;
+};
+
+} // namespace
+
+int RunPresentingChild(QApplication &app)
+{
+    LoadJapaneseTranslation(app);
+    Program program;
+    FormMAIN &form = program.form;
+    FrameStore &store = program.play.Store();
+    PresentationMode &presenting = program.presenting;
+    PresentedCounter counter;
+    QElapsedTimer clock;
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        return 2;
+    FillDistinctPlay(store, Length);
+    form.MakeFrameCurrent(1);
+    form.PresentAction()->trigger();
+    PresentingView *view = presenting.TeamView();
+    if (!view || !QTest::qWaitForWindowExposed(view))
+        return 2;
+    Presentation &session = *presenting.Session();
+    counter.view = view;
+    QObject::connect(&session, &Presentation::changed, &counter, [&] {
+        ++counter.ticks;
+        if (session.IsPlaying() || !clock.isValid())
+            return;
+        const double seconds = clock.nsecsElapsed() / 1e9;
+        std::printf("painted %ld %.3f %.2f %d %d\n", PeakResidentKb(), seconds,
+                    view->screen() ? view->screen()->refreshRate() : 0.0, counter.ticks, counter.presented);
+        std::fflush(stdout);
+        QCoreApplication::quit();
+    });
+    QCoreApplication::processEvents();
+    app.installEventFilter(&counter);
+    clock.start();
+    session.TogglePlay();
+    return app.exec();
+}
+
+void RunPresentingOnScreen(const QByteArray &display)
+{
+    const ChildRun run = RunChildProcess("present-playback", {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", display}}, 30000);
+    // "<seconds> <refresh rate> <ticks> <presented>"
+    const QStringList figures = QString::fromStdString(run.rest).split(u' ', Qt::SkipEmptyParts);
+    const double seconds = figures.value(0).toDouble();
+    const double refresh = figures.value(1).toDouble();
+    const int ticks = figures.value(2).toInt();
+    const int presented = figures.value(3).toInt();
+    if (!run.ok || figures.size() != 4 || seconds <= 0 || refresh <= 0) {
+        PrintLine(QStringLiteral("presenting presented (xvfb): no figures from the child ('%1')").arg(QString::fromStdString(run.rest)));
+        return;
+    }
+    PrintLine(QStringLiteral("presenting presented (xvfb, 1920x1080; F11, then P through 11 frames at 1x, every "
+                             "marker moving): %1; %2 ticks")
+                  .arg(DescribePresented(presented, seconds, refresh))
+                  .arg(ticks));
+}

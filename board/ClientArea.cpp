@@ -1,0 +1,33 @@
+#include "board/ClientArea.h"
+
+#include "scene/CourtDrawing.h"
+#include "scene/BoardScene.h"
+#include "toolkit/Twips.h"
+
+#include <QPainter>
+
+ClientArea::ClientArea(QWidget *parent) : QWidget(parent)
+{
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, Qt::white);
+    colours.setColor(QPalette::WindowText, Qt::black);
+    setPalette(colours);
+}
+
+void ClientArea::DrawCourt(qreal ratio)
+{
+    background_ = QImage(QSize(Twips::ToPixels(WidthTwips), Twips::ToPixels(HeightTwips)) * ratio, QImage::Format_RGB32);
+    background_.fill(Qt::white);
+    QPainter painter(&background_);
+    scene::PaintCourtOutlines(painter, {scene::View{{0, 0, 825, 690}, ratio, {}}});
+    painter.end();
+    background_.setDevicePixelRatio(ratio);
+}
+
+void ClientArea::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.drawImage(0, 0, background_);
+    scene::PaintCourtLines(painter, {});
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+// The board's white client area: a background image that holds the court's
+// circles and arcs, and the court's lines drawn above it; every control lies
+// above both.
+class ClientArea : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int WidthTwips = 12375;
+    static constexpr int HeightTwips = 10350;
+
+    explicit ClientArea(QWidget *parent);
+
+    // At the screen's resolution: on a 200 % desktop the background holds
+    // twice the pixels each way, and the outlines are drawn at that size.
+    void DrawCourt(qreal devicePixelRatio);
+    const QImage &Background() const { return background_; }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    QImage background_;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QScrollBar>
+
+// The frame panel's scroll bar. Qt's takes no keys; this one steps through
+// the frames with the arrows, Page Up and Down, Home and End, through the
+// same actions as its buttons, one frame a step.
+class FrameScrollBar : public QScrollBar {
+    Q_OBJECT
+public:
+    explicit FrameScrollBar(QWidget *parent);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+};

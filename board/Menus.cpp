@@ -1,0 +1,190 @@
+#include "board/Menus.h"
+
+#include "board/FormMAIN.h"
+#include "commands/Dialogs.h"
+#include "commands/StartFolder.h"
+#include "document/Play.h"
+#include "help/FormAbout.h"
+#include "help/FormTip.h"
+#include "tips/UserSettings.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCoreApplication>
+#include <QMenuBar>
+#include <QStandardPaths>
+
+#include <tuple>
+
+namespace {
+
+// The playback's speed and loop, in the program's settings.
+double SavedPlaybackSpeed()
+{
+    const double speed = UserSettings::Text(QStringLiteral("Playback/Speed")).toDouble();
+    return speed == 0.5 || speed == 2 ? speed : 1;
+}
+
+void SavePlaybackSpeed(double speed)
+{
+    UserSettings::SetText(QStringLiteral("Playback/Speed"), QString::number(speed));
+}
+
+bool SavedPlaybackLoop()
+{
+    return UserSettings::Text(QStringLiteral("Playback/Loop")) == QLatin1String("1");
+}
+
+void SavePlaybackLoop(bool loop)
+{
+    UserSettings::SetText(QStringLiteral("Playback/Loop"), loop ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+} // namespace
+
+Menus::Menus(FormMAIN &window, Play &play, Dialogs &dialogs)
+    : QObject(&window), window_(window), play_(play), dialogs_(dialogs),
+      // A coach's program folder is often not theirs to write in.
+      files_(play, dialogs,
+             ChooseStartFolder(QCoreApplication::applicationDirPath(),
+                               QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)))
+{
+    createFileMenu();
+    createEditMenu();
+    createPlayMenu();
+    createHelpMenu();
+}
+
+QAction *Menus::addItem(QMenu *menu, const char *name, const QString &caption, const QKeySequence &key,
+                        const std::function<void()> &handler)
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(key);
+    shortcuts_.append(key);
+    // Every command finds the board still: a running playback stops first.
+    connect(action, &QAction::triggered, this, [this, handler] {
+        window_.StopPlayback();
+        handler();
+    });
+    return action;
+}
+
+void Menus::createFileMenu()
+{
+    QMenu *file = window_.menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ"));
+    file->setObjectName(QStringLiteral("File"));
+    addItem(file, "New", QStringLiteral("新規作成(N)"), QKeySequence(Qt::CTRL | Qt::Key_N), [this] { files_.New(); });
+    addItem(file, "Load", QStringLiteral("読み込み(L)"), QKeySequence(Qt::CTRL | Qt::Key_L), [this] { files_.Load(); });
+    addItem(file, "Save", QStringLiteral("保存(S)"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { files_.Save(); });
+    file->addSeparator();
+    exportMenu_ = file->addMenu(QStringLiteral("書き出し(&E)"));
+    exportMenu_->setObjectName(QStringLiteral("Export"));
+    connect(exportMenu_, &QMenu::aboutToShow, &window_, &FormMAIN::StopPlayback);
+    file->addSeparator();
+    restore_ = addItem(file, "Restore", QStringLiteral("前回の作業を復元(&R)"), QKeySequence(Qt::CTRL | Qt::Key_R),
+                       [this] { restoreEarlier(); });
+    // Another run may end while this one runs: look again at each opening.
+    const auto offerRestore = [this] { restore_->setEnabled(play_.CanRestore()); };
+    offerRestore();
+    connect(file, &QMenu::aboutToShow, this, offerRestore);
+    // Ends the program without a question, as closing the window does.
+    addItem(file, "Quit", QStringLiteral("終了(Q)"), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { window_.close(); });
+}
+
+void Menus::createEditMenu()
+{
+    QMenu *edit = window_.menuBar()->addMenu(QStringLiteral("編集"));
+    edit->setObjectName(QStringLiteral("Edit"));
+    addItem(edit, "pCopy", QStringLiteral("前のﾌﾚｰﾑよりｺﾋﾟｰ(P)"), QKeySequence(Qt::CTRL | Qt::Key_P),
+            [this] { play_.CopyFromPrevious(); });
+    nCopy_ = addItem(edit, "nCopy", QStringLiteral("次のﾌﾚｰﾑよりｺﾋﾟｰ(B)"), QKeySequence(Qt::CTRL | Qt::Key_B),
+                     [this] { play_.CopyFromNext(); });
+    addItem(edit, "Cls", QStringLiteral("現ﾌﾚｰﾑをｸﾘｱ(C)"), QKeySequence(Qt::CTRL | Qt::Key_C),
+            [this] { play_.ClearFrame(); });
+    edit->addSeparator();
+    QUndoStack &history = play_.UndoHistory();
+    QAction *undo = addItem(edit, "Undo", QStringLiteral("元に戻す(&U)"), QKeySequence(Qt::CTRL | Qt::Key_Z),
+                            [this] { play_.Undo(); });
+    undo->setEnabled(history.canUndo());
+    connect(&history, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    QAction *redo = addItem(edit, "Redo", QStringLiteral("やり直し(&R)"), QKeySequence(Qt::CTRL | Qt::Key_Y),
+                            [this] { play_.Redo(); });
+    const QKeySequence shiftZ(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+    redo->setShortcuts({redo->shortcut(), shiftZ});
+    shortcuts_.append(shiftZ);
+    redo->setEnabled(history.canRedo());
+    connect(&history, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+}
+
+void Menus::createPlayMenu()
+{
+    window_.SetPlaybackSpeed(SavedPlaybackSpeed());
+    window_.SetPlaybackLoop(SavedPlaybackLoop());
+
+    QMenu *play = window_.menuBar()->addMenu(QStringLiteral("再生(&P)"));
+    play->setObjectName(QStringLiteral("Play"));
+    // F5 also stops a running playback; these items leave it running until they decide.
+    const auto addPlayItem = [this, play](const char *name, const QString &caption, const QKeySequence &key) {
+        QAction *action = play->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(key);
+        shortcuts_.append(key);
+        return action;
+    };
+    connect(addPlayItem("PlayFromHere", QStringLiteral("再生(&P)"), QKeySequence(Qt::Key_F5)), &QAction::triggered,
+            this, [this] { window_.IsPlaying() ? window_.StopPlayback() : window_.StartPlayback(false); });
+    connect(addPlayItem("PlayFromStart", QStringLiteral("最初から再生(&B)"), QKeySequence(Qt::SHIFT | Qt::Key_F5)),
+            &QAction::triggered, this, [this] { window_.StartPlayback(true); });
+
+    QMenu *speed = play->addMenu(QStringLiteral("速度"));
+    speed->setObjectName(QStringLiteral("Speed"));
+    auto *speeds = new QActionGroup(speed);
+    const double saved = SavedPlaybackSpeed();
+    for (const auto &[name, caption, value] : {std::tuple{"Speed05", "0.5×", 0.5}, {"Speed1", "1×", 1.0}, {"Speed2", "2×", 2.0}}) {
+        QAction *action = speed->addAction(QString::fromUtf8(caption));
+        action->setObjectName(QString::fromLatin1(name));
+        action->setCheckable(true);
+        action->setChecked(value == saved);
+        speeds->addAction(action);
+        connect(action, &QAction::triggered, this, [this, value = value] {
+            window_.SetPlaybackSpeed(value);
+            SavePlaybackSpeed(value);
+        });
+    }
+    QAction *loop = addPlayItem("Loop", QStringLiteral("繰り返し(&L)"), {});
+    loop->setCheckable(true);
+    loop->setChecked(SavedPlaybackLoop());
+    connect(loop, &QAction::toggled, this, [this](bool on) {
+        window_.SetPlaybackLoop(on);
+        SavePlaybackLoop(on);
+    });
+    present_ = addPlayItem("Present", QStringLiteral("プレゼンテーション(&S)"), QKeySequence(Qt::Key_F11));
+    connect(present_, &QAction::triggered, &window_, &FormMAIN::StopPlayback);
+}
+
+void Menus::createHelpMenu()
+{
+    QMenu *help = window_.menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ"));
+    help->setObjectName(QStringLiteral("Help"));
+    addItem(help, "HowUse", QStringLiteral("使い方について(H)"), QKeySequence(Qt::CTRL | Qt::Key_H), [this] {
+        if (!tips_)
+            tips_ = new FormTip(&window_, QCoreApplication::applicationDirPath() + QStringLiteral("/TIPOFDAY.TXT"), &dialogs_);
+        tips_->ShowModal();
+    });
+    addItem(help, "About", QStringLiteral("作戦ボードについて(A)"), QKeySequence(Qt::CTRL | Qt::Key_A), [this] {
+        FormAbout about(&window_, dialogs_);
+        about.exec();
+    });
+}
+
+void Menus::FrameShown(int frame)
+{
+    nCopy_->setEnabled(frame < FrameStore::LastFrame);
+}
+
+void Menus::restoreEarlier()
+{
+    files_.Restore();
+    restore_->setEnabled(play_.CanRestore());
+}

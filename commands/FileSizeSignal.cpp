@@ -1,8 +1,0 @@
-#include "commands/FileSizeSignal.h"
-
-#include <csignal>
-
-void IgnoreFileSizeSignal()
-{
-    std::signal(SIGXFSZ, SIG_IGN);
-}

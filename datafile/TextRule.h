@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// The one rule for every text the play stores (a comment, a name, a title):
+// only what the data file can hold comes in, so that the play in memory can
+// always be saved and always reaches the recovery file. Each box that takes
+// such a text asks here before anything typed, pasted, dropped or committed
+// by an input method reaches it, and refuses the whole of it otherwise.
+namespace TextRule {
+
+// The first character of `text` (a surrogate pair whole) that the data file
+// cannot hold once the look-alikes are mapped (Cp932::Canonical): one that
+// code page 932 has not, or a NUL. Empty when every character fits.
+[[nodiscard]] QString Unholdable(const QString &text);
+
+// A character as the messages name it: 「é」（U+00E9）.
+[[nodiscard]] QString Named(const QString &character);
+
+// Why `text` may not come in, one sentence ready to show, to which the box
+// adds what it did; empty when it may.
+[[nodiscard]] QString Refusal(const QString &text);
+
+} // namespace TextRule

@@ -1,0 +1,155 @@
+#include "document/Play.h"
+
+#include "datafile/DataFile.h"
+
+#include <utility>
+
+using History::PlaySnapshot;
+
+Play::Play(QString recoveryFolder, QObject *parent) : QObject(parent)
+{
+    store_.CreateFrames();
+    history_.setUndoLimit(UndoLimit);
+    recovery_ = std::make_unique<Recovery>(store_, [this] { return !history_.isClean(); }, std::move(recoveryFolder));
+    recovery_->RemoveSavedLeftovers();
+    connect(&history_, &QUndoStack::indexChanged, recovery_.get(), &Recovery::Changed);
+}
+
+Play::~Play() = default;
+
+void Play::Move(int frame, Kind kind, int index, Spot to, int drag)
+{
+    ClassFrame &f = store_.Frames(frame);
+    const Spot before = History::PositionOf(f, kind, index);
+    if (to == before)
+        return;
+    History::PutPosition(f, kind, index, to);
+    history_.push(new History::MoveStep(document_, frame, drag, kind, index, before, to));
+}
+
+void Play::Turn(int frame, Kind kind, int index)
+{
+    ClassFrame &f = store_.Frames(frame);
+    const bool red = kind == Kind::Red;
+    const std::int16_t before = red ? f.GetRED_rot(index) : f.GetBLK_rot(index);
+    red ? f.RotateNextRED(index) : f.RotateNextBLK(index);
+    const std::int16_t after = red ? f.GetRED_rot(index) : f.GetBLK_rot(index);
+    history_.push(new History::TurnStep(document_, frame, kind, index, before, after));
+}
+
+void Play::TypeComment(int frame, const QString &comment, int run)
+{
+    ClassFrame &f = store_.Frames(frame);
+    const QString before = f.GetComment();
+    f.PutComment(comment);
+    history_.push(new History::CommentStep(document_, frame, run, before, f.GetComment()));
+}
+
+void Play::KeepShownComment(int frame, const QString &comment)
+{
+    store_.Frames(frame).PutComment(comment);
+}
+
+void Play::CopyFromPrevious()
+{
+    editFrame(QStringLiteral("前のﾌﾚｰﾑよりｺﾋﾟｰ"), &FrameStore::CopyFromPrevious);
+}
+
+void Play::CopyFromNext()
+{
+    editFrame(QStringLiteral("次のﾌﾚｰﾑよりｺﾋﾟｰ"), &FrameStore::CopyFromNext);
+}
+
+void Play::ClearFrame()
+{
+    editFrame(QStringLiteral("現ﾌﾚｰﾑをｸﾘｱ"), &FrameStore::ClearFrame);
+}
+
+void Play::editFrame(const QString &what, void (FrameStore::*operation)())
+{
+    const int frame = store_.CurrentFrame;
+    const ClassFrame before = store_.Frames(frame);
+    (store_.*operation)();
+    if (!(store_.Frames(frame) == before))
+        history_.push(new History::FrameStep(document_, frame, what, before, store_.Frames(frame)));
+    show(frame);
+}
+
+void Play::New()
+{
+    PlaySnapshot before = PlaySnapshot::Take(store_);
+    store_.RenewFrames();
+    store_.DataFileName = FrameStore::DefaultFileName;
+    replaced(QStringLiteral("プレー"), std::move(before), true);
+}
+
+QString Play::Load(const QString &path)
+{
+    PlaySnapshot before = PlaySnapshot::Take(store_);
+    const QString previous = store_.DataFileName;
+    store_.DataFileName = path;
+    if (QString why = ReadDataFile(store_); !why.isEmpty()) {
+        store_.DataFileName = previous;
+        return why;
+    }
+    replaced(QStringLiteral("プレー"), std::move(before), true);
+    return {};
+}
+
+// The history stays: a save only marks where the play matches its file.
+QString Play::Save(const QString &path)
+{
+    const QString previous = store_.DataFileName;
+    store_.DataFileName = path;
+    if (QString why = WriteDataFile(store_); !why.isEmpty()) {
+        store_.DataFileName = previous;
+        return why;
+    }
+    emit fileNameChanged();
+    markSaved();
+    return {};
+}
+
+bool Play::CanRestore() const
+{
+    return recovery_->FindEarlier().has_value();
+}
+
+Play::Restored Play::Restore()
+{
+    Restored result;
+    FrameStore restored;
+    restored.CreateFrames();
+    result.copy = recovery_->NewestReadable(restored, result.damaged);
+    if (!result.copy)
+        return result;
+    PlaySnapshot before = PlaySnapshot::Take(store_);
+    PlaySnapshot::Take(restored).Put(store_);
+    replaced(QStringLiteral("復元"), std::move(before), false);
+    if (recovery_->WriteNow().isEmpty())
+        Recovery::Remove(*result.copy);
+    return result;
+}
+
+// A new play, a load or a restore went through: one step, the views on frame 1.
+void Play::replaced(const QString &what, PlaySnapshot before, bool saved)
+{
+    history_.push(new History::PlayStep(document_, what, std::move(before), PlaySnapshot::Take(store_)));
+    if (saved)
+        markSaved();
+    emit fileNameChanged();
+    show(FrameStore::FirstFrame);
+}
+
+// A save or a load left nothing unsaved: the recovery file says so at once.
+void Play::markSaved()
+{
+    history_.setClean();
+    recovery_->MarkClean();
+}
+
+void Play::show(int frame)
+{
+    store_.CurrentFrame = static_cast<std::int16_t>(frame);
+    emit showFrame(frame);
+}

@@ -1,0 +1,336 @@
+#include "files/OutputFile.h"
+
+#include "files/Target.h"
+#include "files/Signals.h"
+#include "files/SystemError.h"
+
+#include <QFile>
+#include <QIODevice>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <mutex>
+#include <set>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray TempInfix = QByteArrayLiteral(".korvante-");
+const QByteArray TempSuffix = QByteArrayLiteral(".tmp");
+
+// The temporaries this process has open, by path: another temporary with
+// this pid in its name is an earlier run's (in a container every run may
+// be pid 1).
+std::mutex liveMutex;
+std::set<QByteArray> live;
+
+bool isLive(const QByteArray &path)
+{
+    const std::lock_guard lock(liveMutex);
+    return live.count(path) != 0;
+}
+
+void setLive(const QByteArray &path, bool on)
+{
+    const std::lock_guard lock(liveMutex);
+    if (on)
+        live.insert(path);
+    else
+        live.erase(path);
+}
+
+// Whether a writer, of this pid namespace or another, has the temporary
+// open: each holds a lock on its own from its creation (see createTemp), so
+// that a run with the same pid in another container never takes it for stale.
+bool lockedByItsWriter(int dirFd, const char *name)
+{
+    const int fd = ::openat(dirFd, name, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+}
+
+// The pid in a temporary file's name, or 0 when the name is not one.
+pid_t tempOwner(const QByteArray &name)
+{
+    if (!name.startsWith('.') || !name.endsWith(TempSuffix))
+        return 0;
+    const qsizetype infix = name.lastIndexOf(TempInfix);
+    if (infix <= 0)
+        return 0;
+    const QByteArray middle = name.mid(infix + TempInfix.size(), name.size() - infix - TempInfix.size() - TempSuffix.size());
+    // "<pid>" or "<pid>-<count>"
+    const QList<QByteArray> parts = middle.split('-');
+    if (parts.size() > 2)
+        return 0;
+    long numbers[2] = {0, 0};
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        bool ok = false;
+        numbers[i] = parts[i].toLong(&ok);
+        if (!ok || numbers[i] < 0 || parts[i] != QByteArray::number(numbers[i]))
+            return 0;
+    }
+    return numbers[0] > 0 ? static_cast<pid_t>(numbers[0]) : 0;
+}
+
+// Temporary files of the user's that no running process writes any more.
+// A pid that is alive again for another program keeps its file: harmless.
+void removeStaleTemporaries(const QByteArray &folder)
+{
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        const pid_t pid = tempOwner(name);
+        if (pid == 0)
+            continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)
+            || st.st_uid != ::geteuid())
+            continue;
+        const bool stale = pid == ::getpid() ? !isLive(folder + '/' + name) : ::kill(pid, 0) != 0 && errno == ESRCH;
+        if (stale && !lockedByItsWriter(::dirfd(dir), entry->d_name))
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
+// ".<name>.korvante-<pid>-<count>.tmp", the name cut (at a character's
+// start) so that the whole stays within NAME_MAX; the count keeps two
+// writes of one process to one name apart.
+QByteArray tempPath(const QByteArray &folder, QByteArray name)
+{
+    static std::atomic<unsigned> count{0};
+    const QByteArray tail = TempInfix + QByteArray::number(::getpid()) + '-' + QByteArray::number(++count) + TempSuffix;
+    const qsizetype room = NAME_MAX - 1 - tail.size();
+    if (name.size() > room) {
+        qsizetype cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xc0) == 0x80)
+            --cut;
+        name.truncate(cut);
+    }
+    return folder + "/." + name + tail;
+}
+
+// A file of this very name is one this pid left in an earlier run.
+int createTemp(const QByteArray &path)
+{
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW;
+    int fd = ::open(path.constData(), flags, 0666);
+    struct stat st {};
+    if (fd < 0 && errno == EEXIST && ::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode)
+        && st.st_uid == ::geteuid() && !lockedByItsWriter(AT_FDCWD, path.constData()) && ::unlink(path.constData()) == 0)
+        fd = ::open(path.constData(), flags, 0666);
+    if (fd >= 0)
+        ::flock(fd, LOCK_EX | LOCK_NB);   // new: nobody else holds it
+    return fd;
+}
+
+// 0 when all of `size` bytes went to the disk, otherwise the errno.
+int writeAll(int fd, const char *data, qint64 size)
+{
+    while (size > 0) {
+        if (WritingStopped())
+            return EINTR;
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return ENOSPC;   // a write that makes no progress will not make any
+        data += n;
+        size -= n;
+    }
+    return 0;
+}
+
+QString failed(const QString &step, int error)
+{
+    return QStringLiteral("%1（%2）").arg(step, SystemErrorText(error));
+}
+
+QString writeInPlace(const QByteArray &target, const QByteArray &bytes)
+{
+    const int fd = ::open(target.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return failed(QStringLiteral("一時ファイルを作成できず、ファイルにも書き込めません"), errno);
+    QString why;
+    if (const int error = writeAll(fd, bytes.constData(), bytes.size()))
+        why = failed(QStringLiteral("書き込めません"), error);
+    else if (::fdatasync(fd) != 0)
+        why = failed(QStringLiteral("書き込みを終えられません"), errno);
+    if (::close(fd) != 0 && why.isEmpty())
+        why = failed(QStringLiteral("書き込みを終えられません"), errno);
+    return why;
+}
+
+// So that the rename itself survives a power cut. Best effort: some file
+// systems cannot sync a folder, and the file is whole either way.
+void syncFolder(const QByteArray &folder)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+QByteArray folderOf(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash > 0 ? path.left(slash) : QByteArrayLiteral("/");
+}
+
+} // namespace
+
+class OutputFile::FileDevice : public QIODevice {
+public:
+    explicit FileDevice(OutputFile &file) : file_(file) { open(QIODevice::WriteOnly); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override { return file_.Write(data, size) ? size : -1; }
+
+private:
+    OutputFile &file_;
+};
+
+OutputFile::OutputFile() = default;
+
+OutputFile::~OutputFile()
+{
+    Discard();
+}
+
+QString OutputFile::StoppedText()
+{
+    return QStringLiteral("書き出しを中止しました");
+}
+
+QString OutputFile::fail(const QString &why)
+{
+    if (failure_.isEmpty())
+        failure_ = why;
+    return failure_;
+}
+
+QString OutputFile::Open(const QString &path)
+{
+    Discard();
+    failure_.clear();
+    inPlace_ = false;
+    if (WritingStopped())
+        return fail(StoppedText());
+    if (const QString why = ResolveTarget(QFile::encodeName(path), &target_); !why.isEmpty())
+        return fail(why);
+
+    struct stat old {};
+    const bool exists = ::stat(target_.constData(), &old) == 0;
+    if (exists && S_ISDIR(old.st_mode))
+        return fail(QStringLiteral("同じ名前のフォルダーがあります（%1）").arg(QFile::decodeName(target_)));
+    // A pipe or a device would be replaced by a plain file.
+    if (exists && !S_ISREG(old.st_mode))
+        return fail(QStringLiteral("「%1」は通常のファイルではないため、置き換えません").arg(QFile::decodeName(target_)));
+    mode_ = exists ? int(old.st_mode & 07777) : -1;
+
+    const QByteArray folder = folderOf(target_);
+    removeStaleTemporaries(folder);
+    const QByteArray temp = tempPath(folder, target_.mid(target_.lastIndexOf('/') + 1));
+    setLive(temp, true);   // before it exists, so that no other write takes it for stale
+    fd_ = createTemp(temp);
+    if (fd_ < 0) {
+        const int error = errno;
+        setLive(temp, false);
+        // A folder the user may not add to can still hold a file the user
+        // may write: ReplaceFile writes such a file in place.
+        inPlace_ = exists && (error == EACCES || error == EPERM);
+        return fail(failed(QStringLiteral("フォルダー「%1」に一時ファイルを作成できません").arg(QFile::decodeName(folder)), error));
+    }
+    temp_ = temp;
+    return {};
+}
+
+bool OutputFile::Write(const char *data, qint64 size)
+{
+    if (!failure_.isEmpty())
+        return false;
+    if (fd_ < 0) {
+        fail(QStringLiteral("書き込むファイルが開かれていません"));
+        return false;
+    }
+    if (const int error = writeAll(fd_, data, size)) {
+        fail(WritingStopped() ? StoppedText() : failed(QStringLiteral("書き込めません"), error));
+        return false;
+    }
+    return true;
+}
+
+QIODevice *OutputFile::Device()
+{
+    if (!device_)
+        device_ = std::make_unique<FileDevice>(*this);
+    return device_.get();
+}
+
+QString OutputFile::Commit()
+{
+    if (fd_ < 0 && failure_.isEmpty())
+        fail(QStringLiteral("書き込むファイルが開かれていません"));
+    if (failure_.isEmpty() && WritingStopped())
+        fail(StoppedText());
+    if (failure_.isEmpty() && ::fdatasync(fd_) != 0)
+        fail(failed(QStringLiteral("書き込みを終えられません"), errno));
+    // Best effort, as the owner cannot always be kept either.
+    if (failure_.isEmpty() && mode_ >= 0)
+        ::fchmod(fd_, mode_t(mode_));
+    if (fd_ >= 0) {
+        if (::close(fd_) != 0)
+            fail(failed(QStringLiteral("書き込みを終えられません"), errno));
+        fd_ = -1;
+    }
+    if (failure_.isEmpty() && ::rename(temp_.constData(), target_.constData()) != 0)
+        fail(failed(QStringLiteral("ファイルを置き換えられません"), errno));
+    if (!failure_.isEmpty()) {
+        Discard();
+        return failure_;
+    }
+    syncFolder(folderOf(target_));
+    setLive(temp_, false);
+    temp_.clear();
+    device_.reset();
+    return {};
+}
+
+void OutputFile::Discard()
+{
+    device_.reset();
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    if (!temp_.isEmpty()) {
+        ::unlink(temp_.constData());
+        setLive(temp_, false);
+    }
+    temp_.clear();
+}
+
+QString ReplaceFile(const QString &path, const QByteArray &bytes)
+{
+    OutputFile file;
+    if (const QString why = file.Open(path); !why.isEmpty())
+        return file.inPlace_ ? writeInPlace(file.target_, bytes) : why;
+    file.Write(bytes);
+    return file.Commit();
+}

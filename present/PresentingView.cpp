@@ -1,0 +1,170 @@
+#include "present/PresentingView.h"
+
+#include "model/FrameStore.h"
+#include "scene/Composition.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace {
+
+// A stroke's width: a marker pen on a board seen from the back of a room.
+double penWidth(QSize size)
+{
+    return std::max(3.0, size.height() / 180.0);
+}
+
+void paintStrokes(QPainter &painter, QSize size, const QList<Presentation::Stroke> &strokes)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QTransform toDevice = QTransform::fromScale(size.width(), size.height());
+    for (const Presentation::Stroke &stroke : strokes) {
+        QPen pen(stroke.colour, penWidth(size), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        painter.setPen(pen);
+        const QPolygonF points = toDevice.map(stroke.points);
+        if (points.size() == 1)
+            painter.drawPoint(points.first());
+        else
+            painter.drawPolyline(points);
+    }
+    painter.restore();
+}
+
+} // namespace
+
+const scene::Composition &PresentedComposition(const Presentation &session, QSize size)
+{
+    // The layout fits every comment of the play, which takes a while: it is
+    // made again only for another size or another play (a few sizes are
+    // kept, for the team's screen and the presenter's views at once).
+    struct Made {
+        const Presentation *session;
+        QSize size;
+        size_t play;
+        scene::Composition composition;
+    };
+    static QList<Made> made;
+    const FrameStore &store = session.Store();
+    size_t play = qHash(session.Title()) ^ size_t(session.Length());
+    for (int n = 1; n <= session.Length(); ++n)
+        play = play * 31 + qHash(store.Frames(n).GetComment());
+    for (const Made &m : std::as_const(made))
+        if (m.session == &session && m.size == size && m.play == play)
+            return m.composition;
+    if (made.size() >= 4)
+        made.removeFirst();
+    made.append({&session, size, play,
+                 scene::Composition::ForPlay(store, 1, session.Length(), size, scene::Court::Auto, true, session.Title())});
+    return made.back().composition;
+}
+
+void PaintPresented(QPainter &painter, QSize size, const Presentation &session)
+{
+    switch (session.BlankScreen()) {
+    case Presentation::Blank::Black:
+        painter.fillRect(QRect(QPoint(0, 0), size), Qt::black);
+        return;
+    case Presentation::Blank::White:
+        painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+        return;
+    case Presentation::Blank::None:
+        break;
+    }
+    const int frame = session.CaptionFrame();
+    PresentedComposition(session, size).paint(painter, {session.CurrentPose(), frame, session.Store().Frames(frame).GetComment()});
+    paintStrokes(painter, size, session.Strokes());
+}
+
+PresentingView::PresentingView(Presentation &session, QWidget *parent) : QWidget(parent), session_(session)
+{
+    setObjectName(QStringLiteral("PresentingView"));
+    setWindowTitle(QStringLiteral("プレゼンテーション"));
+    // Every pixel is painted each time: nothing to erase first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setCursor(Qt::CrossCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    connect(&session_, &Presentation::changed, this, qOverload<>(&QWidget::update));
+}
+
+void PresentingView::SetCornerNotes(bool on)
+{
+    cornerNotes_ = on;
+    update();
+}
+
+void PresentingView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    PaintPresented(painter, size(), session_);
+    if (!cornerNotes_)
+        return;
+    // For the presenter's eyes, small in a corner: a number being typed and
+    // a note such as where a picture went. Never in a saved picture.
+    const QString corner = session_.TypedNumber().isEmpty() ? session_.Note() : session_.TypedNumber() + u'_';
+    if (corner.isEmpty())
+        return;
+    QFont font = painter.font();
+    font.setPixelSize(std::max(12, height() / 54));
+    painter.setFont(font);
+    const QRect box = painter.fontMetrics().boundingRect(corner).adjusted(-8, -4, 8, 4);
+    const QRect at(QPoint(width() - box.width() - 8, height() - box.height() - 8), box.size());
+    painter.fillRect(at, QColor(0, 0, 0, 160));
+    painter.setPen(Qt::white);
+    painter.drawText(at, Qt::AlignCenter, corner);
+}
+
+QPointF PresentingView::inPicture(QPointF at) const
+{
+    return {at.x() / std::max(1, width()), at.y() / std::max(1, height())};
+}
+
+void PresentingView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        pressedAt_ = event->position();
+}
+
+void PresentingView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!pressedAt_ || !(event->buttons() & Qt::LeftButton))
+        return;
+    if (!drawing_) {
+        // A hand's tremble on a click is not a stroke.
+        if ((event->position() - *pressedAt_).manhattanLength() < QApplication::startDragDistance())
+            return;
+        drawing_ = true;
+        session_.BeginStroke(inPicture(*pressedAt_));
+    }
+    session_.ExtendStroke(inPicture(event->position()));
+}
+
+void PresentingView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !pressedAt_)
+        return;
+    pressedAt_.reset();
+    if (std::exchange(drawing_, false))
+        return;
+    session_.Next();
+}
+
+void PresentingView::wheelEvent(QWheelEvent *event)
+{
+    wheel_ += event->angleDelta().y();
+    // One step a notch; a touchpad's small deltas add up to one.
+    while (std::abs(wheel_) >= 120) {
+        if (wheel_ < 0) {
+            wheel_ += 120;
+            session_.Next();
+        } else {
+            wheel_ -= 120;
+            session_.Previous();
+        }
+    }
+    event->accept();
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "present/Presentation.h"
+
+#include <QWidget>
+
+class QPainter;
+
+// The picture the team sees, at any size: the exports' composition of the
+// court and its captions for the pose of the moment, or a blank screen, with
+// the pen's strokes above. The presenter's view and a saved screen paint
+// the same.
+void PaintPresented(QPainter &painter, QSize size, const Presentation &session);
+
+namespace scene {
+class Composition;
+}
+// The composition of the session's play at `size`: the view of the court
+// chosen for the whole play and captions that hold all its comments.
+// GUI thread only; valid until the next call.
+[[nodiscard]] const scene::Composition &PresentedComposition(const Presentation &session, QSize size);
+
+// The team's window: the picture over the whole window, full screen. A left
+// click steps on and a left drag draws with the pen; the wheel steps. Keys
+// are the presenting mode's, which watches this window.
+class PresentingView : public QWidget {
+    Q_OBJECT
+public:
+    explicit PresentingView(Presentation &session, QWidget *parent = nullptr);
+
+    // A number being typed and a note show in a corner only when no
+    // presenter's view shows them to the coach alone.
+    void SetCornerNotes(bool on);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    QPointF inPicture(QPointF at) const;
+
+    Presentation &session_;
+    std::optional<QPointF> pressedAt_;   // a left press not yet known as a click or a stroke
+    bool drawing_ = false;
+    bool cornerNotes_ = true;
+    int wheel_ = 0;                      // eighths of a degree not yet stepped
+};

@@ -1,0 +1,288 @@
+#include "scene/NotationPainter.h"
+
+#include "scene/BoardScene.h"
+#include "scene/View.h"
+
+#include <QLineF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace scene {
+
+namespace {
+
+// Board pixels: line widths, the head's length and half width, the
+// zigzag's amplitude and the length of one zig, the gap of a shot's double
+// line and of a hand-off's two bars.
+constexpr double LineWidth = 1.5;
+constexpr double DefenceLineWidth = 1.0;
+constexpr double BarWidth = 2.5;
+constexpr double HeadLength = 8;
+constexpr double HeadHalfWidth = 4;
+constexpr double ZigAmplitude = 3;
+constexpr double ZigLength = 6;
+constexpr double ShotGap = 1.4;
+constexpr double HandOffGap = 2;
+// Points per move along a curve.
+constexpr int CurvePoints = 24;
+// How much of the way to white the defence's colours go.
+constexpr double DefenceLightening = 0.55;
+
+QPointF pixels(QPointF twips)
+{
+    return BoardPixels(twips.x(), twips.y());
+}
+
+QLineF pixels(const QLineF &twips)
+{
+    return {pixels(twips.p1()), pixels(twips.p2())};
+}
+
+QPointF unit(QPointF v)
+{
+    const double l = std::hypot(v.x(), v.y());
+    return l > 0 ? v / l : QPointF();
+}
+
+// A polyline with the arc length at each of its points.
+struct Line {
+    QPolygonF points;
+    std::vector<double> at;   // arc length of points[i]
+
+    explicit Line(const QPolygonF &p) : points(p)
+    {
+        double s = 0;
+        for (int i = 0; i < points.size(); ++i) {
+            if (i > 0)
+                s += QLineF(points[i - 1], points[i]).length();
+            at.push_back(s);
+        }
+    }
+    double length() const { return at.empty() ? 0 : at.back(); }
+    QPointF point(double s) const
+    {
+        if (points.isEmpty())
+            return {};
+        for (size_t i = 1; i < at.size(); ++i)
+            if (s <= at[i]) {
+                const double span = at[i] - at[i - 1];
+                return span > 0 ? points[i - 1] + (points[i] - points[i - 1]) * ((s - at[i - 1]) / span)
+                                : points[i];
+            }
+        return points.last();
+    }
+    // The part between arc lengths s0 and s1.
+    QPolygonF part(double s0, double s1) const
+    {
+        QPolygonF out({point(s0)});
+        for (size_t i = 0; i < at.size(); ++i)
+            if (at[i] > s0 && at[i] < s1)
+                out.append(points[i]);
+        out.append(point(s1));
+        return out;
+    }
+    QPointF direction(double s) const
+    {
+        return unit(point(std::min(s + 0.5, length())) - point(std::max(s - 0.5, 0.0)));
+    }
+};
+
+// A zigzag across `line` from s0 on to `end`, its zigs counted from the
+// line's start so that they stay put while the start moves on; straight for
+// the last zig, so that the head sits on the line.
+QPolygonF zigzag(const Line &line, double s0, double end)
+{
+    if (end < 2 * ZigLength)
+        return line.part(s0, end);
+    const int zigs = static_cast<int>(std::floor(end / ZigLength)) - 1;
+    const double step = (end - ZigLength) / zigs;
+    QPolygonF points({line.point(s0)});
+    for (int i = 1; i < zigs; ++i) {
+        const double s = i * step;
+        if (s <= s0)
+            continue;
+        const QPointF d = line.direction(s);
+        points.append(line.point(s) + QPointF(-d.y(), d.x()) * (i % 2 ? ZigAmplitude : -ZigAmplitude));
+    }
+    points.append(line.point(std::max(s0, zigs * step)));
+    points.append(line.point(end));
+    return points;
+}
+
+QPolygonF offset(const QPolygonF &polyline, double by)
+{
+    QPolygonF out;
+    for (int i = 0; i < polyline.size(); ++i) {
+        const QPointF d = unit(polyline[std::min<int>(i + 1, polyline.size() - 1)] - polyline[std::max(i - 1, 0)]);
+        out.append(polyline[i] + QPointF(-d.y(), d.x()) * by);
+    }
+    return out;
+}
+
+void paintHead(QPainter &painter, const Line &line, const QColor &colour)
+{
+    const QPointF tip = line.point(line.length());
+    const QPointF base = line.point(std::max(0.0, line.length() - HeadLength));
+    const QPointF d = unit(tip - base);
+    const QPointF across(-d.y(), d.x());
+    const QPointF back = tip - d * std::min(HeadLength, line.length());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawPolygon(QPolygonF({tip, back + across * HeadHalfWidth, back - across * HeadHalfWidth}));
+    painter.setBrush(Qt::NoBrush);
+}
+
+void paintMark(QPainter &painter, const Mark &mark, double from)
+{
+    const QColor colour = MarkColour(mark);
+    const double width = mark.defence ? DefenceLineWidth : LineWidth;
+    QPen pen(colour, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    painter.setBrush(Qt::NoBrush);
+
+    if (mark.symbol == Symbol::HandOff) {
+        const QLineF bar = pixels(mark.bar);
+        const QPointF d = unit(bar.p2() - bar.p1());
+        const QPointF shift = QPointF(-d.y(), d.x()) * HandOffGap;
+        pen.setWidthF(BarWidth * 0.8);
+        pen.setCapStyle(Qt::RoundCap);
+        painter.setPen(pen);
+        painter.drawLine(bar.translated(shift));
+        painter.drawLine(bar.translated(-shift));
+        return;
+    }
+
+    const Line line(mark.path.straight() ? QPolygonF({pixels(mark.path.from), pixels(mark.path.to)})
+                                          : [&] {
+                                                QPolygonF p;
+                                                for (const QPointF &q : mark.path.points(CurvePoints))
+                                                    p.append(pixels(q));
+                                                return p;
+                                            }());
+    if (line.length() <= 0)
+        return;
+    // Where the marker is now along the line: the curve's points are even
+    // in time, and a straight mark eases as the marker does.
+    double s0 = 0;
+    if (from > 0 && !mark.standing) {
+        const QPointF now = pixels(mark.path.at(from));
+        const Line travelled(mark.path.straight() ? QPolygonF({pixels(mark.path.from), now})
+                                                  : [&] {
+                                                        QPolygonF p;
+                                                        for (int i = 0; i <= CurvePoints; ++i) {
+                                                            const double t = from * i / CurvePoints;
+                                                            p.append(pixels(mark.path.at(t)));
+                                                        }
+                                                        return p;
+                                                    }());
+        s0 = std::min(travelled.length(), line.length());
+    }
+    const bool headed = mark.symbol != Symbol::Screen;
+    const double end = headed ? std::max(s0, line.length() - HeadLength * 0.8) : line.length();
+
+    switch (mark.symbol) {
+    case Symbol::Pass:
+        pen.setDashPattern({3, 2});
+        pen.setDashOffset(s0 / width);
+        painter.setPen(pen);
+        painter.drawPolyline(line.part(s0, end));
+        break;
+    case Symbol::Dribble:
+        painter.setPen(pen);
+        painter.drawPolyline(zigzag(line, s0, end));
+        break;
+    case Symbol::Shot: {
+        pen.setWidthF(width * 0.8);
+        painter.setPen(pen);
+        const QPolygonF shaft = line.part(s0, end);
+        painter.drawPolyline(offset(shaft, ShotGap));
+        painter.drawPolyline(offset(shaft, -ShotGap));
+        break;
+    }
+    default:
+        painter.setPen(pen);
+        painter.drawPolyline(line.part(s0, end));
+        break;
+    }
+    if (mark.symbol == Symbol::Screen) {
+        pen.setWidthF(mark.defence ? BarWidth * 0.7 : BarWidth);
+        painter.setPen(pen);
+        painter.drawLine(pixels(mark.bar));
+    } else if (line.length() - s0 > 0.5) {
+        paintHead(painter, line, colour);
+    }
+}
+
+} // namespace
+
+QColor MarkColour(const Mark &mark)
+{
+    if (mark.marker == BallMarker)
+        return BallBrown;
+    const QColor team = mark.marker < 5 ? RedTeam : BlackTeam;
+    if (!mark.defence)
+        return team;
+    const auto lighter = [](int c) { return static_cast<int>(std::lround(c + (255 - c) * DefenceLightening)); };
+    return QColor(lighter(team.red()), lighter(team.green()), lighter(team.blue()));
+}
+
+void PaintMarks(QPainter &painter, const QList<Mark> &marks, const View &view, double from, double opacity)
+{
+    if (marks.isEmpty())
+        return;
+    painter.save();
+    painter.setClipRect(view.deviceRect(), Qt::IntersectClip);
+    painter.setTransform(view.transform(), true);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(painter.opacity() * opacity);
+    for (const Mark &mark : marks)
+        paintMark(painter, mark, std::clamp(from, 0.0, 1.0));
+    painter.restore();
+}
+
+QList<Symbol> SymbolsUsed(const QList<Mark> &marks)
+{
+    QList<Symbol> used;
+    for (Symbol symbol : {Symbol::Run, Symbol::Dribble, Symbol::Pass, Symbol::Screen, Symbol::HandOff, Symbol::Shot})
+        if (std::any_of(marks.begin(), marks.end(), [&](const Mark &m) { return m.symbol == symbol; }))
+            used.append(symbol);
+    return used;
+}
+
+QString SymbolName(Symbol symbol)
+{
+    switch (symbol) {
+    case Symbol::Run: return QStringLiteral("カット（ボールなしの動き）");
+    case Symbol::Dribble: return QStringLiteral("ドリブル");
+    case Symbol::Pass: return QStringLiteral("パス");
+    case Symbol::Screen: return QStringLiteral("スクリーン");
+    case Symbol::HandOff: return QStringLiteral("手渡し");
+    case Symbol::Shot: return QStringLiteral("シュート");
+    }
+    return {};
+}
+
+void PaintSymbolSample(QPainter &painter, Symbol symbol, const QRectF &box, bool defence)
+{
+    // A little board of 40 x 12 pixels fitted into the box.
+    constexpr double Wide = 40;
+    constexpr double High = 12;
+    const View view = FitInto(QRectF(0, 0, Wide, High), box);
+    const auto twips = [](double x, double y) { return QPointF(x * TwipsPerPixel, y * TwipsPerPixel); };
+    Mark mark;
+    mark.marker = symbol == Symbol::Pass || symbol == Symbol::Shot || symbol == Symbol::HandOff ? BallMarker : 0;
+    mark.symbol = symbol;
+    mark.defence = defence;
+    mark.path = {twips(2, High / 2), twips(symbol == Symbol::Screen ? 34 : 38, High / 2), {}, {}};
+    if (symbol == Symbol::Screen)
+        mark.bar = QLineF(twips(34, High / 2 - 4.5), twips(34, High / 2 + 4.5));
+    if (symbol == Symbol::HandOff)
+        mark.bar = QLineF(twips(Wide / 2, High / 2 - 4.5), twips(Wide / 2, High / 2 + 4.5));
+    if (defence)
+        mark.marker = 5;
+    PaintMarks(painter, {mark}, view);
+}
+
+} // namespace scene

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "scene/Notation.h"
+
+#include <QColor>
+#include <QList>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+
+// The notation drawn over a board: each mark through the board's view, so
+// that it turns and scales with any view. Widths are board pixels.
+namespace scene {
+
+struct View;
+
+inline const QColor BallBrown{128, 64, 0};
+// How faintly a moving picture draws the way still ahead of the markers.
+inline constexpr double AheadOpacity = 0.45;
+
+// The colour a mark is drawn in: its team's, lighter for the defence; the
+// ball's marks in the ball's brown.
+[[nodiscard]] QColor MarkColour(const Mark &mark);
+
+// Paints `marks` in order through `view`. With `from` > 0 only the part of
+// each path still ahead of a marker that is `from` of the way through its
+// move (the dashes and zigzags stay where they were); the marks at the
+// end (a screen's bar, a hand-off's mark, a shot's head) and a standing
+// screener's stroke stay whole.
+// `opacity` draws them faintly. Clipped to the view.
+void PaintMarks(QPainter &painter, const QList<Mark> &marks, const View &view, double from = 0,
+                double opacity = 1);
+
+// The symbols that `marks` use, each once, in Symbol's order; `defence`
+// says whether any of them is the defence's.
+[[nodiscard]] QList<Symbol> SymbolsUsed(const QList<Mark> &marks);
+
+// A legend's name of the symbol, in Japanese.
+[[nodiscard]] QString SymbolName(Symbol symbol);
+// A sample of the symbol, left to right across `box` (device pixels), as
+// the attack draws it, or lighter as the defence does.
+void PaintSymbolSample(QPainter &painter, Symbol symbol, const QRectF &box, bool defence = false);
+
+} // namespace scene

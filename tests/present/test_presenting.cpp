@@ -1,0 +1,375 @@
+#include "PresentFixture.h"
+
+#include "present/PresenterView.h"
+#include "scene/Moment.h"
+#include "scene/Pose.h"
+
+#include <QMenuBar>
+#include <QScreen>
+#include <QWheelEvent>
+
+// Presenting through its windows: started from the Play menu, every key of
+// the clicker and the keyboard, the glides, and the play left as it was.
+class TestPresenting : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void menu_endsThePlayMenuWithF11();
+    void enterAndLeave_playUnchangedAndFrameReachedShown();
+    void enterAndLeave_stopsAPlaybackAndNeedsNoUndo();
+    void keys_data();
+    void keys();
+    void glide_midwayStandsBetweenTheFrames();
+    void glideBack_passesTheForwardPlaces();
+    void keyDuringGlide_finishesItAndGoesOn();
+    void fastClicker_queuesNothing();
+    void play_goesOnToTheLastFrameAndStops();
+    void play_againPausesAtTheFrameReached();
+    void play_fromTheLastFrameStartsAtFrame1();
+    void blank_data();
+    void blank();
+    void wheel_stepsANotchAtATime();
+    void click_stepsOn();
+    void escapeDuringGlide_showsTheFrameGlidedTo();
+    void closedWindow_endsPresenting();
+    void oneScreen_onlyThePresentingViewFillsIt();
+    void captions_showTheFrameAndItsComment();
+};
+
+void TestPresenting::menu_endsThePlayMenuWithF11()
+{
+    BoardFixture b;
+    QMenu *play = b.form.menuBar()->findChild<QMenu *>(QStringLiteral("Play"));
+    QVERIFY(play);
+    const QList<QAction *> items = play->actions();
+    QCOMPARE(items.last()->text(), QStringLiteral("プレゼンテーション(&S)"));
+    QCOMPARE(items.last()->shortcut(), QKeySequence(Qt::Key_F11));
+}
+
+void TestPresenting::enterAndLeave_playUnchangedAndFrameReachedShown()
+{
+    PresentFixture p;
+    const QByteArray before = savedBytes(p.store);
+    const int undoIndex = p.play.UndoHistory().index();
+    p.start(2);
+    QVERIFY(p.team()->isVisible());
+    QVERIFY(p.team()->isFullScreen());
+    QCOMPARE(p.session().Frame(), 2);
+    p.key(Qt::Key_Right);
+    p.settle();
+    p.key(Qt::Key_Right);
+    p.settle();
+    p.key(Qt::Key_C);
+    p.key(Qt::Key_Escape);
+    QVERIFY(!p.presenting.IsPresenting());
+    QTRY_VERIFY(p.presenting.TeamView() == nullptr);
+
+    // The board shows frame 4 as the scroll bar would.
+    QCOMPARE(p.scrollBar()->value(), 4);
+    QCOMPARE(p.store.CurrentFrame, 4);
+    QCOMPARE(p.frameNumber()->text(), QStringLiteral("4"));
+    QCOMPARE(p.comments()->toPlainText(), QStringLiteral("フレーム4の説明"));
+    QCOMPARE(p.red(1)->Left(), 2800);
+    QCOMPARE(p.red(1)->Top(), 4400);
+    // The play is as it was: the same save, no step to undo.
+    QCOMPARE(savedBytes(p.store), before);
+    QCOMPARE(p.play.UndoHistory().index(), undoIndex);
+    QVERIFY(p.play.UndoHistory().isClean());
+}
+
+void TestPresenting::enterAndLeave_stopsAPlaybackAndNeedsNoUndo()
+{
+    PresentFixture p;
+    p.form.MakeFrameCurrent(3);
+    p.form.StartPlayback(false);
+    QTest::qWait(50);
+    // At the frame the playback was leaving, and the playback stopped.
+    p.start(0);
+    QCOMPARE(p.session().Frame(), 3);
+    p.key(Qt::Key_F11);   // F11 ends presenting as well
+    QVERIFY(!p.presenting.IsPresenting());
+    QCOMPARE(p.scrollBar()->value(), 3);
+    // Nothing left running: the board stays at frame 3.
+    QTest::qWait(100);
+    QCOMPARE(p.scrollBar()->value(), 3);
+}
+
+void TestPresenting::keys_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("reached");
+    const auto row = [](const char *name, int from, QList<int> keys, int reached) {
+        QTest::newRow(name) << from << keys << reached;
+    };
+    row("right", 2, {Qt::Key_Right}, 3);
+    row("down", 2, {Qt::Key_Down}, 3);
+    row("page down (a clicker)", 2, {Qt::Key_PageDown}, 3);
+    row("space", 2, {Qt::Key_Space}, 3);
+    row("return", 2, {Qt::Key_Return}, 3);
+    row("keypad enter", 2, {Qt::Key_Enter}, 3);
+    row("left", 2, {Qt::Key_Left}, 1);
+    row("up", 2, {Qt::Key_Up}, 1);
+    row("page up (a clicker)", 2, {Qt::Key_PageUp}, 1);
+    row("backspace", 2, {Qt::Key_Backspace}, 1);
+    row("home", 3, {Qt::Key_Home}, 1);
+    row("end", 1, {Qt::Key_End}, 4);
+    row("a digit and enter", 1, {Qt::Key_3, Qt::Key_Return}, 3);
+    row("three digits and enter", 1, {Qt::Key_1, Qt::Key_2, Qt::Key_0, Qt::Key_Return}, 120);
+    row("a digit taken back", 1, {Qt::Key_3, Qt::Key_Backspace, Qt::Key_2, Qt::Key_Return}, 2);
+    row("no frame 256", 2, {Qt::Key_2, Qt::Key_5, Qt::Key_6, Qt::Key_Return}, 2);
+    row("a fourth digit is not typed", 1, {Qt::Key_2, Qt::Key_5, Qt::Key_5, Qt::Key_5, Qt::Key_Return}, 255);
+    row("next at the last frame", 4, {Qt::Key_Right}, 4);
+    row("previous at frame 1", 1, {Qt::Key_Left}, 1);
+    row("a letter does nothing", 2, {Qt::Key_X}, 2);
+    row("three steps on and one back", 1, {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left}, 3);
+}
+
+void TestPresenting::keys()
+{
+    QFETCH(int, from);
+    QFETCH(QList<int>, keys);
+    QFETCH(int, reached);
+    PresentFixture p;
+    p.start(from);
+    for (int k : keys)
+        p.key(Qt::Key(k));
+    p.settle();
+    QCOMPARE(p.session().Frame(), reached);
+    QVERIFY(!p.session().GlideTarget());
+    p.key(Qt::Key_Escape);
+    QCOMPARE(p.scrollBar()->value(), reached);
+}
+
+void TestPresenting::glide_midwayStandsBetweenTheFrames()
+{
+    PresentFixture p;
+    p.start(1);
+    const QImage atOne = p.picture();
+    p.key(Qt::Key_Right);
+    QCOMPARE(p.session().GlideTarget(), std::optional(2));
+    p.after(0.5 * p.form.SecondsPerFrame());
+    QCOMPARE(p.session().Frame(), 1);   // still on the way
+    const scene::Pose midway = p.session().CurrentPose();
+    QCOMPARE(midway, scene::Between(p.store.Frames(1), p.store.Frames(2), 0.5));
+    QVERIFY(midway != scene::PoseOf(p.store.Frames(1)));
+    QVERIFY(midway != scene::PoseOf(p.store.Frames(2)));
+    const QImage between = p.picture();
+    p.settle();
+    QCOMPARE(p.session().Frame(), 2);
+    QCOMPARE(p.session().CurrentPose(), scene::PoseOf(p.store.Frames(2)));
+    const QImage atTwo = p.picture();
+    QVERIFY(between != atOne);
+    QVERIFY(between != atTwo);
+}
+
+void TestPresenting::glideBack_passesTheForwardPlaces()
+{
+    PresentFixture p;
+    p.start(3);
+    p.key(Qt::Key_Left);
+    QCOMPARE(p.session().GlideTarget(), std::optional(2));
+    p.after(0.25 * p.form.SecondsPerFrame());
+    // A quarter of the way back from 3 is three quarters of the way from 2.
+    QCOMPARE(p.session().CurrentPose(), scene::Between(p.store.Frames(2), p.store.Frames(3), 0.75));
+    p.settle();
+    QCOMPARE(p.session().Frame(), 2);
+}
+
+void TestPresenting::keyDuringGlide_finishesItAndGoesOn()
+{
+    PresentFixture p;
+    p.start(1);
+    p.key(Qt::Key_Right);
+    p.after(0.3);
+    p.key(Qt::Key_PageDown);
+    // The first glide ended at once: frame 2 reached, the next glide starts there.
+    QCOMPARE(p.session().Frame(), 2);
+    QCOMPARE(p.session().GlideTarget(), std::optional(3));
+    QCOMPARE(p.session().CurrentPose(), scene::PoseOf(p.store.Frames(2)));
+    p.key(Qt::Key_Left);
+    QCOMPARE(p.session().Frame(), 3);
+    QCOMPARE(p.session().GlideTarget(), std::optional(2));
+    p.settle();
+    QCOMPARE(p.session().Frame(), 2);
+}
+
+void TestPresenting::fastClicker_queuesNothing()
+{
+    PresentFixture p;
+    p.start(1);
+    for (int i = 0; i < 3; ++i)
+        p.key(Qt::Key_PageDown);
+    // Two glides finished at once, the third under way; nothing waits.
+    QCOMPARE(p.session().Frame(), 3);
+    QCOMPARE(p.session().GlideTarget(), std::optional(4));
+    p.after(0.01);
+    QCOMPARE(p.session().Frame(), 3);
+    p.settle();
+    QCOMPARE(p.session().Frame(), 4);
+    p.settle();
+    QCOMPARE(p.session().Frame(), 4);
+}
+
+void TestPresenting::play_goesOnToTheLastFrameAndStops()
+{
+    for (Qt::Key k : {Qt::Key_P, Qt::Key_F5}) {
+        PresentFixture p;
+        p.start(1);
+        p.key(k);
+        QVERIFY(p.session().IsPlaying());
+        const double step = p.form.SecondsPerFrame();
+        p.after(step * 1.5);
+        QCOMPARE(p.session().Frame(), 2);
+        QVERIFY(p.session().GlideTarget());
+        // The next glide began when the first ended, not at the tick.
+        QCOMPARE(p.session().CurrentPose(), scene::Between(p.store.Frames(2), p.store.Frames(3), 0.5));
+        p.after(step);
+        p.after(step);
+        QCOMPARE(p.session().Frame(), 4);
+        QVERIFY(!p.session().IsPlaying());
+        QVERIFY(!p.session().GlideTarget());
+    }
+}
+
+void TestPresenting::play_againPausesAtTheFrameReached()
+{
+    PresentFixture p;
+    p.start(1);
+    p.key(Qt::Key_P);
+    p.after(p.form.SecondsPerFrame() * 1.2);
+    p.key(Qt::Key_P);
+    QVERIFY(!p.session().IsPlaying());
+    QCOMPARE(p.session().Frame(), 3);
+    QVERIFY(!p.session().GlideTarget());
+    p.settle();
+    QCOMPARE(p.session().Frame(), 3);
+    // Again: on from there.
+    p.key(Qt::Key_F5);
+    QCOMPARE(p.session().GlideTarget(), std::optional(4));
+}
+
+void TestPresenting::play_fromTheLastFrameStartsAtFrame1()
+{
+    PresentFixture p;
+    p.start(4);
+    p.key(Qt::Key_P);
+    QCOMPARE(p.session().Frame(), 1);
+    QCOMPARE(p.session().GlideTarget(), std::optional(2));
+}
+
+void TestPresenting::blank_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("B black") << int(Qt::Key_B) << QColor(Qt::black);
+    QTest::newRow("W white") << int(Qt::Key_W) << QColor(Qt::white);
+    QTest::newRow("a clicker's full stop, black") << int(Qt::Key_Period) << QColor(Qt::black);
+}
+
+void TestPresenting::blank()
+{
+    QFETCH(int, key);
+    QFETCH(QColor, colour);
+    PresentFixture p;
+    p.start(2);
+    const QImage shown = p.picture();
+    p.key(Qt::Key(key));
+    QImage blank(shown.size(), QImage::Format_RGB32);
+    blank.fill(colour);
+    QCOMPARE(p.picture(), blank);
+    p.key(Qt::Key(key));
+    QCOMPARE(p.picture(), shown);
+    // A step on a blank screen only brings the picture back, as slide shows do.
+    p.key(Qt::Key(key));
+    p.key(Qt::Key_Right);
+    QCOMPARE(p.session().BlankScreen(), Presentation::Blank::None);
+    QVERIFY(!p.session().GlideTarget());
+    QCOMPARE(p.picture(), shown);
+}
+
+void TestPresenting::wheel_stepsANotchAtATime()
+{
+    PresentFixture p;
+    p.start(2);
+    const QPoint centre = p.team()->rect().center();
+    const auto turn = [&](int delta) {
+        QWheelEvent wheel(centre, p.team()->mapToGlobal(centre), {}, {0, delta}, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(p.team(), &wheel);
+    };
+    turn(-120);   // towards the user: on
+    p.settle();
+    QCOMPARE(p.session().Frame(), 3);
+    turn(120);
+    p.settle();
+    QCOMPARE(p.session().Frame(), 2);
+    // A touchpad's small turns add up to one notch.
+    turn(-60);
+    p.settle();
+    QCOMPARE(p.session().Frame(), 2);
+    turn(-60);
+    p.settle();
+    QCOMPARE(p.session().Frame(), 3);
+}
+
+void TestPresenting::click_stepsOn()
+{
+    PresentFixture p;
+    p.start(1);
+    QTest::mouseClick(p.team(), Qt::LeftButton, {}, QPoint(200, 150));
+    QCOMPARE(p.session().GlideTarget(), std::optional(2));
+    // The right button is not a step.
+    QTest::mouseClick(p.team(), Qt::RightButton, {}, QPoint(200, 150));
+    p.settle();
+    QCOMPARE(p.session().Frame(), 2);
+}
+
+void TestPresenting::escapeDuringGlide_showsTheFrameGlidedTo()
+{
+    PresentFixture p;
+    p.start(2);
+    p.key(Qt::Key_Right);
+    p.after(0.2);
+    p.key(Qt::Key_Escape);
+    QCOMPARE(p.scrollBar()->value(), 3);
+    QCOMPARE(p.red(1)->Top(), 3600);
+}
+
+void TestPresenting::closedWindow_endsPresenting()
+{
+    PresentFixture p;
+    p.start(2);
+    p.key(Qt::Key_Right);
+    p.team()->close();
+    QTRY_VERIFY(!p.presenting.IsPresenting());
+    QCOMPARE(p.scrollBar()->value(), 3);
+}
+
+void TestPresenting::oneScreen_onlyThePresentingViewFillsIt()
+{
+    PresentFixture p;
+    QCOMPARE(QGuiApplication::screens().size(), 1);
+    p.start(1);
+    QVERIFY(!p.presenting.CoachView());
+    QCOMPARE(p.team()->screen(), p.form.screen());
+    QCOMPARE(p.team()->geometry(), p.form.screen()->geometry());
+    QVERIFY(p.form.findChildren<PresenterView *>().isEmpty());
+}
+
+void TestPresenting::captions_showTheFrameAndItsComment()
+{
+    PresentFixture p;
+    p.start(1);
+    QCOMPARE(p.session().Title(), QStringLiteral("giveandgo"));
+    QCOMPARE(p.session().Length(), 4);
+    // The captions change half way through a glide, not at its start.
+    p.key(Qt::Key_Right);
+    p.after(0.4 * p.form.SecondsPerFrame());
+    QCOMPARE(p.session().CaptionFrame(), 1);
+    p.after(0.2 * p.form.SecondsPerFrame());
+    QCOMPARE(p.session().CaptionFrame(), 2);
+}
+
+QTEST_MAIN(TestPresenting)
+#include "test_presenting.moc"

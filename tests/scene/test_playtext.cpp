@@ -1,0 +1,59 @@
+#include "scene/PlayText.h"
+
+#include <QtTest>
+
+// The title and the comments that a picture prints.
+class TestPlayText : public QObject {
+    Q_OBJECT
+private slots:
+    void title_isTheFileNameWithoutFolderAndExtension_data();
+    void title_isTheFileNameWithoutFolderAndExtension();
+    void defaultComments_areNotPrinted_data();
+    void defaultComments_areNotPrinted();
+};
+
+void TestPlayText::title_isTheFileNameWithoutFolderAndExtension_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("a saved play") << "/home/coach/plays/giveandgo.txt" << "giveandgo";
+    QTest::newRow("Japanese name") << "/tmp/速攻 A.txt" << "速攻 A";
+    QTest::newRow("only the last extension goes") << "/p/zone.2-3.txt" << "zone.2-3";
+    QTest::newRow("no extension") << "/p/press" << "press";
+    QTest::newRow("a dot file keeps its name") << "/p/.txt" << ".txt";
+    QTest::newRow("unsaved") << "デフォルト" << "作戦";
+    QTest::newRow("no name") << "" << "作戦";
+}
+
+void TestPlayText::title_isTheFileNameWithoutFolderAndExtension()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, title);
+    QCOMPARE(scene::PlayTitle(file), title);
+}
+
+void TestPlayText::defaultComments_areNotPrinted_data()
+{
+    QTest::addColumn<QString>("comment");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a new frame's") << "COMMENTS" << "";
+    QTest::newRow("a started play's frame 7") << "COMMENTS 7" << "";
+    QTest::newRow("copied into another frame") << "COMMENTS 254" << "";
+    QTest::newRow("a cleared frame's") << "COMMENTS 0" << "";
+    QTest::newRow("the coach's own") << "速攻" << "速攻";
+    QTest::newRow("more after the number") << "COMMENTS 7 速攻" << "COMMENTS 7 速攻";
+    QTest::newRow("lower case is written by hand") << "comments" << "comments";
+    QTest::newRow("a number no frame has") << "COMMENTS 256" << "COMMENTS 256";
+    QTest::newRow("a leading zero") << "COMMENTS 07" << "COMMENTS 07";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestPlayText::defaultComments_areNotPrinted()
+{
+    QFETCH(QString, comment);
+    QFETCH(QString, shown);
+    QCOMPARE(scene::ShownComment(comment), shown);
+}
+
+QTEST_APPLESS_MAIN(TestPlayText)
+#include "test_playtext.moc"
