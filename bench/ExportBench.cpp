@@ -76,8 +76,8 @@ bool writeAll(int fd, const uchar *data, size_t size)
 
 // FFmpeg's command line on the same pictures: raw 32-bit pictures on its
 // standard input, converted with the same BT.709 matrix, encoded with the
-// writer's preset, quality and B pictures, and as many threads as FFmpeg
-// chooses itself (the writer limits them for its memory).
+// writer's preset, tune, quality, B pictures and lookahead, and as many
+// threads as FFmpeg chooses itself (the writer limits them for its memory).
 QString ffmpegOnce(const QString &ffmpeg, const QString &path, const ExportSettings &s,
                    const std::vector<QImage> &pictures)
 {
@@ -86,7 +86,7 @@ QString ffmpegOnce(const QString &ffmpeg, const QString &path, const ExportSetti
         ffmpeg.toStdString(), "-v", "error", "-y", "-f", "rawvideo", "-pix_fmt", "bgr0", "-s", size,
         "-r", std::to_string(s.fps), "-i", "-", "-vf", "scale=out_color_matrix=bt709:out_range=tv",
         "-pix_fmt", "yuv420p", "-c:v", "libx264", "-profile:v", "high", "-preset", x264::Preset,
-        "-crf", x264::Crf, "-bf", std::to_string(x264::BFrames), "-g", std::to_string(10 * s.fps),
+        "-tune", x264::Tune, "-crf", x264::Crf, "-bf", std::to_string(x264::BFrames), "-g", std::to_string(10 * s.fps),
         "-x264-params", x264::QualityParams, "-movflags", "+faststart", path.toStdString()};
     return RunFed(argv, [&](int fd) {
         for (const QImage &p : pictures)

@@ -281,17 +281,16 @@ void runExports(const Counts &counts)
         } else if (!runs.ffmpegMs.empty()) {
             const Summary g = Summarise(runs.ffmpegMs);
             PrintLine(QStringLiteral("export %1 against ffmpeg: WriteAnimation %2 | floor ffmpeg -f rawvideo -c:v libx264 "
-                                     "-preset %3 -crf %4, the same pictures piped in, its own threads %5 | ratio %6 "
+                                     "-preset %3 -tune %8 -crf %4, the same pictures piped in, its own threads %5 | ratio %6 "
                                      "(target <= 1.0, %7)")
                           .arg(QLatin1String(what), Describe(e, "ms", 0), QLatin1String(x264::Preset),
                                QLatin1String(x264::Crf), Describe(g, "ms", 0))
                           .arg(e.median / g.median, 0, 'f', 2)
-                          .arg(verdict(e.median <= g.median)));
+                          .arg(verdict(e.median <= g.median), QLatin1String(x264::Tune)));
         }
         return runs;
     };
     const AnimationRuns mp4 = line("mp4", video, "VideoWriter", 1.3, 8);
-    if (qEnvironmentVariableIsSet("ONLYMP4")) return; // EXPERIMENT
     const AnimationRuns gifRuns = line("gif", gif, "GifWriter", 1.5, 30);
 
     long long pdfBytes = 0;

@@ -161,11 +161,12 @@ QString writeAll(const FrameStore &store, const ExportSettings &s, const QString
     QString error;
     if (!writer.open(path, s.size.width(), s.size.height(), s.fps, &error))
         return error;
-    // Two threads draw while this one encodes: drawing a picture with its
-    // caption takes about as long as encoding it.
+    // Three threads draw while this one encodes: a 1080p picture takes
+    // about as long to draw as two of x264's threads take to encode two.
+    // Each picture ahead is 8 MB at 1080p, so no more than three.
     const scene::Composition composition =
         scene::Composition::ForPlay(store, s.first, s.last, s.size, s.court, s.captions, s.title);
-    PictureQueue queue(store, s, composition, moments, qEnvironmentVariableIntValue("DW") ? qEnvironmentVariableIntValue("DW") : 2, qEnvironmentVariableIntValue("DA") ? qEnvironmentVariableIntValue("DA") : 2); // EXPERIMENT
+    PictureQueue queue(store, s, composition, moments, 3, 3);
     size_t drawn = 0;
     Timeline::Moment shown = moments.front();
     QImage picture = queue.take(drawn++);

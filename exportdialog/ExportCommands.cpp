@@ -10,6 +10,7 @@
 #include "scene/PlayLength.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QFileInfo>
 #include <QMenu>
 
@@ -38,16 +39,16 @@ ExportCommands::ExportCommands(QMenu *menu, const Play &play, Dialogs &dialogs, 
         QAction *action = menu->addAction(QString::fromUtf8(caption));
         action->setObjectName(QString::fromLatin1(name));
         connect(action, &QAction::triggered, this, [this, format = format] { Run(format); });
-        items_.append(action);
     }
+    if (window_)
+        window_->installEventFilter(this);
 }
 
+// The jobs go first: each cancels its export and waits for it.
 ExportCommands::~ExportCommands() = default;
 
 void ExportCommands::Run(ExportSettings::Format format)
 {
-    if (job_)
-        return;
     ExportSettings start = RememberedSettings(format);
     start.first = 1;
     start.last = scene::PlayLength(store_);
@@ -67,33 +68,63 @@ void ExportCommands::Run(ExportSettings::Format format)
         dialogs_.ShowMessage(failedAt(path, QStringLiteral("同じ名前のフォルダーがあります。")));
         return;
     }
+    // Two exports into one file: the one that ended last would win.
+    for (const auto &job : jobs_)
+        if (QFileInfo(job->Path()).absoluteFilePath() == target.absoluteFilePath()) {
+            dialogs_.ShowMessage(failedAt(path, QStringLiteral("このファイルには今書き出しています。")));
+            return;
+        }
     if (target.exists()
         && !dialogs_.AskYesNo(QStringLiteral("「%1」は既にあります。置き換えますか ?").arg(target.fileName())))
         return;
 
     try {
-        job_ = std::make_unique<ExportJob>(store_, settings, path, ExportTitle(store_), window_);
+        jobs_.push_back(std::make_unique<ExportJob>(store_, settings, path, ExportTitle(store_), window_,
+                                                    static_cast<int>(jobs_.size())));
     } catch (const std::system_error &e) {
         dialogs_.ShowMessage(failedAt(path, QStringLiteral("書き出しを始められませんでした (%1)。")
                                                 .arg(QString::fromLocal8Bit(e.what()))));
         return;
     }
-    for (QAction *item : std::as_const(items_))
-        if (item)
-            item->setEnabled(false);
-    connect(job_.get(), &ExportJob::ended, this, &ExportCommands::end);
+    ExportJob *job = jobs_.back().get();
+    connect(job, &ExportJob::ended, this, [this, job](const QString &failure) { end(job, failure); });
     emit exportStarted(path);
 }
 
 // The job is let go of later: this runs inside its own timer's signal.
-void ExportCommands::end(const QString &failure)
+void ExportCommands::end(ExportJob *job, const QString &failure)
 {
-    const QString path = job_->Path();
-    job_.release()->deleteLater();
-    for (QAction *item : std::as_const(items_))
-        if (item)
-            item->setEnabled(true);
+    const auto found = std::find_if(jobs_.begin(), jobs_.end(), [job](const auto &j) { return j.get() == job; });
+    if (found == jobs_.end())
+        return;
+    const QString path = job->Path();
+    found->release()->deleteLater();
+    jobs_.erase(found);
     if (!failure.isEmpty())
         dialogs_.ShowMessage(failedAt(path, failure));
     emit exportEnded(path, failure);
+}
+
+// Each job's destructor cancels it and waits until its temporary is gone.
+void ExportCommands::cancelAll()
+{
+    for (const auto &job : jobs_)
+        job->Cancel();
+    while (!jobs_.empty()) {
+        const QString path = jobs_.front()->Path();
+        jobs_.erase(jobs_.begin());
+        emit exportEnded(path, QString());
+    }
+}
+
+bool ExportCommands::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == window_ && event->type() == QEvent::Close && !jobs_.empty()) {
+        if (!dialogs_.AskYesNo(QuitQuestion())) {
+            event->ignore();
+            return true;   // the window stays, and the exports go on
+        }
+        cancelAll();
+    }
+    return QObject::eventFilter(watched, event);
 }

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class Dialogs;
 class ExportJob;
@@ -18,9 +19,11 @@ class QWidget;
 
 // The items of the File menu's export submenu, one per format: the format's
 // dialog, the save dialog, the question before replacing a file, then the
-// export on a worker thread. A failure is shown here, once, through Dialogs;
-// a cancel shows nothing. One export runs at a time; destroying the
-// commands cancels a running one and waits for it.
+// export on a worker thread, on a copy of the play as it is then. A failure
+// is shown here, once, through Dialogs; a cancel shows nothing. Exports run
+// beside each other, each with its own progress window, while the board is
+// edited, played and saved. Closing the window while one runs asks first;
+// destroying the commands cancels the running ones and waits for them.
 class ExportCommands : public QObject {
     Q_OBJECT
 public:
@@ -30,20 +33,28 @@ public:
 
     // What an item does.
     void Run(ExportSettings::Format format);
-    // The running export, or null.
-    ExportJob *Running() const { return job_.get(); }
+    // The export started first of those running, or null.
+    ExportJob *Running() const { return jobs_.empty() ? nullptr : jobs_.front().get(); }
+    const std::vector<std::unique_ptr<ExportJob>> &RunningJobs() const { return jobs_; }
+
+    // What closing the window asks while an export runs.
+    static QString QuitQuestion() { return QStringLiteral("書き出し中です。中止して終了しますか ?"); }
 
 signals:
     void exportStarted(const QString &path);
     // Failure empty: the file is complete, or the export was cancelled.
     void exportEnded(const QString &path, const QString &failure);
 
+protected:
+    // The window's close: asked through Dialogs while an export runs.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
-    void end(const QString &failure);
+    void end(ExportJob *job, const QString &failure);
+    void cancelAll();
 
     const FrameStore &store_;
     Dialogs &dialogs_;
     QPointer<QWidget> window_;
-    QList<QPointer<QAction>> items_;
-    std::unique_ptr<ExportJob> job_;
+    std::vector<std::unique_ptr<ExportJob>> jobs_;
 };
