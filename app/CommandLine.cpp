@@ -18,17 +18,17 @@ namespace {
 using Format = ExportSettings::Format;
 
 struct Options {
-    QCommandLineOption exportTo{QStringLiteral("export"), QStringLiteral("PLAY を OUTPUT に書き出して終了します（.mp4 .gif .png .pdf）。"),
+    QCommandLineOption exportTo{QStringLiteral("export"), QStringLiteral("PLAY を OUTPUT に書き出して終了します（.mp4 .gif .png .pdf .svg）。"),
                                 QStringLiteral("OUTPUT")};
     QCommandLineOption frames{QStringLiteral("frames"), QStringLiteral("書き出すフレーム（既定: 1 からプレーの長さまで）。"),
                               QStringLiteral("A-B")};
-    QCommandLineOption frame{QStringLiteral("frame"), QStringLiteral(".png に描くフレーム（既定: 1）。"), QStringLiteral("N")};
+    QCommandLineOption frame{QStringLiteral("frame"), QStringLiteral(".png と .svg に描くフレーム（既定: 1）。"), QStringLiteral("N")};
     QCommandLineOption seconds{QStringLiteral("seconds-per-frame"),
                                QStringLiteral("フレームからフレームまでの秒数、0.25 から 10（既定: 1.0）。"), QStringLiteral("S")};
     QCommandLineOption fps{QStringLiteral("fps"), QStringLiteral("1 秒あたりのコマ数: 動画は 30 か 60（既定 30）、GIF は 1 から 50（既定 15）。"),
                            QStringLiteral("N")};
     QCommandLineOption size{QStringLiteral("size"),
-                            QStringLiteral("画像の大きさ（既定: 動画と .png は 1920x1080、GIF は 825x690）。"), QStringLiteral("WxH")};
+                            QStringLiteral("画像の大きさ（既定: 動画、.png と .svg は 1920x1080、GIF は 825x690）。"), QStringLiteral("WxH")};
     QCommandLineOption noCaptions{QStringLiteral("no-captions"), QStringLiteral("題名、フレーム番号とコメントを描きません。")};
     QCommandLineOption court{QStringLiteral("court"),
                              QStringLiteral("コートの見せ方: auto（既定: 半面で収まれば半面、横長の絵ならコートを横に）、full、landscape、top、bottom。"),
@@ -80,22 +80,24 @@ bool frameNumber(const QString &text, int &frame)
 QString applyOptions(const QCommandLineParser &parser, const Options &o, CommandLine &line)
 {
     ExportSettings &s = line.settings;
+    // A PNG and an SVG are one frame's picture.
+    const bool still = s.format == Format::Picture || s.format == Format::Svg;
     if (parser.isSet(o.frames)) {
-        if (s.format == Format::Picture)
-            return QStringLiteral("--frames は .png には使えません（--frame で 1 つのフレームを選びます）");
+        if (still)
+            return QStringLiteral("--frames は .png と .svg には使えません（--frame で 1 つのフレームを選びます）");
         const QStringList ends = parser.value(o.frames).split(u'-');
         if (ends.size() != 2 || !frameNumber(ends[0], s.first) || !frameNumber(ends[1], s.last) || s.first > s.last)
             return QStringLiteral("--frames には 1 から 255 までの A-B（A ≦ B）を指定してください: %1").arg(parser.value(o.frames));
         line.framesGiven = true;
     }
     if (parser.isSet(o.frame)) {
-        if (s.format != Format::Picture)
-            return QStringLiteral("--frame は .png の書き出しにだけ使えます");
+        if (!still)
+            return QStringLiteral("--frame は .png と .svg の書き出しにだけ使えます");
         if (!frameNumber(parser.value(o.frame), s.frame))
             return QStringLiteral("--frame には 1 から 255 までのフレーム番号を指定してください: %1").arg(parser.value(o.frame));
     }
     if (parser.isSet(o.seconds)) {
-        if (s.format == Format::Picture || s.format == Format::Storyboard)
+        if (still || s.format == Format::Storyboard)
             return QStringLiteral("--seconds-per-frame は動画と GIF の書き出しにだけ使えます");
         bool ok = false;
         const double seconds = parser.value(o.seconds).toDouble(&ok);
@@ -191,7 +193,7 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     line.output = parser.value(o.exportTo);
     Format format;
     if (!FormatOfFile(line.output, format))
-        return failure(QStringLiteral("「%1」: 書き出せるのは .mp4、.gif、.png、.pdf のファイルです").arg(line.output));
+        return failure(QStringLiteral("「%1」: 書き出せるのは .mp4、.gif、.png、.pdf、.svg のファイルです").arg(line.output));
     if (line.play.isEmpty())
         return failure(QStringLiteral("書き出すプレーのファイルを指定してください"));
     line.settings = ExportSettings::Defaults(format);

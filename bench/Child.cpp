@@ -40,6 +40,7 @@ long peakResidentKb()
 // Runs `then` once, after the paint pass that contains the first paint of
 // the watched widget has been flushed.
 class FirstPaint : public QObject {
+    Q_OBJECT
 public:
     explicit FirstPaint(std::function<void()> then) : then_(std::move(then)) {}
 
@@ -88,6 +89,7 @@ int runBoard(QApplication &app, bool sweep)
 // which any widget was painted (a marker that only turns paints itself,
 // not the central widget under it).
 class PaintCounter : public QObject {
+    Q_OBJECT
 public:
     PaintCounter(const int &ticks, const QObject *central) : ticks_(ticks), central_(central) {}
     int paints = 0;
@@ -236,3 +238,5 @@ int RunChild(int argc, char **argv, const char *mode)
     std::fprintf(stderr, "korvante-bench: unknown child mode %s\n", mode);
     return 2;
 }
+
+#include "Child.moc"

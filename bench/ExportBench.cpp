@@ -8,6 +8,8 @@
 #include "model/FrameStore.h"
 #include "scene/Composition.h"
 #include "scene/Moment.h"
+#include "scene/NotationPainter.h"
+#include "scene/PlayReading.h"
 #include "Spawn.h"
 #include "Stats.h"
 
@@ -30,6 +32,7 @@ std::vector<QImage> preparePictures(const FrameStore &store, const ExportSetting
     pictures.reserve(static_cast<size_t>(timeline.count()));
     const scene::Composition composition =
         scene::Composition::ForPlay(store, s.first, s.last, s.size, s.court, s.captions, s.title);
+    const scene::PlayReading reading(store, s.first, s.last);
     Timeline::Moment previous{-1, 0};
     for (int i = 0; i < timeline.count(); ++i) {
         const Timeline::Moment m = timeline.at(i);
@@ -38,8 +41,10 @@ std::vector<QImage> preparePictures(const FrameStore &store, const ExportSetting
             continue;
         }
         const ClassFrame &from = store.Frames(m.frame);
-        const scene::Pose pose = m.t > 0 ? scene::Between(from, store.Frames(m.frame + 1), m.t) : scene::PoseOf(from);
-        pictures.push_back(composition.image({pose, m.frame, from.GetComment()}));
+        scene::Overlays overlays;
+        if (s.arrows)
+            overlays.underMarkers = scene::WayAhead(reading.MarksFrom(m.frame), m.t);
+        pictures.push_back(composition.image({reading.At(m.frame, m.t), m.frame, from.GetComment()}, overlays));
         previous = m;
     }
     return pictures;

@@ -15,7 +15,7 @@ struct PlaybackTimes {
 };
 
 // One pass over those moments: per moment FormMAIN::ShowMoment (the pose by
-// scene::Between, the markers moved and turned, the labels moved, at a new
+// the pose on the play's paths, the markers moved and turned, the labels moved, at a new
 // frame its number and comment) and the repaint `how`; with `floor`, each
 // moment is followed by a whole-window repaint with nothing changed.
 PlaybackTimes PlayMoments(FormMAIN &form, int length, int ticksPerSecond, Repaint how, bool floor);

@@ -89,6 +89,7 @@ namespace {
 // Counts the moments of the glide that reached the screen: the ticks after
 // which the team's view painted.
 class PresentedCounter : public QObject {
+    Q_OBJECT
 public:
     int ticks = 0;
     int presented = 0;
@@ -165,3 +166,5 @@ void RunPresentingOnScreen(const QByteArray &display)
                   .arg(DescribePresented(presented, seconds, refresh))
                   .arg(ticks));
 }
+
+#include "PresentBench.moc"

@@ -1,4 +1,5 @@
 #include "Child.h"
+#include "CourtShare.h"
 #include "Editing.h"
 #include "ExportBench.h"
 #include "export/Storyboard.h"
@@ -34,7 +35,7 @@ struct Counts {
     int storyboardFrames = 255;  // the full play of the storyboard row
     const char *exportChild = "board-export";
     // With --only GROUP: only that group's rows (startup, sweep, playback,
-    // present, files, exports, memory); the start-up runs, which the memory rows
+    // present, files, exports, pictures, memory); the start-up runs, which the memory rows
     // compare with, then run only twice unless asked for.
     const char *only = nullptr;
     bool wants(const char *group) const { return !only || std::strcmp(only, group) == 0; }
@@ -157,18 +158,9 @@ Worst worstOf(const std::vector<double> &all, int passes)
     return worst;
 }
 
-void runPlaybackFrames(const Counts &counts)
+// The playback rows, their names with `with` after "playback".
+void playbackRows(FormMAIN &form, const Counts &counts, int length, int ticksPerSecond, const QString &with)
 {
-    constexpr int length = 11;          // ten moves of a second
-    constexpr int ticksPerSecond = 60;  // the playback's timer on a 60 Hz screen
-    ShownBoard board;
-    FrameStore &store = board.store;
-    FormMAIN &form = board.form;
-    if (!board.exposed) {
-        PrintLine(QStringLiteral("playback: the board window was never exposed; skipped"));
-        return;
-    }
-    FillDistinctPlay(store, length);
     // One pass untimed: the first draws every glyph of the comments.
     PlayMoments(form, length, ticksPerSecond, Repaint::WholeWindow, false);
 
@@ -183,7 +175,7 @@ void runPlaybackFrames(const Counts &counts)
     const Summary m = Summarise(moments);
     const Summary f = Summarise(floor);
     const double ratio = m.median / f.median;
-    PrintLine(QStringLiteral("playback frame median (offscreen; per moment: ShowMoment, i.e. scene::Between, markers "
+    PrintLine(QStringLiteral("playback") + with + QStringLiteral(" frame median (offscreen; per moment: ShowMoment, the pose on the play's paths, markers "
                              "moved and turned, labels moved, then the whole window repainted into the backing "
                              "store; %1 moments a pass): %2 | floor the same repaint, nothing changed %3 | ratio %4 "
                              "(target <= 1.5, %5)")
@@ -192,7 +184,7 @@ void runPlaybackFrames(const Counts &counts)
                   .arg(ratio, 0, 'f', 2)
                   .arg(verdict(ratio <= 1.5)));
     const Worst worst = worstOf(moments, counts.playbackPasses);
-    PrintLine(QStringLiteral("playback worst frame: %1 ms at moment %2 (frame %3, t = %4), its median over %5 passes "
+    PrintLine(QStringLiteral("playback") + with + QStringLiteral(" worst frame: %1 ms at moment %2 (frame %3, t = %4), its median over %5 passes "
                              "(target < 8 ms, %6); the slowest single moment %7 ms, the floor's own slowest %8 ms")
                   .arg(worst.ms, 0, 'f', 3)
                   .arg(worst.index)
@@ -204,11 +196,33 @@ void runPlaybackFrames(const Counts &counts)
                   .arg(f.max, 0, 'f', 3));
     const Summary p = Summarise(pending);
     const Worst pendingWorst = worstOf(pending, counts.playbackPasses);
-    PrintLine(QStringLiteral("playback painting only what each moment made dirty, as the event loop would: %1; "
+    PrintLine(QStringLiteral("playback") + with + QStringLiteral(" painting only what each moment made dirty, as the event loop would: %1; "
                              "worst moment %2 ms (its median over the passes; < 8 ms, %3)")
                   .arg(Describe(p, "ms", 3))
                   .arg(pendingWorst.ms, 0, 'f', 3)
                   .arg(verdict(pendingWorst.ms < 8)));
+}
+
+void runPlaybackFrames(const Counts &counts)
+{
+    constexpr int length = 11;          // ten moves of a second
+    constexpr int ticksPerSecond = 60;  // the playback's timer on a 60 Hz screen
+    ShownBoard board;
+    FrameStore &store = board.store;
+    FormMAIN &form = board.form;
+    if (!board.exposed) {
+        PrintLine(QStringLiteral("playback: the board window was never exposed; skipped"));
+        return;
+    }
+    FillDistinctPlay(store, length);
+    playbackRows(form, counts, length, ticksPerSecond, QString());
+    // The 表示 menu's two items on: the moves to the next frame and the
+    // frame before, drawn under the markers at each new frame.
+    form.SetShowMoves(true);
+    form.SetShowPreviousFrame(true);
+    playbackRows(form, counts, length, ticksPerSecond, QStringLiteral(" with both view items on"));
+    form.SetShowMoves(false);
+    form.SetShowPreviousFrame(false);
 }
 
 void runPlaybackOnScreen(const QByteArray &display)
@@ -462,6 +476,8 @@ int runAll(int argc, char **argv, const Counts &counts)
     }
     if (counts.wants("exports"))
         runExports(counts);
+    if (counts.wants("pictures") || counts.wants("exports"))
+        RunCourtShare();
 
     if (counts.wants("memory")) {
         printMemory("after start-up (offscreen)", offscreen.boardPeakKb, offscreen.barePeakKb);

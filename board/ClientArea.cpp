@@ -2,6 +2,8 @@
 
 #include "scene/CourtDrawing.h"
 #include "scene/BoardScene.h"
+#include "scene/NotationPainter.h"
+#include "scene/View.h"
 #include "toolkit/Twips.h"
 
 #include <QPainter>
@@ -30,4 +32,16 @@ void ClientArea::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.drawImage(0, 0, background_);
     scene::PaintCourtLines(painter, {});
+    if (ghost_)
+        scene::PaintGhost(painter, *ghost_, {});
+    scene::PaintMarks(painter, moves_, {});
+}
+
+void ClientArea::ShowNotation(const std::optional<scene::Pose> &ghost, const QList<scene::Mark> &moves)
+{
+    if (ghost == ghost_ && moves == moves_)
+        return;
+    ghost_ = ghost;
+    moves_ = moves;
+    update(scene::CourtRegion.toAlignedRect());
 }

@@ -1,7 +1,13 @@
 #pragma once
 
+#include "scene/Notation.h"
+#include "scene/Pose.h"
+
 #include <QImage>
+#include <QList>
 #include <QWidget>
+
+#include <optional>
 
 // The board's white client area: a background image that holds the court's
 // circles and arcs, and the court's lines drawn above it; every control lies
@@ -18,10 +24,16 @@ public:
     // twice the pixels each way, and the outlines are drawn at that size.
     void DrawCourt(qreal devicePixelRatio);
     const QImage &Background() const { return background_; }
+    // What the 表示 menu adds over the court and under the markers: the
+    // frame before faintly, and the moves to the next frame. Nothing: the
+    // board as ever.
+    void ShowNotation(const std::optional<scene::Pose> &ghost, const QList<scene::Mark> &moves);
 
 protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
     QImage background_;
+    std::optional<scene::Pose> ghost_;
+    QList<scene::Mark> moves_;
 };

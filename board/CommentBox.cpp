@@ -5,6 +5,10 @@
 #include "datafile/TextRule.h"
 
 #include <QKeyEvent>
+#include <QPainter>
+#include <QWindow>
+
+#include <cmath>
 #include <QMimeData>
 #include <QTextBlock>
 
@@ -130,4 +134,34 @@ void CommentBox::inputMethodEvent(QInputMethodEvent *event)
     changed.setCommitString(commit.left(std::max<qsizetype>(room, 0)), event->replacementStart(),
                             event->replacementLength());
     QPlainTextEdit::inputMethodEvent(&changed);
+}
+
+void CommentBox::showEvent(QShowEvent *event)
+{
+    QPlainTextEdit::showEvent(event);
+    keepFrameInSight();
+    // A window moved to a screen of another scale.
+    if (QWindow *window = this->window()->windowHandle(); window && !watchingScreen_) {
+        connect(window, &QWindow::screenChanged, this, &CommentBox::keepFrameInSight);
+        watchingScreen_ = true;
+    }
+}
+
+void CommentBox::keepFrameInSight()
+{
+    const double ratio = devicePixelRatioF();
+    fractional_ = ratio != std::floor(ratio);
+    setViewportMargins(0, fractional_ ? 2 : 0, 0, fractional_ ? 1 : 0);
+}
+
+bool CommentBox::event(QEvent *event)
+{
+    const bool taken = QPlainTextEdit::event(event);
+    if (fractional_ && event->type() == QEvent::Paint) {
+        // The top line again, a pixel down, in the frame's own grey.
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::Window).darker(130));
+        painter.drawLine(0, 1, width() - 1, 1);
+    }
+    return taken;
 }

@@ -17,6 +17,7 @@ class Dialogs;
 // out a single unbroken line of 20 000 characters, the costliest case, fast
 // enough that a keystroke stays far below 100 ms (bench/RESULTS.md).
 class CommentBox : public QPlainTextEdit {
+    Q_OBJECT
 public:
     static constexpr qsizetype MaxLength = 20000;
 
@@ -36,12 +37,24 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
+    // At a fractional scale (QT_SCALE_FACTOR=1.5) a box at an odd place
+    // starts between two device pixels: the frame's top and bottom lines,
+    // drawn on the box's edge rows, fall outside what it may paint, and the
+    // text area's rounded edges cover what is left. The text area is then
+    // kept clear of the frame, whose top line is drawn again a pixel down.
+    // At a whole scale nothing changes.
+    void keepFrameInSight();
+
     // Says that the box is full, once until a key or commit is taken again.
     void sayFull();
 
     Dialogs &dialogs_;
     bool cut_ = false;
     bool fullSaid_ = false;
+    bool watchingScreen_ = false;
+    bool fractional_ = false;   // the device pixel ratio is not whole
 };

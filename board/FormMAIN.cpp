@@ -241,6 +241,7 @@ void FormMAIN::ShowMoment(int frame, double t)
     }
     TextFrameNum->setText(QString::number(frame));
     TextComments->ShowComment(from.GetComment());
+    showNotation();
 }
 
 void FormMAIN::showPose(const scene::Pose &pose)
@@ -310,7 +311,33 @@ void FormMAIN::RefreshFrameView()
         TextComments->ShowComment(f.GetComment());
     }
     showPose(scene::PoseOf(f));
+    showNotation();
     menus_->FrameShown(store_.CurrentFrame);
+}
+
+void FormMAIN::SetShowMoves(bool on)
+{
+    showMoves_ = on;
+    showNotation();
+}
+
+void FormMAIN::SetShowPreviousFrame(bool on)
+{
+    showPrevious_ = on;
+    showNotation();
+}
+
+// Read afresh from the play each time: a drag or an undo shows at once.
+void FormMAIN::showNotation()
+{
+    const int frame = playbackFrame_ > 0 ? playbackFrame_ : store_.CurrentFrame;
+    std::optional<scene::Pose> previous;
+    if (showPrevious_ && frame > FrameStore::FirstFrame)
+        previous = scene::PoseOf(store_.Frames(frame - 1));
+    QList<scene::Mark> moves;
+    if (showMoves_ && frame < FrameStore::LastFrame)
+        moves = scene::PlayReading(store_, 1, std::min(frame + 2, int(FrameStore::LastFrame))).MarksFrom(frame);
+    client_->ShowNotation(previous, moves);
 }
 
 void FormMAIN::TextComments_Change()
@@ -373,6 +400,7 @@ void FormMAIN::Marker_MouseMove(MarkerBox *marker, Team team, int index, float x
     if (team != Team::Ball)
         (team == Team::Red ? TextRED : TextBLK)[index - 1]->Move(marker->Left() + LabelOffsetX, marker->Top() + LabelOffsetY);
     play_.Move(store_.CurrentFrame, team, index, {marker->Left(), marker->Top()}, dragRun_);
+    showNotation();
 }
 
 void FormMAIN::Marker_MouseUp()

@@ -62,6 +62,10 @@ public:
     // Shows the moment t (0..1) on the way from `frame` to the next, as a
     // playback does at each tick: the markers glide, the panel shows `frame`.
     void ShowMoment(int frame, double t);
+    // The 表示 menu's items: the moves from the frame shown to the next, and
+    // the frame before faintly. Only the window shows them.
+    void SetShowMoves(bool on);
+    void SetShowPreviousFrame(bool on);
 
     // The File menu's submenu "書き出し", empty here: the exports lie above
     // the board and fill it. Opening it stops a running playback.
@@ -87,6 +91,7 @@ private:
     void showFileName();
     void DrawCourt();
     void showPose(const scene::Pose &pose);
+    void showNotation();
 
     void TextComments_Change();
 
@@ -118,6 +123,8 @@ private:
     int playbackFrame_ = 0;       // the frame whose texts the panel shows during playback
     // The play as playback reads it, made when a playback starts.
     std::optional<scene::PlayReading> motion_;
+    bool showMoves_ = false;
+    bool showPrevious_ = false;
     double speed_ = 1;            // frames a second
     bool loop_ = false;
     int dragRun_ = 0;        // counts drags: each is one step

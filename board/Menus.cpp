@@ -6,10 +6,14 @@
 #include "document/Play.h"
 #include "help/FormAbout.h"
 #include "help/FormTip.h"
-#include "tips/UserSettings.h"
+#include "scene/FramePicture.h"
+#include "scene/PlayText.h"
+#include "settings/Settings.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCoreApplication>
 #include <QMenuBar>
 #include <QStandardPaths>
@@ -21,23 +25,23 @@ namespace {
 // The playback's speed and loop, in the program's settings.
 double SavedPlaybackSpeed()
 {
-    const double speed = UserSettings::Text(QStringLiteral("Playback/Speed")).toDouble();
+    const double speed = Settings::Text(QStringLiteral("Playback/Speed")).toDouble();
     return speed == 0.5 || speed == 2 ? speed : 1;
 }
 
 void SavePlaybackSpeed(double speed)
 {
-    UserSettings::SetText(QStringLiteral("Playback/Speed"), QString::number(speed));
+    Settings::SetText(QStringLiteral("Playback/Speed"), QString::number(speed));
 }
 
 bool SavedPlaybackLoop()
 {
-    return UserSettings::Text(QStringLiteral("Playback/Loop")) == QLatin1String("1");
+    return Settings::Text(QStringLiteral("Playback/Loop")) == QLatin1String("1");
 }
 
 void SavePlaybackLoop(bool loop)
 {
-    UserSettings::SetText(QStringLiteral("Playback/Loop"), loop ? QStringLiteral("1") : QStringLiteral("0"));
+    Settings::SetText(QStringLiteral("Playback/Loop"), loop ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 } // namespace
@@ -51,6 +55,7 @@ Menus::Menus(FormMAIN &window, Play &play, Dialogs &dialogs)
 {
     createFileMenu();
     createEditMenu();
+    createViewMenu();
     createPlayMenu();
     createHelpMenu();
 }
@@ -115,6 +120,48 @@ void Menus::createEditMenu()
     shortcuts_.append(shiftZ);
     redo->setEnabled(history.canRedo());
     connect(&history, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    edit->addSeparator();
+    // Beside the specified items: the frame on the board as the PNG export
+    // draws it at 1920 x 1080, for a slide or a chat. Ctrl+C stays "clear".
+    addItem(edit, "CopyPicture", QStringLiteral("画像としてコピー(&I)"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
+            [this] { CopyFramePicture(); });
+}
+
+void Menus::CopyFramePicture()
+{
+    const FrameStore &store = play_.Store();
+    scene::StillPicture still;
+    still.frame = store.CurrentFrame;
+    still.title = scene::PlayTitle(store.DataFileName);
+    QGuiApplication::clipboard()->setImage(scene::StillPictureImage(store, still));
+}
+
+// What the board shows besides the play, each a check item kept in the
+// settings and off until the coach asks: nothing of it reaches the file or
+// an export.
+void Menus::createViewMenu()
+{
+    QMenu *view = window_.menuBar()->addMenu(QStringLiteral("表示(&V)"));
+    view->setObjectName(QStringLiteral("View"));
+    const auto addToggle = [this, view](const char *name, const QString &caption, Qt::Key key, const QString &setting,
+                                        void (FormMAIN::*show)(bool)) {
+        QAction *action = view->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(QKeySequence(key));
+        shortcuts_.append(action->shortcut());
+        action->setCheckable(true);
+        const bool on = Settings::Text(setting) == QLatin1String("1");
+        action->setChecked(on);
+        (window_.*show)(on);
+        connect(action, &QAction::toggled, this, [this, setting, show](bool checked) {
+            (window_.*show)(checked);
+            Settings::SetText(setting, checked ? QStringLiteral("1") : QStringLiteral("0"));
+        });
+    };
+    addToggle("ShowMoves", QStringLiteral("動きを表示(&A)"), Qt::Key_F6, QStringLiteral("View/Moves"),
+              &FormMAIN::SetShowMoves);
+    addToggle("ShowPreviousFrame", QStringLiteral("前のフレームを表示(&G)"), Qt::Key_F7,
+              QStringLiteral("View/PreviousFrame"), &FormMAIN::SetShowPreviousFrame);
 }
 
 void Menus::createPlayMenu()

@@ -13,7 +13,7 @@ class Play;
 class QAction;
 class QMenu;
 
-// The board's menu bar: ﾌｧｲﾙ, 編集, 再生 and ﾍﾙﾌﾟ, their items and their
+// The board's menu bar: ﾌｧｲﾙ, 編集, 表示, 再生 and ﾍﾙﾌﾟ, their items and their
 // shortcuts. Every item stops a running playback first, then asks the play
 // document, the File commands or the window.
 class Menus : public QObject {
@@ -32,12 +32,16 @@ public:
     QAction *PresentAction() const { return present_; }
     // The board shows `frame`: "次のﾌﾚｰﾑよりｺﾋﾟｰ" is unavailable at the last.
     void FrameShown(int frame);
+    // What "画像としてコピー" (Ctrl+Shift+C) does: the frame on the board as
+    // a 1920 x 1080 PNG with captions, on the clipboard.
+    void CopyFramePicture();
 
 private:
     QAction *addItem(QMenu *menu, const char *name, const QString &caption, const QKeySequence &key,
                      const std::function<void()> &handler);
     void createFileMenu();
     void createEditMenu();
+    void createViewMenu();
     void createPlayMenu();
     void createHelpMenu();
     void restoreEarlier();

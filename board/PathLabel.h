@@ -7,6 +7,7 @@
 // lines gives up the start of its folders to "…", so the file's own name
 // stays in sight. Only the painting changes: text() is the whole caption.
 class PathLabel : public QLabel {
+    Q_OBJECT
 public:
     using QLabel::QLabel;
 

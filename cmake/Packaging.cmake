@@ -89,13 +89,14 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # its Japanese translations and a font with Japanese glyphs, which no
 # library link reveals. The export writes video through Debian 12's FFmpeg
 # 5.1 (libavcodec59, libavformat59, libswscale6, libavutil57) and animated
-# GIF through giflib 5 (libgif7).
+# GIF through giflib 5 (libgif7); pictures as SVG through Qt SVG.
 set(korvante_depends
     "libc6 (>= 2.34)"
     "libstdc++6 (>= 12)"
     "libqt6core6 (>= 6.4)"
     "libqt6gui6 (>= 6.4)"
     "libqt6widgets6 (>= 6.4)"
+    "libqt6svg6 (>= 6.4)"
     qt6-qpa-plugins
     qt6-translations-l10n
     "fonts-ipafont-gothic | fonts-noto-cjk"

@@ -17,7 +17,8 @@ public:
     virtual bool AskYesNo(const QString &text) = 0;
     // The chosen full path, or nothing when the user cancelled. The open
     // dialog accepts a name that does not exist; the save dialog asks
-    // nothing about overwriting and adds no extension.
+    // nothing about overwriting and adds no extension. `folder` may also
+    // be a file's path, whose folder opens with its name offered.
     virtual std::optional<QString> OpenFileName(const QString &title, const QString &folder,
                                                 const QString &filter) = 0;
     virtual std::optional<QString> SaveFileName(const QString &folder, const QString &filter) = 0;

@@ -353,6 +353,11 @@ void Recovery::RemoveSavedLeftovers() const
             continue;
         Remove({sibling(info, PlaySuffix), info.filePath(), sibling(info, LockSuffix), {}, {}, {}, {}});
     }
+    // A run that ended before its first state was written left only its lock.
+    const QFileInfoList locks = QDir(folder_).entryInfoList({Prefix + u'*' + LockSuffix}, QDir::Files);
+    for (const QFileInfo &info : locks)
+        if (!QFileInfo::exists(sibling(info, StateSuffix)) && !lockHeld(info.filePath()).value_or(true))
+            QFile::remove(info.filePath());
 }
 
 QString Recovery::Read(const Earlier &earlier, FrameStore &into)

@@ -77,7 +77,8 @@ public:
     // What Ctrl+R brings back: the newest copy that reads, read into `into`
     // (as Read does); each newer one that does not is added to `damaged`.
     [[nodiscard]] std::optional<Earlier> NewestReadable(FrameStore &into, QList<Damaged> &damaged) const;
-    // Removes the saved pairs of runs that are gone.
+    // Removes the saved pairs of runs that are gone, and the lock files of
+    // runs that ended before they wrote a state.
     void RemoveSavedLeftovers() const;
     // Reads `earlier` into `into` (frames 1 to 255, frame 1's names and
     // DataFileName). The load's message on failure, and `into` unchanged.
@@ -94,6 +95,8 @@ public:
     [[nodiscard]] static QString FailedMessage(const QString &why);
     [[nodiscard]] static QString ResumedMessage();
 
+    // This run's pair; before its first write, where that write goes unless
+    // another play of this process holds the name by then.
     QString PlayPath() const;
     QString StatePath() const;
     bool Pending() const { return timer_.isActive(); }

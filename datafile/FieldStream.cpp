@@ -66,7 +66,8 @@ struct RunStops {
     bool at[256] = {};
     constexpr explicit RunStops(char end)
     {
-        at[static_cast<unsigned char>(end)] = at['\r'] = at['\n'] = at[0] = true;
+        for (const char stop : {end, '\r', '\n', '\0'})
+            at[static_cast<unsigned char>(stop)] = true;
     }
 };
 constexpr RunStops QuotedStops('"');

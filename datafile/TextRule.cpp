@@ -30,7 +30,7 @@ QString Refusal(const QString &text)
     const QString bad = Unholdable(text);
     if (bad.isEmpty())
         return {};
-    return QStringLiteral("%1 は、データファイル（コードページ 932、Shift-JIS）に保存できない文字です。")
+    return QStringLiteral("%1は、データファイル（コードページ 932、Shift-JIS）に保存できない文字です。")
         .arg(Named(bad));
 }
 

@@ -124,9 +124,7 @@ private:
         // The way still ahead of each marker, faintly, with its symbol.
         scene::Overlays overlays;
         if (arrows_)
-            overlays.underMarkers = [&](QPainter &p, const scene::View &view) {
-                scene::PaintMarks(p, reading_.MarksFrom(m.frame), view, m.t, scene::AheadOpacity);
-            };
+            overlays.underMarkers = scene::WayAhead(reading_.MarksFrom(m.frame), m.t);
         composition_.paint(painter, {pose, m.frame, from.GetComment()}, overlays);
     }
 

@@ -17,6 +17,8 @@ QString Export(const FrameStore &store, const ExportSettings &asked, const QStri
         return WritePicture(store, settings, path);
     case ExportSettings::Format::Storyboard:
         return WriteStoryboard(store, settings, path, title, progress);
+    case ExportSettings::Format::Svg:
+        return WriteSvg(store, settings, path);
     }
     return {};
 }

@@ -14,6 +14,7 @@ ExportSettings ExportSettings::Defaults(Format format)
         settings.size = {825, 690};
         break;
     case Format::Picture:
+    case Format::Svg:
         settings.size = {1920, 1080};
         break;
     case Format::Storyboard:
@@ -34,6 +35,8 @@ bool FormatOfFile(const QString &fileName, ExportSettings::Format &format)
         format = Format::Picture;
     else if (suffix == QLatin1String("pdf"))
         format = Format::Storyboard;
+    else if (suffix == QLatin1String("svg"))
+        format = Format::Svg;
     else
         return false;
     return true;
@@ -47,6 +50,7 @@ QString ExtensionOf(ExportSettings::Format format)
     case Format::Gif: return QStringLiteral(".gif");
     case Format::Picture: return QStringLiteral(".png");
     case Format::Storyboard: return QStringLiteral(".pdf");
+    case Format::Svg: return QStringLiteral(".svg");
     }
     return {};
 }
@@ -59,6 +63,7 @@ QString FilterOf(ExportSettings::Format format)
     case Format::Gif: return QStringLiteral("GIF アニメーション (*.gif)");
     case Format::Picture: return QStringLiteral("PNG 画像 (*.png)");
     case Format::Storyboard: return QStringLiteral("PDF 作戦シート (*.pdf)");
+    case Format::Svg: return QStringLiteral("SVG 画像 (*.svg)");
     }
     return {};
 }

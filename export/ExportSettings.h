@@ -8,12 +8,12 @@
 // What one export writes: the same for the menu's dialog and the command
 // line. Frames are numbered as on the board (1 to 255).
 struct ExportSettings {
-    enum class Format { Video, Gif, Picture, Storyboard };
+    enum class Format { Video, Gif, Picture, Storyboard, Svg };
 
     Format format = Format::Video;
     int first = 1;                  // first and last frame shown, first <= last
     int last = 1;
-    int frame = 1;                  // the one frame of a picture
+    int frame = 1;                  // the one frame of a picture (PNG or SVG)
     double secondsPerFrame = 1.0;   // from one frame to the next
     int fps = 30;
     QSize size{1920, 1080};         // of the video, the GIF and the picture
@@ -31,7 +31,7 @@ struct ExportSettings {
 };
 
 // The format that a file name's extension asks for (.mp4, .gif, .png, .pdf,
-// in any case); false for any other.
+// .svg, in any case); false for any other.
 bool FormatOfFile(const QString &fileName, ExportSettings::Format &format);
 
 // The extension and the file dialog's filter of a format.

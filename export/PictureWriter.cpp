@@ -2,44 +2,45 @@
 
 #include "files/OutputFile.h"
 #include "model/FrameStore.h"
-#include "scene/Composition.h"
-#include "scene/NotationPainter.h"
-#include "scene/PlayReading.h"
-
-#include <algorithm>
+#include "scene/FramePicture.h"
 
 #include <QBuffer>
 #include <QImageWriter>
+#include <QPainter>
+#include <QSvgGenerator>
 
 namespace {
 
 // Beyond this an image of RGB32 passes a gigabyte.
 constexpr int MaxSide = 16384;
 
-} // namespace
-
-QImage PictureOf(const FrameStore &store, const ExportSettings &settings)
-{
-    const scene::Composition composition = scene::Composition::ForPlay(
-        store, settings.frame, settings.frame, settings.size, settings.court, settings.captions, settings.title);
-    // The frame's moves to the next, as the storyboard draws them.
-    const scene::PlayReading reading(store, 1, std::min(settings.frame + 2, int(FrameStore::LastFrame)));
-    scene::Overlays overlays;
-    if (settings.arrows)
-        overlays.underMarkers = [&](QPainter &painter, const scene::View &view) {
-            scene::PaintMarks(painter, reading.MarksFrom(settings.frame), view);
-        };
-    return composition.image(scene::FrameOf(store, settings.frame), overlays);
-}
-
-QString WritePicture(const FrameStore &store, const ExportSettings &settings, const QString &path)
+// Why frame and size cannot be drawn; empty when they can.
+QString refused(const ExportSettings &settings)
 {
     if (settings.frame < FrameStore::FirstFrame || settings.frame > FrameStore::LastFrame)
         return QStringLiteral("フレーム %1 はありません（1〜255）。").arg(settings.frame);
     const QSize size = settings.size;
     if (size.width() <= 0 || size.height() <= 0 || size.width() > MaxSide || size.height() > MaxSide)
         return QStringLiteral("画像の大きさ %1×%2 は作れません。").arg(size.width()).arg(size.height());
+    return {};
+}
 
+scene::StillPicture stillOf(const ExportSettings &settings)
+{
+    return {settings.frame, settings.size, settings.court, settings.captions, settings.title, settings.arrows};
+}
+
+} // namespace
+
+QImage PictureOf(const FrameStore &store, const ExportSettings &settings)
+{
+    return scene::StillPictureImage(store, stillOf(settings));
+}
+
+QString WritePicture(const FrameStore &store, const ExportSettings &settings, const QString &path)
+{
+    if (const QString why = refused(settings); !why.isEmpty())
+        return why;
     const QImage image = PictureOf(store, settings);
 
     // Encoded in memory, then written as one: a failed write is then the
@@ -51,4 +52,29 @@ QString WritePicture(const FrameStore &store, const ExportSettings &settings, co
     if (!writer.write(image))
         return QStringLiteral("画像を PNG にできませんでした（%1）").arg(writer.errorString());
     return ReplaceFile(path, png);
+}
+
+QString WriteSvg(const FrameStore &store, const ExportSettings &settings, const QString &path)
+{
+    if (const QString why = refused(settings); !why.isEmpty())
+        return why;
+    QByteArray svg;
+    QBuffer buffer(&svg);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    // At the resolution SVG takes for a pixel, so that the picture opens
+    // at its own size.
+    generator.setResolution(96);
+    generator.setSize(settings.size);
+    generator.setViewBox(QRect(QPoint(0, 0), settings.size));
+    generator.setTitle(settings.title);
+    generator.setDescription(QStringLiteral("KORVANTE: %1, フレーム %2").arg(settings.title).arg(settings.frame));
+    QPainter painter;
+    if (!painter.begin(&generator))
+        return QStringLiteral("SVG を書き始められませんでした");
+    scene::PaintStillPicture(painter, store, stillOf(settings));
+    if (!painter.end())
+        return QStringLiteral("SVG を書き終えられませんでした");
+    return ReplaceFile(path, svg);
 }

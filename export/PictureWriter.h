@@ -17,3 +17,8 @@ class FrameStore;
 // Frame `settings.frame` (1..255) as the picture, the clipboard and the SVG
 // show it: settings.size, settings.court, settings.captions, settings.title.
 [[nodiscard]] QImage PictureOf(const FrameStore &store, const ExportSettings &settings);
+
+// Writes frame `settings.frame` as an SVG of `settings.size`: the same
+// picture as PictureOf, as vectors and text, titled with settings.title.
+// The same promises as WritePicture.
+[[nodiscard]] QString WriteSvg(const FrameStore &store, const ExportSettings &settings, const QString &path);

@@ -3,7 +3,9 @@
 #include "scene/Caption.h"
 #include "files/OutputFile.h"
 #include "model/FrameStore.h"
-#include "scene/BoardScene.h"
+#include "scene/PictureScene.h"
+#include "scene/PlayText.h"
+#include "scene/PlayView.h"
 #include "scene/NotationPainter.h"
 #include "scene/PlayReading.h"
 #include "scene/Pose.h"
@@ -20,7 +22,6 @@
 namespace {
 
 constexpr int Resolution = 300;
-constexpr int Rows = PanelsPerPage / StoryboardColumns;
 
 // Millimetres of the page.
 constexpr double Margin = 12;
@@ -30,7 +31,9 @@ constexpr double ColumnGap = 8;
 constexpr double RowGap = 5;
 constexpr double TitleFontSize = 5;
 constexpr double TextFontSize = 3.2;
+constexpr double SmallestTextFontSize = 2.6;
 constexpr double CommentLines = 3;
+constexpr double TextGap = 1;
 // The legend: a row's height, a sample's width, the gaps after a sample and
 // after an item.
 constexpr double LegendRowHeight = 5.5;
@@ -120,24 +123,51 @@ void paintLegend(QPainter &painter, const QRectF &box, double dpi, const QList<L
     painter.restore();
 }
 
-void paintPanel(QPainter &painter, const QRectF &panel, double dpi, const ClassFrame &frame, int frameNumber,
-                const QList<scene::Mark> &marks)
+} // namespace
+
+scene::View StoryboardPanelView(const scene::PlayView &play, const QRectF &panel, double dpi)
 {
-    const QRectF court = PanelCourt(panel, dpi);
-    const scene::View view = scene::FitInto(scene::CourtRegion, court);
-    scene::PaintBoard(painter, scene::PoseOf(frame), view);
-    scene::PaintMarks(painter, marks, view);
+    const QRectF area = PanelCourt(panel, dpi);
+    scene::View view = play.view.into(area);
+    view.origin.setY(area.top());
+    return view;
+}
+
+namespace {
+
+void paintPanel(QPainter &painter, const scene::PlayView &play, const QRectF &panel, double dpi,
+                const ClassFrame &frame, int frameNumber, const QList<scene::Mark> &marks)
+{
+    const scene::View view = StoryboardPanelView(play, panel, dpi);
+    scene::Overlays overlays;
+    overlays.underMarkers = [&marks](QPainter &p, const scene::View &v) { scene::PaintMarks(p, marks, v); };
+    scene::PaintPictureScene(painter, view, scene::PoseOf(frame), play.leftOut, overlays);
     painter.save();
     painter.setPen(QPen(QColor(160, 160, 160), mm(0.2, dpi)));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(view.deviceRect());
     painter.restore();
 
-    const QRectF text = PanelText(panel, dpi);
-    const QFont font = caption::JapaneseFont(mm(TextFontSize, dpi));
-    const double used = caption::PaintLines(painter, {caption::FrameLabel(frameNumber)}, font, text);
+    // Under its own court, as wide as the court.
+    const QRectF court = view.deviceRect();
+    const QRectF text(court.left(), court.bottom() + mm(TextGap, dpi), court.width(),
+                      panel.bottom() - court.bottom() - mm(TextGap, dpi));
+    const QFont label = caption::JapaneseFont(mm(TextFontSize, dpi));
+    const double used = caption::PaintLines(painter, {caption::FrameLabel(frameNumber)}, label, text);
     const QRectF comment = text.adjusted(0, used, 0, 0);
-    caption::PaintLines(painter, caption::CaptionLines(frame.GetComment(), font, comment.size()), font, comment);
+    const QString shown = scene::ShownComment(frame.GetComment());
+    // The largest font down to the smallest at which the comment fits,
+    // then cut with "…".
+    QFont font = caption::JapaneseFont(mm(SmallestTextFontSize, dpi));
+    for (double size = TextFontSize; size > SmallestTextFontSize; size -= 0.2) {
+        const QFont tried = caption::JapaneseFont(mm(size, dpi));
+        const QStringList lines = caption::CaptionLines(shown, tried, comment.size());
+        if (lines.isEmpty() || !lines.back().endsWith(QStringLiteral("…"))) {
+            font = tried;
+            break;
+        }
+    }
+    caption::PaintLines(painter, caption::CaptionLines(shown, font, comment.size()), font, comment);
 }
 
 void paintPageFrame(QPainter &painter, const StoryboardPage &page, double dpi, const QString &title, int pageNumber,
@@ -155,7 +185,7 @@ void paintPageFrame(QPainter &painter, const StoryboardPage &page, double dpi, c
 
 } // namespace
 
-StoryboardPage StoryboardPageLayout(QSizeF page, double dpi, int legendRows)
+StoryboardPage StoryboardPageLayout(QSizeF page, double dpi, int legendRows, int columns, int rows)
 {
     StoryboardPage layout;
     const double margin = mm(Margin, dpi);
@@ -169,15 +199,34 @@ StoryboardPage StoryboardPageLayout(QSizeF page, double dpi, int legendRows)
     const QRectF grid(inner.left(), top, inner.width(), layout.footer.top() - top);
     const double columnGap = mm(ColumnGap, dpi);
     const double rowGap = mm(RowGap, dpi);
-    const double width = (grid.width() - (StoryboardColumns - 1) * columnGap) / StoryboardColumns;
-    const double height = (grid.height() - (Rows - 1) * rowGap) / Rows;
-    for (int i = 0; i < PanelsPerPage; ++i) {
-        const int row = i / StoryboardColumns;
-        const int column = i % StoryboardColumns;
+    const double width = (grid.width() - (columns - 1) * columnGap) / columns;
+    const double height = (grid.height() - (rows - 1) * rowGap) / rows;
+    for (int i = 0; i < columns * rows; ++i) {
+        const int row = i / columns;
+        const int column = i % columns;
         layout.panels.append(
             QRectF(grid.left() + column * (width + columnGap), grid.top() + row * (height + rowGap), width, height));
     }
     return layout;
+}
+
+StoryboardShape StoryboardShapeOf(const scene::PlayView &play)
+{
+    switch (play.view.court) {
+    case scene::Court::Full:
+        return {false, StoryboardColumns, PanelsPerPage / StoryboardColumns};
+    case scene::Court::Landscape:
+        return {true, 2, 2};
+    default:
+        return {false, 2, 2};
+    }
+}
+
+scene::PlayView StoryboardView(const FrameStore &store, const ExportSettings &settings)
+{
+    // A full-court play goes onto landscape pages, where its court is
+    // turned along the page: three and a half times the area upright.
+    return scene::ChoosePlayView(store, settings.first, settings.last, settings.court, QSizeF(297, 210));
 }
 
 QRectF PanelCourt(const QRectF &panel, double dpi)
@@ -190,9 +239,9 @@ QRectF PanelText(const QRectF &panel, double dpi)
     return QRectF(panel.left(), panel.bottom() - textHeight(dpi), panel.width(), textHeight(dpi));
 }
 
-int StoryboardPages(int frames)
+int StoryboardPages(int frames, int perPage)
 {
-    return (frames + PanelsPerPage - 1) / PanelsPerPage;
+    return (frames + perPage - 1) / perPage;
 }
 
 QString WriteStoryboard(const FrameStore &store, const ExportSettings &settings, const QString &path,
@@ -208,9 +257,13 @@ QString WriteStoryboard(const FrameStore &store, const ExportSettings &settings,
     if (const QString why = file.Open(path); !why.isEmpty())
         return why;
 
+    const scene::PlayView play = StoryboardView(store, settings);
+    const StoryboardShape shape = StoryboardShapeOf(play);
+    const int perPage = shape.columns * shape.rows;
     QPdfWriter writer(file.Device());
     writer.setResolution(Resolution);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                     shape.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
     writer.setTitle(title);
     writer.setCreator(QStringLiteral("KORVANTE %1").arg(QCoreApplication::applicationVersion()).trimmed());
 
@@ -221,22 +274,23 @@ QString WriteStoryboard(const FrameStore &store, const ExportSettings &settings,
     const QSizeF paper(writer.width(), writer.height());
     const scene::PlayReading reading(store, settings.first, settings.last);
     const QList<LegendItem> legend = settings.arrows ? legendOf(reading) : QList<LegendItem>();
-    const StoryboardPage plain = StoryboardPageLayout(paper, dpi);
-    const StoryboardPage first = StoryboardPageLayout(paper, dpi, legendRows(legend, plain.title.width(), dpi));
+    const StoryboardPage plain = StoryboardPageLayout(paper, dpi, 0, shape.columns, shape.rows);
+    const StoryboardPage first =
+        StoryboardPageLayout(paper, dpi, legendRows(legend, plain.title.width(), dpi), shape.columns, shape.rows);
     const int total = settings.last - settings.first + 1;
-    const int pages = StoryboardPages(total);
+    const int pages = StoryboardPages(total, perPage);
     for (int done = 0; done < total; ++done) {
-        const int index = done % PanelsPerPage;
-        const StoryboardPage &page = done < PanelsPerPage ? first : plain;
+        const int index = done % perPage;
+        const StoryboardPage &page = done < perPage ? first : plain;
         if (index == 0) {
             if (done > 0)
                 writer.newPage();
-            paintPageFrame(painter, page, dpi, title, done / PanelsPerPage + 1, pages);
+            paintPageFrame(painter, page, dpi, title, done / perPage + 1, pages);
             if (done == 0 && !legend.isEmpty())
                 paintLegend(painter, page.legend, dpi, legend);
         }
         const int number = settings.first + done;
-        paintPanel(painter, page.panels[index], dpi, store.Frames(number), number,
+        paintPanel(painter, play, page.panels[index], dpi, store.Frames(number), number,
                    settings.arrows ? reading.MarksFrom(number) : QList<scene::Mark>());
         if (!file.Failure().isEmpty())
             return file.Failure();   // a full disk: no use drawing the rest

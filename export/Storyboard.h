@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export/ExportSettings.h"
+#include "scene/PlayView.h"
 
 #include <QList>
 #include <QRectF>
@@ -11,11 +12,15 @@
 
 class FrameStore;
 
-// The printable storyboard: A4 portrait pages of six frames each, two
-// columns by three rows, in frame order along the rows. Each panel shows its
-// frame's board with the notation of its move to the next frame (the last
-// frame shown has none): the defence lighter and under the attack, the ball
-// on top. Under the board the frame's number and comment.
+// The printable storyboard: A4 pages of panels in frame order along the
+// rows, the court in the view the pictures choose (PlayView.h): a half-court
+// play on portrait pages of four frames each, two by two; a full-court play
+// on landscape pages of four, its court turned along the page; the upright
+// full court asked for, portrait pages of six, two columns by three rows.
+// Each panel shows its frame's court with the notation of its move to the
+// next frame (the last frame shown has none) under the markers, and under
+// the court, as wide as it, the frame's number and comment (a default
+// comment prints nothing).
 // Every page carries the title at its top and "n / pages" at its bottom.
 
 // Where things go on a page of `page` device pixels at `dotsPerInch`. The
@@ -31,12 +36,27 @@ struct StoryboardPage {
 inline constexpr int PanelsPerPage = 6;
 inline constexpr int StoryboardColumns = 2;
 
-[[nodiscard]] StoryboardPage StoryboardPageLayout(QSizeF page, double dotsPerInch, int legendRows = 0);
+[[nodiscard]] StoryboardPage StoryboardPageLayout(QSizeF page, double dotsPerInch, int legendRows = 0,
+                                                  int columns = StoryboardColumns,
+                                                  int rows = PanelsPerPage / StoryboardColumns);
+
+// The pages of a storyboard: their turn and their grid of panels.
+struct StoryboardShape {
+    bool landscape = false;
+    int columns = StoryboardColumns;
+    int rows = PanelsPerPage / StoryboardColumns;
+};
+[[nodiscard]] StoryboardShape StoryboardShapeOf(const scene::PlayView &play);
+// Where a panel's court goes: fitted into PanelCourt, centred across and
+// at its top, so that the text starts right under the court.
+[[nodiscard]] scene::View StoryboardPanelView(const scene::PlayView &play, const QRectF &panel, double dotsPerInch);
+// The view of the court the storyboard of settings.first..last shows.
+[[nodiscard]] scene::PlayView StoryboardView(const FrameStore &store, const ExportSettings &settings);
 // Within a panel: the court's part and the text's part under it.
 [[nodiscard]] QRectF PanelCourt(const QRectF &panel, double dotsPerInch);
 [[nodiscard]] QRectF PanelText(const QRectF &panel, double dotsPerInch);
 
-[[nodiscard]] int StoryboardPages(int frames);
+[[nodiscard]] int StoryboardPages(int frames, int perPage = PanelsPerPage);
 
 // Writes frames `settings.first` to `settings.last` to a PDF at `path`.
 // `progress` (may be empty) hears after each frame how many of how many

@@ -1,6 +1,6 @@
 #include "exportdialog/ExportChoices.h"
 
-#include "tips/UserSettings.h"
+#include "settings/Settings.h"
 
 #include <QRegularExpression>
 
@@ -32,19 +32,26 @@ bool onTheSteps(double seconds)
 
 const ExportChoices &ExportChoices::Of(Format format)
 {
+    // Wide for a screen, square and upright for a phone (1080 x 1920 held
+    // upright, 1080 x 1350 in a feed).
+    static const QList<QSize> screens{{1920, 1080}, {1280, 720}, {1080, 1080}, {1080, 1920}, {1080, 1350}};
     static const ExportChoices video{QStringLiteral("動画の書き出し"), QStringLiteral("Export/Video"),
-                                     {{1920, 1080}, {1280, 720}, {1080, 1080}}, {30, 60}, false, true};
+                                     screens, {30, 60}, false, true, true};
     static const ExportChoices gif{QStringLiteral("アニメーション GIF の書き出し"), QStringLiteral("Export/Gif"),
-                                   {{825, 690}, {640, 535}, {1280, 1070}}, {15, 10, 20}, false, true};
+                                   QList<QSize>{{825, 690}, {640, 535}, {1280, 1070}} + screens, {15, 10, 20}, false, true,
+                                   true};
     static const ExportChoices picture{QStringLiteral("画像の書き出し"), QStringLiteral("Export/Picture"),
-                                       {{1920, 1080}, {1280, 720}, {825, 690}, {3840, 2160}}, {}, true, false};
+                                       screens + QList<QSize>{{825, 690}, {3840, 2160}}, {}, true, false, true};
+    static const ExportChoices svg{QStringLiteral("SVG 画像の書き出し"), QStringLiteral("Export/Svg"),
+                                   screens, {}, true, false, true};
     static const ExportChoices storyboard{QStringLiteral("作戦シートの書き出し"), QStringLiteral("Export/Storyboard"),
-                                          {}, {}, false, false};
+                                          {}, {}, false, false, false};
     switch (format) {
     case Format::Video: return video;
     case Format::Gif: return gif;
     case Format::Picture: return picture;
     case Format::Storyboard: return storyboard;
+    case Format::Svg: return svg;
     }
     return video;
 }
@@ -58,7 +65,7 @@ ExportSettings RememberedSettings(Format format)
     if (!choices.fps.isEmpty())
         settings.fps = choices.fps.first();
 
-    const auto stored = [&choices](const char *name) { return UserSettings::Text(choices.group + u'/' + QLatin1String(name)); };
+    const auto stored = [&choices](const char *name) { return Settings::Text(choices.group + u'/' + QLatin1String(name)); };
     if (const QSize size = sizeOf(stored("Size")); choices.sizes.contains(size))
         settings.size = size;
     if (!choices.fps.isEmpty()) {
@@ -72,6 +79,8 @@ ExportSettings RememberedSettings(Format format)
         const double seconds = stored("SecondsPerFrame").toDouble(&ok);
         if (ok && onTheSteps(seconds))
             settings.secondsPerFrame = seconds;
+    }
+    if (choices.captions) {
         const QString captions = stored("Captions");
         if (captions == QLatin1String("0") || captions == QLatin1String("1"))
             settings.captions = captions == QLatin1String("1");
@@ -85,15 +94,15 @@ void RememberSettings(const ExportSettings &settings)
 {
     const ExportChoices &choices = ExportChoices::Of(settings.format);
     const auto store = [&choices](const char *name, const QString &text) {
-        UserSettings::SetText(choices.group + u'/' + QLatin1String(name), text);
+        Settings::SetText(choices.group + u'/' + QLatin1String(name), text);
     };
     if (!choices.sizes.isEmpty())
         store("Size", sizeText(settings.size));
     if (!choices.fps.isEmpty())
         store("Fps", QString::number(settings.fps));
-    if (choices.timing) {
+    if (choices.timing)
         store("SecondsPerFrame", QString::number(settings.secondsPerFrame));
+    if (choices.captions)
         store("Captions", settings.captions ? QStringLiteral("1") : QStringLiteral("0"));
-    }
     store("Arrows", settings.arrows ? QStringLiteral("1") : QStringLiteral("0"));
 }

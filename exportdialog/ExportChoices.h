@@ -14,7 +14,8 @@ struct ExportChoices {
     QList<QSize> sizes;   // none: the storyboard's A4 pages
     QList<int> fps;       // none: a still picture or pages
     bool oneFrame;        // the picture: one frame instead of a range
-    bool timing;          // seconds per frame and captions
+    bool timing;          // seconds per frame
+    bool captions;        // the captions' check box
 
     [[nodiscard]] static const ExportChoices &Of(ExportSettings::Format format);
 };

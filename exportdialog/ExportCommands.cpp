@@ -10,6 +10,7 @@
 #include "scene/PlayLength.h"
 
 #include <QAction>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QMenu>
@@ -35,7 +36,8 @@ ExportCommands::ExportCommands(QMenu *menu, const Play &play, Dialogs &dialogs, 
          {std::tuple{"ExportVideo", "動画 (MP4)(&V)...", Format::Video},
           {"ExportGif", "アニメーション GIF(&G)...", Format::Gif},
           {"ExportPicture", "画像 (PNG)(&I)...", Format::Picture},
-          {"ExportStoryboard", "作戦シート (PDF)(&S)...", Format::Storyboard}}) {
+          {"ExportStoryboard", "作戦シート (PDF)(&S)...", Format::Storyboard},
+          {"ExportSvg", "画像 (SVG)(&E)...", Format::Svg}}) {
         QAction *action = menu->addAction(QString::fromUtf8(caption));
         action->setObjectName(QString::fromLatin1(name));
         connect(action, &QAction::triggered, this, [this, format = format] { Run(format); });
@@ -53,13 +55,16 @@ void ExportCommands::Run(ExportSettings::Format format)
     start.first = 1;
     start.last = scene::PlayLength(store_);
     start.frame = std::clamp<int>(store_.CurrentFrame, FrameStore::FirstFrame, FrameStore::LastFrame);
+    start.title = ExportTitle(store_);
     ExportDialog dialog(start, window_);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const ExportSettings settings = dialog.Settings();
     RememberSettings(settings);
 
-    const std::optional<QString> chosen = dialogs_.SaveFileName(ExportFolder(store_), FilterOf(format));
+    // The dialog opens in the play's folder with the title as the name.
+    const std::optional<QString> chosen =
+        dialogs_.SaveFileName(QDir(ExportFolder(store_)).filePath(SuggestedFileName(settings)), FilterOf(format));
     if (!chosen || chosen->isEmpty())
         return;
     const QString path = WithExtension(*chosen, format);
@@ -79,7 +84,7 @@ void ExportCommands::Run(ExportSettings::Format format)
         return;
 
     try {
-        jobs_.push_back(std::make_unique<ExportJob>(store_, settings, path, ExportTitle(store_), window_,
+        jobs_.push_back(std::make_unique<ExportJob>(store_, settings, path, settings.title, window_,
                                                     static_cast<int>(jobs_.size())));
     } catch (const std::system_error &e) {
         dialogs_.ShowMessage(failedAt(path, QStringLiteral("書き出しを始められませんでした (%1)。")

@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -58,8 +59,26 @@ ExportDialog::ExportDialog(const ExportSettings &start, QWidget *parent) : QDial
         fps_->setCurrentIndex(std::max(0, int(choices.fps.indexOf(start.fps))));
         form->addRow(QStringLiteral("フレームレート(&R):"), fps_);
     }
-    if (choices.timing) {
-        captions_ = new QCheckBox(QStringLiteral("フレーム番号とコメントを入れる(&C)"), this);
+    if (!choices.sizes.isEmpty()) {
+        court_ = new QComboBox(this);
+        court_->setObjectName(QStringLiteral("Court"));
+        using scene::Court;
+        for (const auto &[court, name] : {std::pair{Court::Auto, "自動（半面で収まれば半面）"},
+                                          {Court::Full, "全面（縦）"},
+                                          {Court::Landscape, "全面（横）"},
+                                          {Court::Top, "上の半面"},
+                                          {Court::Bottom, "下の半面（ゴールを上に）"}})
+            court_->addItem(QString::fromUtf8(name), int(court));
+        court_->setCurrentIndex(std::max(0, court_->findData(int(start.court))));
+        form->addRow(QStringLiteral("コート(&O):"), court_);
+    }
+    // The play's title: the file's name, or what the coach makes of it.
+    title_ = new QLineEdit(start.title, this);
+    title_->setObjectName(QStringLiteral("Title"));
+    title_->setMaxLength(MaxTitleLength);
+    form->addRow(QStringLiteral("題名(&N):"), title_);
+    if (choices.captions) {
+        captions_ = new QCheckBox(QStringLiteral("題名、フレーム番号とコメントを入れる(&C)"), this);
         captions_->setObjectName(QStringLiteral("Captions"));
         captions_->setChecked(start.captions);
         form->addRow(captions_);
@@ -105,6 +124,9 @@ ExportSettings ExportDialog::Settings() const
         settings.fps = fps_->currentData().toInt();
     if (captions_)
         settings.captions = captions_->isChecked();
+    if (court_)
+        settings.court = scene::Court(court_->currentData().toInt());
+    settings.title = title_->text().simplified();
     settings.arrows = arrows_->isChecked();
     return settings;
 }

@@ -7,6 +7,7 @@
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QLineEdit;
 class QSpinBox;
 
 // The choices of one export, shown as `start` gives them; only the fields
@@ -15,6 +16,9 @@ class ExportDialog : public QDialog {
     Q_OBJECT
 public:
     ExportDialog(const ExportSettings &start, QWidget *parent);
+
+    // A title longer than this would not fit one line of any picture.
+    static constexpr int MaxTitleLength = 80;
 
     // `start` with the fields as they stand; first <= last always holds.
     [[nodiscard]] ExportSettings Settings() const;
@@ -30,5 +34,7 @@ private:
     QComboBox *size_ = nullptr;
     QComboBox *fps_ = nullptr;
     QCheckBox *captions_ = nullptr;
+    QComboBox *court_ = nullptr;
+    QLineEdit *title_ = nullptr;
     QCheckBox *arrows_ = nullptr;
 };

@@ -1,9 +1,11 @@
 #include "exportdialog/ExportTarget.h"
 
 #include "model/FrameStore.h"
+#include "scene/PlayText.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace {
@@ -35,7 +37,19 @@ QString WithExtension(const QString &path, ExportSettings::Format format)
 
 QString ExportTitle(const FrameStore &store)
 {
-    return hasAFile(store) ? QFileInfo(store.DataFileName).fileName() : FrameStore::DefaultFileName;
+    return scene::PlayTitle(store.DataFileName);
+}
+
+QString SuggestedFileName(const ExportSettings &settings)
+{
+    // What a file name cannot hold on any desktop becomes "_".
+    static const QRegularExpression unsafe(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]"));
+    QString name = settings.title;
+    name.replace(unsafe, QStringLiteral("_"));
+    name = name.trimmed();
+    if (name.isEmpty() || name.startsWith(u'.'))
+        name.prepend(scene::UntitledPlay);
+    return name + ExtensionOf(settings.format);
 }
 
 std::unique_ptr<FrameStore> CopyOfPlay(const FrameStore &store)

@@ -17,8 +17,13 @@ class FrameStore;
 // ends with it (in any case).
 [[nodiscard]] QString WithExtension(const QString &path, ExportSettings::Format format);
 
-// The storyboard's title: the play file's name, or the store's default name.
+// The title the dialogs offer: the play file's name without its folder and
+// extension, "作戦" for a play without a file.
 [[nodiscard]] QString ExportTitle(const FrameStore &store);
+
+// The name the save dialog offers: the title and the format's extension
+// ("giveandgo.mp4"), with what no file name may hold made "_".
+[[nodiscard]] QString SuggestedFileName(const ExportSettings &settings);
 
 // A copy of the whole play, frame 0 to 255, for an export that runs while
 // the board goes on editing the original.

@@ -195,6 +195,7 @@ QByteArray folderOf(const QByteArray &path)
 } // namespace
 
 class OutputFile::FileDevice : public QIODevice {
+    Q_OBJECT
 public:
     explicit FileDevice(OutputFile &file) : file_(file) { open(QIODevice::WriteOnly); }
     bool isSequential() const override { return true; }
@@ -334,3 +335,5 @@ QString ReplaceFile(const QString &path, const QByteArray &bytes)
     file.Write(bytes);
     return file.Commit();
 }
+
+#include "OutputFile.moc"

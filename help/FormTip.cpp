@@ -2,6 +2,7 @@
 
 #include "commands/Dialogs.h"
 #include "tips/TipsFile.h"
+#include "settings/Settings.h"
 #include "tips/TipsSetting.h"
 #include "toolkit/Placed.h"
 
@@ -166,10 +167,10 @@ void FormTip::chkLoadTipsAtStartup_Click(bool checked)
     case TipsSetting::WriteResult::SavedOverUnreadable:
         dialogs_->ShowMessage(QStringLiteral("設定は保存しましたが、設定ファイル %1 に読めない内容があったため、"
                                              "ファイルを書き直しました（読めなかった内容は失われました）。")
-                                  .arg(TipsSetting::FileName()));
+                                  .arg(Settings::FileName()));
         break;
     case TipsSetting::WriteResult::NotSaved:
-        dialogs_->ShowMessage(QStringLiteral("設定をﾌｧｲﾙ %1 に保存できませんでした。").arg(TipsSetting::FileName()));
+        dialogs_->ShowMessage(QStringLiteral("設定をﾌｧｲﾙ %1 に保存できませんでした。").arg(Settings::FileName()));
         break;
     case TipsSetting::WriteResult::Skipped:
         reportSettingProblem();
@@ -183,7 +184,7 @@ void FormTip::reportSettingProblem()
 {
     if (settingProblemShown_ || !dialogs_)
         return;
-    if (const QString problem = TipsSetting::Problem(); !problem.isEmpty()) {
+    if (const QString problem = Settings::Problem(); !problem.isEmpty()) {
         dialogs_->ShowMessage(problem);
         settingProblemShown_ = true;
     }

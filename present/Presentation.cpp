@@ -1,11 +1,10 @@
 #include "present/Presentation.h"
 
 #include "model/FrameStore.h"
-#include "scene/Moment.h"
+#include "scene/NotationPainter.h"
 #include "scene/PlayLength.h"
+#include "scene/PlayText.h"
 #include "scene/PlaybackClock.h"
-
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -19,19 +18,10 @@ constexpr int MaxDigits = 3;
 constexpr int TypedMilliseconds = 4000;
 constexpr int NoteMilliseconds = 6000;
 
-// The file's name without folder and extension; an unsaved play's is 作戦.
-QString TitleOf(const FrameStore &store)
-{
-    if (store.DataFileName == FrameStore::DefaultFileName)
-        return QStringLiteral("作戦");
-    const QString title = QFileInfo(store.DataFileName).completeBaseName();
-    return title.isEmpty() ? QStringLiteral("作戦") : title;
-}
-
 } // namespace
 
 Presentation::Presentation(const FrameStore &store, int startFrame, double secondsPerFrame, QObject *parent)
-    : QObject(parent), store_(store), title_(TitleOf(store)), length_(scene::PlayLength(store)),
+    : QObject(parent), store_(store), title_(scene::PlayTitle(store.DataFileName)), length_(scene::PlayLength(store)),
       frame_(std::clamp(startFrame, FrameStore::FirstFrame, FrameStore::LastFrame)),
       secondsPerFrame_(secondsPerFrame > 0 ? secondsPerFrame : 1)
 {
@@ -68,16 +58,84 @@ double Presentation::now() const
     return clock_ ? clock_() : started_.nsecsElapsed() / 1e9;
 }
 
+double Presentation::progress() const
+{
+    return glide_ ? std::clamp((now() - glide_->start) / secondsPerFrame_, 0.0, 1.0) : 0.0;
+}
+
+const scene::PlayReading &Presentation::reading(int last) const
+{
+    // As playback reads it: up to L, or to the frame a glide beyond L goes
+    // to, so that a move within the play always takes the same path.
+    const int upTo = std::min(std::max(last, length_), int(FrameStore::LastFrame));
+    if (!reading_ || reading_->last() != upTo)
+        reading_.emplace(store_, 1, upTo);
+    return *reading_;
+}
+
+const scene::Composition &Presentation::CompositionAt(QSize size) const
+{
+    for (const scene::Composition &made : compositions_)
+        if (made.size() == size)
+            return made;
+    // A presenter's window resized again and again keeps a few.
+    if (compositions_.size() >= 4)
+        compositions_.pop_front();
+    return compositions_.emplace_back(scene::Composition::ForPlay(store_, FrameStore::FirstFrame, length_, size,
+                                                                  scene::Court::Auto, true, title_));
+}
+
 scene::Pose Presentation::CurrentPose() const
 {
-    const ClassFrame &here = store_.Frames(frame_);
     if (!glide_)
-        return scene::PoseOf(here);
-    const double t = std::clamp((now() - glide_->start) / secondsPerFrame_, 0.0, 1.0);
-    const ClassFrame &there = store_.Frames(glide_->to);
+        return scene::PoseOf(store_.Frames(frame_));
     // Backwards is the forward glide run the other way, so that both pass
     // the same places.
-    return glide_->to > frame_ ? scene::Between(here, there, t) : scene::Between(there, here, 1 - t);
+    const int from = std::min(frame_, glide_->to);
+    const double t = glide_->to > frame_ ? progress() : 1 - progress();
+    return reading(from + 1).At(from, t);
+}
+
+void Presentation::PaintNotation(QPainter &painter, const scene::View &view) const
+{
+    if (!notation_)
+        return;
+    const int from = glide_ ? std::min(frame_, glide_->to) : frame_;
+    // After L the play has no moves to draw.
+    if (from >= length_)
+        return;
+    const QList<scene::Mark> marks = reading(from + 1).MarksFrom(from);
+    if (!glide_)
+        scene::PaintMarks(painter, marks, view);
+    else
+        scene::PaintMarks(painter, marks, view, glide_->to > frame_ ? progress() : 1 - progress(), scene::AheadOpacity);
+}
+
+void Presentation::ToggleKeys()
+{
+    keys_ = !keys_;
+    emit changed();
+}
+
+QStringList Presentation::KeyList()
+{
+    return {QStringLiteral("→ ↓ PgDn Space Enter クリック：次のフレーム"),
+            QStringLiteral("← ↑ PgUp Backspace：前のフレーム"),
+            QStringLiteral("Home / End：最初 / 最後のフレーム"),
+            QStringLiteral("数字 + Enter：そのフレーム"),
+            QStringLiteral("P / F5：最後まで再生（もう一度で一時停止）"),
+            QStringLiteral("ホイール：前後のフレーム"),
+            QStringLiteral("B / W：黒い画面 / 白い画面"),
+            QStringLiteral("ドラッグ：ペンで書く（1 赤、2 黒、3 黄）"),
+            QStringLiteral("C：ペンを消す　A：動きの記号"),
+            QStringLiteral("S：画面を画像で保存"),
+            QStringLiteral("F1 / H：この一覧　Esc / F11：終わる")};
+}
+
+void Presentation::ToggleNotation()
+{
+    notation_ = !notation_;
+    emit changed();
 }
 
 int Presentation::CaptionFrame() const

@@ -1,18 +1,24 @@
 #pragma once
 
+#include "scene/Composition.h"
+#include "scene/PlayReading.h"
 #include "scene/Pose.h"
+#include "scene/View.h"
 
 #include <QColor>
 #include <QElapsedTimer>
 #include <QList>
+#include <QStringList>
 #include <QObject>
 #include <QPolygonF>
 #include <QTimer>
 
 #include <functional>
+#include <list>
 #include <optional>
 
 class FrameStore;
+class QPainter;
 
 // What a presenting session shows and where it goes next: the frame, a glide
 // to the next or the previous frame, playing on to the play's last frame, a
@@ -43,8 +49,20 @@ public:
     std::optional<int> GlideTarget() const { return glide_ ? std::optional(glide_->to) : std::nullopt; }
     bool IsPlaying() const { return playing_; }
     Blank BlankScreen() const { return blank_; }
-    // The markers as they stand now (between two frames during a glide).
+    // The picture of the play at `size`, the exports' composition: the view
+    // of the court chosen for the whole play and captions that hold all its
+    // comments. Made once for each size (the team's screen, the presenter's
+    // pictures); the play does not change while it is presented.
+    const scene::Composition &CompositionAt(QSize size) const;
+    // The markers as they stand now: during a glide on the paths playback
+    // takes, the notation's.
     scene::Pose CurrentPose() const;
+    // The coach's notation over the court: standing, the moves from this
+    // frame to the next; during a glide, faintly, the way still ahead, as a
+    // video draws it. Switched on and off with A.
+    void PaintNotation(QPainter &painter, const scene::View &view) const;
+    bool ShowsNotation() const { return notation_; }
+    void ToggleNotation();
     // The frame whose number and comment the captions show: the one a glide
     // goes to once it is half way.
     int CaptionFrame() const;
@@ -71,6 +89,11 @@ public:
     void TypeDigit(int digit);
     void Enter();
     void Backspace();
+
+    // The list of keys, for the presenter's eyes (F1 or H).
+    bool ShowsKeys() const { return keys_; }
+    void ToggleKeys();
+    static QStringList KeyList();
 
     // The pen.
     const QList<Stroke> &Strokes() const { return strokes_; }
@@ -104,6 +127,10 @@ private:
     };
 
     double now() const;
+    // 0..1 of the way through the glide.
+    double progress() const;
+    // The play read up to L, or up to `last` beyond it, as playback reads it.
+    const scene::PlayReading &reading(int last) const;
     void finishGlide();
     void glideTo(int frame, double start);
     void jumpTo(int frame);
@@ -126,6 +153,10 @@ private:
     QTimer noteTimer_;
     QList<Stroke> strokes_;
     QColor pen_ = Red;
+    bool notation_ = true;
+    bool keys_ = false;
+    mutable std::optional<scene::PlayReading> reading_;
+    mutable std::list<scene::Composition> compositions_;   // a list: references stay valid
     QTimer timer_;
     QElapsedTimer started_;
     std::function<double()> clock_;

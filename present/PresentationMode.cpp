@@ -229,6 +229,13 @@ bool PresentationMode::handleKey(const QKeyEvent &key)
     case Qt::Key_C:
         session.ClearStrokes();
         return true;
+    case Qt::Key_A:
+        session.ToggleNotation();
+        return true;
+    case Qt::Key_F1:
+    case Qt::Key_H:
+        session.ToggleKeys();
+        return true;
     case Qt::Key_S:
         SaveScreen();
         return true;

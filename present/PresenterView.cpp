@@ -2,6 +2,7 @@
 
 #include "scene/Caption.h"
 #include "scene/Composition.h"
+#include "scene/PlayText.h"
 #include "model/FrameStore.h"
 #include "present/PresentingView.h"
 
@@ -93,7 +94,7 @@ void PresenterView::paintEvent(QPaintEvent *)
     if (next <= session_.Length()) {
         const ClassFrame &f = session_.Store().Frames(next);
         paintPictureAt(painter, fitted(shape_, nextBox), [this, &f, next](QPainter &p, QSize size) {
-            PresentedComposition(session_, size).paint(p, {scene::PoseOf(f), next, f.GetComment()});
+            session_.CompositionAt(size).paint(p, {scene::PoseOf(f), next, f.GetComment()});
         });
     } else {
         caption::PaintLines(painter, {QStringLiteral("（最後のフレームです）")}, label, nextBox, Dim);
@@ -127,6 +128,9 @@ void PresenterView::paintEvent(QPaintEvent *)
     caption::PaintLines(painter, {QStringLiteral("コメント")}, label, commentBox, Dim);
     const QRectF text = commentBox.adjusted(0, labelHeight * 1.5, 0, 0);
     const QFont comment = caption::JapaneseFont(std::max(16, height() / 26));
-    caption::PaintLines(painter, caption::CaptionLines(session_.Store().Frames(frame).GetComment(), comment, text.size()),
+    caption::PaintLines(painter, caption::CaptionLines(scene::ShownComment(session_.Store().Frames(frame).GetComment()), comment, text.size()),
                         comment, text, Qt::white);
+    // Over everything, until F1 or H again.
+    if (session_.ShowsKeys())
+        PaintKeyList(painter, rect());
 }

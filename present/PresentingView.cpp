@@ -1,6 +1,7 @@
 #include "present/PresentingView.h"
 
 #include "model/FrameStore.h"
+#include "scene/Caption.h"
 #include "scene/Composition.h"
 
 #include <QApplication>
@@ -11,6 +12,8 @@
 #include <cmath>
 
 namespace {
+
+constexpr int PointerRestMilliseconds = 3000;
 
 // A stroke's width: a marker pen on a board seen from the back of a room.
 double penWidth(QSize size)
@@ -37,32 +40,6 @@ void paintStrokes(QPainter &painter, QSize size, const QList<Presentation::Strok
 
 } // namespace
 
-const scene::Composition &PresentedComposition(const Presentation &session, QSize size)
-{
-    // The layout fits every comment of the play, which takes a while: it is
-    // made again only for another size or another play (a few sizes are
-    // kept, for the team's screen and the presenter's views at once).
-    struct Made {
-        const Presentation *session;
-        QSize size;
-        size_t play;
-        scene::Composition composition;
-    };
-    static QList<Made> made;
-    const FrameStore &store = session.Store();
-    size_t play = qHash(session.Title()) ^ size_t(session.Length());
-    for (int n = 1; n <= session.Length(); ++n)
-        play = play * 31 + qHash(store.Frames(n).GetComment());
-    for (const Made &m : std::as_const(made))
-        if (m.session == &session && m.size == size && m.play == play)
-            return m.composition;
-    if (made.size() >= 4)
-        made.removeFirst();
-    made.append({&session, size, play,
-                 scene::Composition::ForPlay(store, 1, session.Length(), size, scene::Court::Auto, true, session.Title())});
-    return made.back().composition;
-}
-
 void PaintPresented(QPainter &painter, QSize size, const Presentation &session)
 {
     switch (session.BlankScreen()) {
@@ -76,8 +53,28 @@ void PaintPresented(QPainter &painter, QSize size, const Presentation &session)
         break;
     }
     const int frame = session.CaptionFrame();
-    PresentedComposition(session, size).paint(painter, {session.CurrentPose(), frame, session.Store().Frames(frame).GetComment()});
+    // The notation under the markers, as the exports draw it.
+    const scene::Overlays notation{[&session](QPainter &p, const scene::View &view) { session.PaintNotation(p, view); }, {}};
+    session.CompositionAt(size).paint(painter, {session.CurrentPose(), frame, session.Store().Frames(frame).GetComment()},
+                                      notation);
     paintStrokes(painter, size, session.Strokes());
+}
+
+void PaintKeyList(QPainter &painter, const QRect &area)
+{
+    const QFont font = caption::JapaneseFont(std::max(12.0, area.height() / 36.0));
+    const QStringList lines = Presentation::KeyList();
+    const double lineHeight = caption::LineHeight(font);
+    const QFontMetricsF metrics(font);
+    double width = 0;
+    for (const QString &line : lines)
+        width = std::max(width, metrics.horizontalAdvance(line));
+    const double pad = lineHeight / 2;
+    const QRectF box(area.left() + pad, area.top() + pad, width + 2 * pad, lineHeight * lines.size() + 2 * pad);
+    painter.save();
+    painter.fillRect(box, QColor(0, 0, 0, 200));
+    caption::PaintLines(painter, lines, font, box.adjusted(pad, pad, -pad, -pad), Qt::white);
+    painter.restore();
 }
 
 PresentingView::PresentingView(Presentation &session, QWidget *parent) : QWidget(parent), session_(session)
@@ -87,6 +84,14 @@ PresentingView::PresentingView(Presentation &session, QWidget *parent) : QWidget
     // Every pixel is painted each time: nothing to erase first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::CrossCursor);
+    setMouseTracking(true);
+    pointerRest_.setSingleShot(true);
+    pointerRest_.setInterval(PointerRestMilliseconds);
+    connect(&pointerRest_, &QTimer::timeout, this, [this] {
+        if (!pressedAt_)
+            setCursor(Qt::BlankCursor);
+    });
+    pointerRest_.start();
     setFocusPolicy(Qt::StrongFocus);
     connect(&session_, &Presentation::changed, this, qOverload<>(&QWidget::update));
 }
@@ -103,6 +108,8 @@ void PresentingView::paintEvent(QPaintEvent *)
     PaintPresented(painter, size(), session_);
     if (!cornerNotes_)
         return;
+    if (session_.ShowsKeys())
+        PaintKeyList(painter, rect());
     // For the presenter's eyes, small in a corner: a number being typed and
     // a note such as where a picture went. Never in a saved picture.
     const QString corner = session_.TypedNumber().isEmpty() ? session_.Note() : session_.TypedNumber() + u'_';
@@ -131,6 +138,8 @@ void PresentingView::mousePressEvent(QMouseEvent *event)
 
 void PresentingView::mouseMoveEvent(QMouseEvent *event)
 {
+    setCursor(Qt::CrossCursor);
+    pointerRest_.start();
     if (!pressedAt_ || !(event->buttons() & Qt::LeftButton))
         return;
     if (!drawing_) {
@@ -151,6 +160,11 @@ void PresentingView::mouseReleaseEvent(QMouseEvent *event)
     if (std::exchange(drawing_, false))
         return;
     session_.Next();
+}
+
+void PresentingView::leaveEvent(QEvent *)
+{
+    pointerRest_.stop();
 }
 
 void PresentingView::wheelEvent(QWheelEvent *event)

@@ -2,6 +2,7 @@
 
 #include "present/Presentation.h"
 
+#include <QTimer>
 #include <QWidget>
 
 class QPainter;
@@ -12,16 +13,12 @@ class QPainter;
 // the same.
 void PaintPresented(QPainter &painter, QSize size, const Presentation &session);
 
-namespace scene {
-class Composition;
-}
-// The composition of the session's play at `size`: the view of the court
-// chosen for the whole play and captions that hold all its comments.
-// GUI thread only; valid until the next call.
-[[nodiscard]] const scene::Composition &PresentedComposition(const Presentation &session, QSize size);
+// The list of keys in a dark box at the top left of `area`.
+void PaintKeyList(QPainter &painter, const QRect &area);
 
 // The team's window: the picture over the whole window, full screen. A left
-// click steps on and a left drag draws with the pen; the wheel steps. Keys
+// click steps on and a left drag draws with the pen; the wheel steps. The
+// pointer hides after a few seconds at rest, as in a slide show. Keys
 // are the presenting mode's, which watches this window.
 class PresentingView : public QWidget {
     Q_OBJECT
@@ -38,6 +35,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
     QPointF inPicture(QPointF at) const;
@@ -46,5 +44,6 @@ private:
     std::optional<QPointF> pressedAt_;   // a left press not yet known as a click or a stroke
     bool drawing_ = false;
     bool cornerNotes_ = true;
+    QTimer pointerRest_;                 // hides the pointer while it rests
     int wheel_ = 0;                      // eighths of a degree not yet stepped
 };

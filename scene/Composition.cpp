@@ -5,6 +5,7 @@
 #include "scene/PlayText.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -197,6 +198,15 @@ void Composition::paint(QPainter &painter, const PictureFrame &frame, const Over
     painter.setClipRect(whole, Qt::IntersectClip);
     painter.fillRect(whole, Qt::white);
     PaintPictureScene(painter, layout_.view, frame.pose, view_.leftOut, overlays);
+    // White over what reaches past the court's area: a device that ignores
+    // the clip (Qt's SVG generator) would show the other half of the court
+    // under the caption.
+    const QRectF court = layout_.view.deviceRect();
+    QPainterPath outside;
+    outside.addRect(whole);
+    QPainterPath inside;
+    inside.addRect(court);
+    painter.fillPath(outside.subtracted(inside), Qt::white);
     if (text_.captions && layout_.caption.isValid()) {
         painter.setRenderHint(QPainter::TextAntialiasing);
         painter.setRenderHint(QPainter::Antialiasing);

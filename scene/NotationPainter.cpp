@@ -28,6 +28,10 @@ constexpr double ShotGap = 1.4;
 constexpr double HandOffGap = 2;
 // Points per move along a curve.
 constexpr int CurvePoints = 24;
+// A mark longer than this (board pixels; the court is 424 x 690) runs far
+// off the court to a marker placed there by a hand-made file: drawn plain,
+// since zigs and dashes along it would never end.
+constexpr double LongestPatterned = 4000;
 // How much of the way to white the defence's colours go.
 constexpr double DefenceLightening = 0.55;
 
@@ -179,19 +183,22 @@ void paintMark(QPainter &painter, const Mark &mark, double from)
                                                     }());
         s0 = std::min(travelled.length(), line.length());
     }
+    const bool patterned = line.length() <= LongestPatterned;
     const bool headed = mark.symbol != Symbol::Screen;
     const double end = headed ? std::max(s0, line.length() - HeadLength * 0.8) : line.length();
 
     switch (mark.symbol) {
     case Symbol::Pass:
-        pen.setDashPattern({3, 2});
-        pen.setDashOffset(s0 / width);
+        if (patterned) {
+            pen.setDashPattern({3, 2});
+            pen.setDashOffset(s0 / width);
+        }
         painter.setPen(pen);
         painter.drawPolyline(line.part(s0, end));
         break;
     case Symbol::Dribble:
         painter.setPen(pen);
-        painter.drawPolyline(zigzag(line, s0, end));
+        painter.drawPolyline(patterned ? zigzag(line, s0, end) : line.part(s0, end));
         break;
     case Symbol::Shot: {
         pen.setWidthF(width * 0.8);
@@ -239,6 +246,44 @@ void PaintMarks(QPainter &painter, const QList<Mark> &marks, const View &view, d
     painter.setOpacity(painter.opacity() * opacity);
     for (const Mark &mark : marks)
         paintMark(painter, mark, std::clamp(from, 0.0, 1.0));
+    painter.restore();
+}
+
+std::function<void(QPainter &, const View &)> WayAhead(QList<Mark> marks, double t)
+{
+    return [marks = std::move(marks), t](QPainter &painter, const View &view) {
+        PaintMarks(painter, marks, view, t, AheadOpacity);
+    };
+}
+
+void PaintGhost(QPainter &painter, const Pose &pose, const View &view)
+{
+    constexpr double GhostOpacity = 0.3;
+    constexpr double Radius = PlayerCentre / TwipsPerPixel - 0.5;
+    constexpr double BallRadius = BallCentre / TwipsPerPixel - 3;
+    painter.save();
+    painter.setClipRect(view.deviceRect(), Qt::IntersectClip);
+    painter.setTransform(view.transform(), true);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(painter.opacity() * GhostOpacity);
+    const auto player = [&](const PlayerPose &p, const QColor &team) {
+        const QPointF centre = BoardPixels(p.x + PlayerCentre, p.y + PlayerCentre);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(team);
+        painter.drawEllipse(centre, Radius, Radius);
+        if (p.angle) {
+            const double a = *p.angle * M_PI / 180;
+            painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::FlatCap));
+            painter.drawLine(centre, centre + QPointF(std::sin(a), -std::cos(a)) * (Radius - 1));
+        }
+    };
+    for (int i = 0; i < 5; ++i) {
+        player(pose.red[i], RedTeam);
+        player(pose.black[i], BlackTeam);
+    }
+    painter.setPen(QPen(BallBrown, 2.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(BoardPixels(pose.ball.x + BallCentre, pose.ball.y + BallCentre), BallRadius, BallRadius);
     painter.restore();
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "scene/Notation.h"
+#include "scene/Pose.h"
 
 #include <QColor>
 #include <QList>
 #include <QRectF>
 #include <QString>
+
+#include <functional>
 
 class QPainter;
 
@@ -31,6 +34,14 @@ inline constexpr double AheadOpacity = 0.45;
 // `opacity` draws them faintly. Clipped to the view.
 void PaintMarks(QPainter &painter, const QList<Mark> &marks, const View &view, double from = 0,
                 double opacity = 1);
+
+// How a moving picture draws the move under way at moment t: `marks`
+// ahead of the markers, faintly. For a composition's overlay.
+[[nodiscard]] std::function<void(QPainter &, const View &)> WayAhead(QList<Mark> marks, double t);
+
+// The markers of `pose` faintly, without their boxes and numbers: the
+// frame before, under the current one.
+void PaintGhost(QPainter &painter, const Pose &pose, const View &view);
 
 // The symbols that `marks` use, each once, in Symbol's order; `defence`
 // says whether any of them is the defence's.

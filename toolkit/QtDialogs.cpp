@@ -22,6 +22,7 @@ int runMessage(QWidget *owner, const QString &text, QMessageBox::StandardButtons
 // Left to itself it would also close on a name in a folder that does not
 // exist; this one says so and stays open.
 class FileDialog : public QFileDialog {
+    Q_OBJECT
 public:
     using QFileDialog::QFileDialog;
 
@@ -75,3 +76,5 @@ std::optional<QString> QtDialogs::SaveFileName(const QString &folder, const QStr
 {
     return runFileDialog(owner_, QString(), folder, filter, QFileDialog::AcceptSave);
 }
+
+#include "QtDialogs.moc"

@@ -118,7 +118,7 @@ void TestCommandLine::badArguments_areRefusedInOneLine_data()
     QTest::newRow("frame 0") << video({"--frames", "0-3"}) << QStringLiteral("--frames");
     QTest::newRow("frames one end") << video({"--frames", "4"}) << QStringLiteral("--frames");
     QTest::newRow("frames negative") << video({"--frames", "-1-3"}) << QStringLiteral("--frames");
-    QTest::newRow("frame for a video") << video({"--frame", "2"}) << QStringLiteral(".png の書き出しにだけ");
+    QTest::newRow("frame for a video") << video({"--frame", "2"}) << QStringLiteral(".png と .svg の書き出しにだけ");
     QTest::newRow("frame 300") << QStringList{"--export", "a.png", "--frame", "300", "p.txt"} << QStringLiteral("--frame には");
     QTest::newRow("seconds too short") << video({"--seconds-per-frame", "0.2"}) << QStringLiteral("0.25 から 10");
     QTest::newRow("seconds too long") << video({"--seconds-per-frame", "10.5"}) << QStringLiteral("0.25 から 10");

@@ -101,6 +101,7 @@ void TestExportCommand::export_writesTheOutput_data()
     QTest::newRow("GIF") << "play.gif" << QStringList{"--size", "320x268", "--fps", "10"} << QByteArray("GIF89a");
     QTest::newRow("picture") << "play.png" << QStringList{"--frame", "2", "--size", "640x480"} << QByteArray("PNG");
     QTest::newRow("storyboard") << "play.pdf" << QStringList{"--frames", "1-7"} << QByteArray("%PDF");
+    QTest::newRow("SVG") << "play.svg" << QStringList{"--frame", "2", "--court", "top", "--title", "速攻"} << QByteArray("<?xml");
 }
 
 void TestExportCommand::export_writesTheOutput()
@@ -130,7 +131,7 @@ void TestExportCommand::failure_saysOneLineAndLeavesNothing_data()
     QTest::newRow("a bad option") << QStringList{"--export", "OUT.mp4", "--speed", "2", "PLAY"} << QStringLiteral("--speed");
     QTest::newRow("a bad value") << QStringList{"--export", "OUT.mp4", "--frames", "9-3", "PLAY"} << QStringLiteral("--frames");
     QTest::newRow("--frames for a picture") << QStringList{"--export", "OUT.png", "--frames", "1-3", "PLAY"}
-                                            << QStringLiteral("--frames は .png には使えません");
+                                            << QStringLiteral("--frames は .png と .svg には使えません");
     QTest::newRow("seconds out of range") << QStringList{"--export", "OUT.gif", "--seconds-per-frame", "20", "PLAY"}
                                           << QStringLiteral("0.25 から 10");
 }

@@ -212,7 +212,7 @@ void TestCommentBox::unholdable_isRefusedWithItsName()
     QCOMPARE(b.current().GetComment(), QStringLiteral("COMMENTS 1"));
     QCOMPARE(b.play.UndoHistory().count(), 0);
     QCOMPARE(b.dialogs.messages(),
-             QStringList{named + QStringLiteral(" は、データファイル（コードページ 932、Shift-JIS）に保存できない文字です。") + did});
+             QStringList{named + QStringLiteral("は、データファイル（コードページ 932、Shift-JIS）に保存できない文字です。") + did});
 
     // The same way still brings what the file holds.
     b.dialogs.asked.clear();

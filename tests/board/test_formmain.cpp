@@ -1,5 +1,6 @@
 #include "BoardFixture.h"
 #include "resources/Images.h"
+#include "scene/FramePicture.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -17,6 +18,7 @@ private slots:
     void tooltips_neverChange();
     void menus_haveTheirCaptionsAndShortcuts_data();
     void menus_haveTheirCaptionsAndShortcuts();
+    void copyPicture_putsTheFrameOnTheClipboard();
     void ctrlC_inTheCommentBox_clearsTheFrameAndCopiesNothing();
     void windowShortcuts_winInTheTextBoxes_data();
     void windowShortcuts_winInTheTextBoxes();
@@ -161,6 +163,7 @@ void TestFormMAIN::menus_haveTheirCaptionsAndShortcuts_data()
     QTest::newRow("pCopy") << "編集" << "pCopy" << "前のﾌﾚｰﾑよりｺﾋﾟｰ(P)" << QKeySequence("Ctrl+P");
     QTest::newRow("nCopy") << "編集" << "nCopy" << "次のﾌﾚｰﾑよりｺﾋﾟｰ(B)" << QKeySequence("Ctrl+B");
     QTest::newRow("Cls") << "編集" << "Cls" << "現ﾌﾚｰﾑをｸﾘｱ(C)" << QKeySequence("Ctrl+C");
+    QTest::newRow("CopyPicture") << "編集" << "CopyPicture" << "画像としてコピー(&I)" << QKeySequence("Ctrl+Shift+C");
     QTest::newRow("HowUse") << "ﾍﾙﾌﾟ" << "HowUse" << "使い方について(H)" << QKeySequence("Ctrl+H");
     QTest::newRow("About") << "ﾍﾙﾌﾟ" << "About" << "作戦ボードについて(A)" << QKeySequence("Ctrl+A");
 }
@@ -184,6 +187,30 @@ void TestFormMAIN::menus_haveTheirCaptionsAndShortcuts()
     QVERIFY(a);
     QCOMPARE(a->text(), caption);
     QCOMPARE(a->shortcut(), key);
+}
+
+// Ctrl+Shift+C, even in the comment box: the frame on the board as the PNG
+// export draws it, 1920 x 1080 with its captions; the frame stays as it was.
+void TestFormMAIN::copyPicture_putsTheFrameOnTheClipboard()
+{
+    BoardFixture b;
+    b.store.DataFileName = QStringLiteral("/plays/giveandgo.txt");
+    b.scrollBar()->setValue(4);
+    b.current().PutRED_x(2, 2000);
+    b.current().PutRED_y(2, 2000);
+    b.current().PutComment(QStringLiteral("速攻"));
+    b.form.RefreshFrameView();
+    QGuiApplication::clipboard()->clear();
+    b.comments()->setFocus();
+    QTest::keyClick(b.window(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    const QImage copied = QGuiApplication::clipboard()->image();
+    QCOMPARE(copied.size(), QSize(1920, 1080));
+    scene::StillPicture still;
+    still.frame = 4;
+    still.title = QStringLiteral("giveandgo");
+    QCOMPARE(copied.convertToFormat(QImage::Format_RGB32), scene::StillPictureImage(b.store, still));
+    QCOMPARE(b.store.Frames(4).GetComment(), QStringLiteral("速攻"));
+    QCOMPARE(b.store.Frames(4).GetRED_x(2), 2000.0f);
 }
 
 void TestFormMAIN::ctrlC_inTheCommentBox_clearsTheFrameAndCopiesNothing()

@@ -283,7 +283,7 @@ void TestHistory::menuItems_endTheEditMenu_andFollowTheHistory()
     QMenu *edit = b.form.menuBar()->findChild<QMenu *>(QStringLiteral("Edit"));
     QVERIFY(edit);
     const QList<QAction *> items = edit->actions();
-    QCOMPARE(items.size(), 6);
+    QCOMPARE(items.size(), 8);   // and after a separator, "画像としてコピー"
     QCOMPARE(items[0]->objectName(), QStringLiteral("pCopy"));
     QCOMPARE(items[2]->objectName(), QStringLiteral("Cls"));
     QVERIFY(items[3]->isSeparator());
@@ -291,6 +291,8 @@ void TestHistory::menuItems_endTheEditMenu_andFollowTheHistory()
     QCOMPARE(items[4]->shortcut(), QKeySequence("Ctrl+Z"));
     QCOMPARE(items[5]->text(), QStringLiteral("やり直し(&R)"));
     QCOMPARE(items[5]->shortcuts(), QList<QKeySequence>({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")}));
+    QVERIFY(items[6]->isSeparator());
+    QCOMPARE(items[7]->objectName(), QStringLiteral("CopyPicture"));
     QAction *undo = action(b, "Undo");
     QAction *redo = action(b, "Redo");
     QVERIFY(!undo->isEnabled());

@@ -11,7 +11,7 @@
 #include <QMenuBar>
 #include <QStandardPaths>
 
-#include "tips/TipsSetting.h"
+#include "settings/Settings.h"
 
 #include <sys/stat.h>
 
@@ -80,7 +80,7 @@ void TestPlayback::menu_standsBetweenEditAndHelp()
     QStringList titles;
     for (QAction *menu : b.form.menuBar()->actions())
         titles << menu->text();
-    QCOMPARE(titles, (QStringList{QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("編集"), QStringLiteral("再生(&P)"),
+    QCOMPARE(titles, (QStringList{QStringLiteral("ﾌｧｲﾙ"), QStringLiteral("編集"), QStringLiteral("表示(&V)"), QStringLiteral("再生(&P)"),
                                   QStringLiteral("ﾍﾙﾌﾟ")}));
     QCOMPARE(b.find<QAction>(QStringLiteral("PlayFromHere"))->shortcut(), QKeySequence(Qt::Key_F5));
     QCOMPARE(b.find<QAction>(QStringLiteral("PlayFromStart"))->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F5));
@@ -212,7 +212,7 @@ void TestPlayback::playback_changesNothingOfThePlay()
 // A pipe in place of the settings file would block its first read for good.
 void TestPlayback::settingsPipe_neitherHangsNorIsWritten()
 {
-    const QString file = TipsSetting::FileName();
+    const QString file = Settings::FileName();
     QDir().mkpath(QFileInfo(file).absolutePath());
     QFile::remove(file);
     QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);

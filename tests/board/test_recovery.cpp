@@ -28,6 +28,7 @@ private slots:
     void damagedFile_givesTheLoadsMessage_andChangesNothing();
     void restore_isOfferedOnlyWhenThereIsSomething();
     void unwritableFolder_isSaidOnce_andAgainWhenItWorks();
+    void olderCopy_saysHowMuchOlderAfterTheRestore();
 };
 
 namespace {
@@ -335,6 +336,26 @@ void TestRecovery::unwritableFolder_isSaidOnce_andAgainWhenItWorks()
     QTRY_COMPARE_WITH_TIMEOUT(b.dialogs.messages().size(), 2, 10000);
     QCOMPARE(b.dialogs.messages().last(), QStringLiteral("作業中のプレーの控えを、再び保存できるようになりました。"));
     QVERIFY(says(statePath(QCoreApplication::applicationPid()), "unsaved=1"));
+}
+
+// A run whose disk was full for its last five minutes left a copy of an
+// earlier state, and its lock file the time of its last change.
+void TestRecovery::olderCopy_saysHowMuchOlderAfterTheRestore()
+{
+    const QDateTime held = QDateTime::fromString(QStringLiteral("2026-12-24T18:00:00"), Qt::ISODate);
+    leaveGoneRun(GonePid, true, aPlay("d.txt"));
+    QFile state(statePath(GonePid));
+    QVERIFY(state.open(QIODevice::Append));
+    state.write("holds=" + QByteArray::number(held.toMSecsSinceEpoch()) + "\n");
+    state.close();
+    write(QDir(folder()).filePath(QStringLiteral("play-%1.lock").arg(GonePid)),
+          "changed=" + QByteArray::number(held.addSecs(5 * 60 + 3).toMSecsSinceEpoch()) + "\n");
+    BoardFixture b;
+    QTest::keyClick(b.window(), Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(b.store.Frames(12).GetComment(), QStringLiteral("from the gone run"));
+    QCOMPARE(b.dialogs.messages(),
+             QStringList{QStringLiteral("復元した控えは 2026/12/24 18:00:00 の状態です。前回の作業の最後の変更（2026/12/24 "
+                                        "18:05:03）より 5 分 3 秒 古く、それより後の変更は控えに書き込めなかったため含まれていません。")});
 }
 
 namespace {

@@ -77,6 +77,7 @@ private:
 // Answers each modal window of the Qt dialogs in turn, as a user would; a
 // window nobody answers is closed, so that a failure cannot hang the test.
 class ModalScript : public QObject {
+    Q_OBJECT
 public:
     std::deque<std::function<void(QWidget *)>> steps;
     QStringList seen;   // the class of each modal window answered
@@ -88,7 +89,11 @@ public:
             if (!modal || modal == last_ || !modal->isVisible())
                 return;
             last_ = modal;
-            seen << QString::fromLatin1(modal->metaObject()->className());
+            // Qt's class: the program's own file dialog is a QFileDialog.
+            const QMetaObject *meta = modal->metaObject();
+            while (!QByteArray(meta->className()).startsWith('Q'))
+                meta = meta->superClass();
+            seen << QString::fromLatin1(meta->className());
             if (steps.empty()) {
                 modal->close();
                 return;

@@ -212,6 +212,7 @@ void TestRecoveryFile::savedCopyOfAnEndedRun_isNeverOffered()
     leaveGoneRun(folder.path(), QStringLiteral("play-6-new"), false, aPlay(QStringLiteral("newer, saved")), 10);
     QCOMPARE(next.recovery->FindAllEarlier().size(), 1);
     QCOMPARE(commentOf(*next.recovery->FindEarlier()), QStringLiteral("older, unsaved"));
+    write(QDir(folder.path()).filePath("play-8-ended-early.lock"), "changed=1\n");
     next.recovery->RemoveSavedLeftovers();
     QCOMPARE(filesIn(folder.path()), (QStringList{"play-5-old.state", "play-5-old.txt"}));
 }

@@ -358,6 +358,12 @@ void TestDataFile::acceptedNumbers_readAsTheirValue_data()
     QTest::newRow("whole") << 2 << QByteArray("12") << 12.0f;
     QTest::newRow("negative zero") << 2 << QByteArray("-0") << 0.0f;
     QTest::newRow("many digits") << 2 << QByteArray("3.14159265358979") << 3.14159265358979f;
+    // Nine digits at most take the reader's quick way for whole numbers; ten
+    // would overflow its int.
+    QTest::newRow("nine digits") << 2 << QByteArray("999999999") << 999999999.0f;
+    QTest::newRow("ten digits, just beyond int") << 2 << QByteArray("2147483648") << 2147483648.0f;
+    QTest::newRow("ten digits") << 2 << QByteArray("9999999999") << 9999999999.0f;
+    QTest::newRow("ten digits, negative") << 2 << QByteArray("-4294967297") << -4294967297.0f;
     QTest::newRow("blanks around") << 2 << QByteArray(" \t7.25\t ") << 7.25f;
     QTest::newRow("facing, lowest") << 6 << QByteArray("-32768") << -32768.0f;
     QTest::newRow("facing, highest") << 6 << QByteArray("32767") << 32767.0f;

@@ -8,92 +8,10 @@ set -euo pipefail
 KORVANTE=${1:?usage: journeys.sh KORVANTE ARTIFACTS}
 ARTIFACTS=${2:?usage: journeys.sh KORVANTE ARTIFACTS}
 HERE=$(cd "$(dirname "$0")" && pwd)
-IMAGES="$HERE/../../resources/images"
 source "$HERE/lib.sh"
-
-rm -rf "$ARTIFACTS"
-mkdir -p "$ARTIFACTS"
+source "$HERE/plays.sh"
 PLAYS="$SCRATCH/plays"
 mkdir -p "$PLAYS"
-
-CAPTION='バスケットボール用　バーチャル作戦ボード KORVANTE for BASKETBALL　VER.3.0  2013.01.12'
-WHITE=255,255,255
-BLACK=0,0,0
-RED=255,0,0
-
-# The start-up line-up, in twips; index 1 to 5.
-RED_X=(- 5760 5760 5760 5760 5760)
-RED_Y=(- 1080 1680 2280 2880 3480)
-BLK_X=(- 5760 5760 5760 5760 5760)
-BLK_Y=(- 6360 6960 7560 8160 8760)
-BALL_X=5880
-BALL_Y=4920
-
-# --- the data file the program should write ---------------------------------
-
-# record N BALL_X BALL_Y "RED x,y,rot x5" "BLK x,y,rot x5" COMMENT
-record() {
-    printf '%s,%s,%s,%s,%s,"%s"\r\n' "$1" "$2" "$3" "$4" "$5" "$6"
-}
-
-lineup() { # TEAM-X TEAM-Y ROT [PLAYER X Y ROT]: five "x,y,rot", one changed
-    local -n xs=$1 ys=$2
-    local out=() k
-    for k in 1 2 3 4 5; do
-        if [ "${4:-0}" = "$k" ]; then out+=("$5,$6,$7"); else out+=("${xs[k]},${ys[k]},$3"); fi
-    done
-    (IFS=,; echo "${out[*]}")
-}
-
-# startup_play PATH [FRAME1_RED FRAME1_BLK FRAME1_COMMENT]: the 259 lines of
-# the start-up play saved under PATH, frame 1 optionally replaced.
-startup_play() {
-    local n red blk
-    red=$(lineup RED_X RED_Y 6)
-    blk=$(lineup BLK_X BLK_Y 0)
-    printf '"%s"\r\n"Ball"\r\n' "$1"
-    printf '"No.1","No.2","No.3","No.4","No.5"\r\n%.0s' 1 2
-    record 1 $BALL_X $BALL_Y "${2:-$red}" "${3:-$blk}" "${4:-COMMENTS 1}"
-    for n in $(seq 2 255); do
-        record "$n" $BALL_X $BALL_Y "$red" "$blk" "COMMENTS $n"
-    done
-}
-
-# wait_file PATH: until it holds its 259 lines.
-wait_file() {
-    local deadline=$((SECONDS + POLL_TIMEOUT))
-    until [ -f "$1" ] && [ "$(wc -l <"$1")" -eq 259 ]; do
-        [ $SECONDS -lt $deadline ] || fail "no data file of 259 lines at $1 ($( [ -f "$1" ] && wc -l <"$1" || echo missing))"
-        sleep 0.1
-    done
-    cp "$1" "$ARTIFACTS/"
-}
-
-same_file() { # EXPECTED ACTUAL WHAT
-    if ! cmp -s "$1" "$2"; then
-        diff <(tr -d '\r' <"$1") <(tr -d '\r' <"$2") | head -n 20 >&2 || true
-        cmp "$1" "$2" >&2 || true
-        fail "$3"
-    fi
-}
-
-# --- the board as drawn ------------------------------------------------------
-
-# player_at TEAM(red|blk) LEFT TOP FACING: the marker shows that facing's
-# image there, and its number label straddles its lower right corner.
-player_at() {
-    local image ink=black
-    image=$(printf '%s/%s%02d.png' "$IMAGES" "$1" "$4")
-    image_at "$2" "$3" "$image" || return 1
-    [ "$1" = red ] && ink=red
-    # The label: 9 x 12 pixels at left + 340, top + 280 twips.
-    local lx=$(((($2 + 340) * 2 + 15) / 30)) ly=$(((($3 + 280) * 2 + 15) / 30))
-    local n
-    n=$(count_ink "$lx" "$ly" 9 12 $ink)
-    [ "$n" -ge 5 ] && return 0
-    LAST_WHY="the $1 number label at $lx,$ly (pixels) has only $n $ink pixels"
-    return 1
-}
 
 # facing_line TEAM LEFT TOP up|down: the white direction line, 2 pixels wide
 # in columns 11 and 12, from the centre to the rim; the other half is the
@@ -130,10 +48,6 @@ hline_at() { # Y X...
     done
 }
 
-click_client() { # X Y (pixels)
-    xdotool mousemove $((CX + $1)) $((CY + $2)) click 1
-}
-
 # drag_client X0 Y0 X1 Y1 (pixels) in several steps, button 1 held.
 drag_client() {
     local s steps=8
@@ -157,35 +71,12 @@ type_comment() { # TEXT: replaces the whole comment
     xdotool type --delay 15 "$1"
 }
 
-# save_as PATH_TYPED: Ctrl+S, the name typed into the toolkit's save dialog.
-save_as() {
-    local dialog
-    focus "$MAIN_WIN"
-    xdotool key ctrl+s
-    dialog=$(other_window "$MAIN_WIN") || fail "Ctrl+S opened no save dialog"
-    [ -n "${SAVE_DIALOG_SHOT:-}" ] && { sleep 0.5; shot "$SAVE_DIALOG_SHOT"; SAVE_DIALOG_SHOT=; }
-    type_into_dialog "$dialog" "$1"
-    xdotool key Return
-    wait_gone "$dialog" || fail "the save dialog did not close after Return"
-}
-
-# load PATH: Ctrl+L, the name typed into the open dialog.
-load() {
-    local dialog
-    focus "$MAIN_WIN"
-    xdotool key ctrl+l
-    dialog=$(wait_window '^TXTファイルを選択$') || fail "Ctrl+L opened no dialog titled TXTファイルを選択"
-    type_into_dialog "$dialog" "$1"
-    xdotool key Return
-    wait_gone "$dialog" || fail "the open dialog did not close after Return"
-}
-
 start_x
 
 # --- 1. Start-up picture -----------------------------------------------------
 note "journey 1: start-up picture"
 start_program "$KORVANTE"
-[ "$(xdotool getwindowname "$MAIN_WIN")" = "$CAPTION" ] || fail "the window caption is '$(xdotool getwindowname "$MAIN_WIN")'"
+[ "$(window_title "$MAIN_WIN")" = "$CAPTION" ] || fail "the window caption is '$(window_title "$MAIN_WIN")'"
 park_pointer
 poll "start-up line-up" startup_lineup_shown
 shot startup
@@ -527,3 +418,39 @@ wait "$PROGRAM_PID" || status=$?
 grep -q '書き出しを中止しました' "$SCRATCH/program.log" || fail "the board did not say the export stopped: $(tail -n 3 "$SCRATCH/program.log")"
 [ -z "$(ls -A "$OUT")" ] || fail "SIGTERM during an export left $(ls -A "$OUT")"
 echo "PASS SIGTERM during an export: the board said it stopped, ended with status 1 and left nothing"
+
+# --- The 表示 menu: F6 and F7 draw over the court only ------------------------
+# The playback play at frame 2: red 1 came from 600 and runs back; with F6
+# its arrow and with F7 its place in frame 1 show over the court, the panel
+# stays as it was, and both off again give the board's own picture.
+start_program "$KORVANTE"
+park_pointer
+load "$PB_PLAY"
+poll "the loaded frame 1 is shown" player_at red "${PB_X[1]}" $PB_Y 6
+click_client $((SB_X + SB_W - 6)) $SB_Y
+park_pointer
+poll "frame 2 shown by the arrow" player_at red "${PB_X[2]}" $PB_Y "${PB_ROT[2]}"
+sleep 0.3
+view_shot() { # NAME: the client area, its court and its panel
+    shot "view-$1"
+    client_crop "$SHOT_PNG" "$SCRATCH/view-$1.png"
+    convert "$SCRATCH/view-$1.png" -crop 424x690+0+0 +repage "png24:$SCRATCH/view-$1-court.png"
+    convert "$SCRATCH/view-$1.png" -crop $((CLIENT_W - 424))x690+424+0 +repage "png24:$SCRATCH/view-$1-panel.png"
+}
+differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+view_shot off
+focus "$MAIN_WIN"
+xdotool key F6 F7
+sleep 0.5
+view_shot on
+ae=$(differing "$SCRATCH/view-off-court.png" "$SCRATCH/view-on-court.png")
+[ "$ae" != 0 ] || fail "F6 and F7 changed nothing over the court"
+ae_panel=$(differing "$SCRATCH/view-off-panel.png" "$SCRATCH/view-on-panel.png")
+[ "$ae_panel" = 0 ] || fail "F6 and F7 changed $ae_panel pixels beside the court"
+xdotool key F6 F7
+sleep 0.5
+view_shot again
+ae_again=$(differing "$SCRATCH/view-off.png" "$SCRATCH/view-again.png")
+[ "$ae_again" = 0 ] || fail "with F6 and F7 off again $ae_again pixels differ from the board before"
+quit_program
+echo "PASS view menu: F6 and F7 drew $ae pixels over the court and none beside it; off again, the board as before"

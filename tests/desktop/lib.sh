@@ -2,8 +2,8 @@
 # started as a user would, and reading the screen from outside.
 # Sourced; expects set -euo pipefail.
 
-# Screenshots and the files written are kept in $ARTIFACTS for a look after
-# a failure; the rest lives in $SCRATCH, removed at exit.
+# Screenshots and the files written are kept in $ARTIFACTS (emptied here) for
+# a look after a failure; the rest lives in $SCRATCH, removed at exit.
 SCREEN_W=${SCREEN_W:-1280}
 SCREEN_H=${SCREEN_H:-1024}
 # WIDTHxHEIGHT of a second X screen (:n.1), when a test wants one.
@@ -16,6 +16,8 @@ CLIENT_H=690
 
 PIDS=()
 SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/korvante-desktop.XXXXXX")
+rm -rf "$ARTIFACTS"
+mkdir -p "$ARTIFACTS"
 
 fail() {
     echo "FAIL: $*" >&2
@@ -24,8 +26,8 @@ fail() {
         echo "the screen at the failure: $ARTIFACTS/failure.png" >&2
     if [ -n "${PROGRAM_PID:-}" ] && [ -n "${DISPLAY:-}" ]; then
         echo "windows of the program:" >&2
-        for w in $(xdotool search --all --onlyvisible --pid "$PROGRAM_PID" --name '.' 2>/dev/null); do
-            echo "  $w '$(xdotool getwindowname "$w" 2>/dev/null)' $(xdotool getwindowgeometry "$w" 2>/dev/null | tail -n +2 | tr -s ' \n' ' ')" >&2
+        for w in $(program_windows); do
+            echo "  $w '$(window_title "$w")' $(xdotool getwindowgeometry "$w" 2>/dev/null | tail -n +2 | tr -s ' \n' ' ')" >&2
         done
     fi
     exit 1
@@ -53,7 +55,7 @@ stop_all() {
 trap stop_all EXIT
 trap 'exit 130' INT TERM
 
-for tool in Xvfb xdotool import convert compare xclip; do
+for tool in Xvfb xdotool xprop import convert compare xclip; do
     command -v "$tool" >/dev/null || fail "$tool is missing (./run.sh --test-setup installs it)"
 done
 
@@ -76,17 +78,25 @@ start_x() {
     note "X server on $DISPLAY"
 }
 
-# start_program EXECUTABLE [ARGUMENTS...]: starts it with a home of its own; sets PROGRAM_PID
-# and MAIN_WIN, and waits until the board is drawn.
+# start_program EXECUTABLE [ARGUMENT...]: starts it with a home of its own;
+# sets PROGRAM_PID and MAIN_WIN, and waits until the board is drawn. With
+# PROGRAM_LOCALE set, the program starts in an empty environment but for the
+# display, its home and LANG=$PROGRAM_LOCALE (none: no LANG at all).
 start_program() {
-    local exe=$1 home="$SCRATCH/home"
+    local exe=$1 home="$SCRATCH/home" environment
+    shift
     mkdir -p "$home/.config" "$home/.local/share" "$home/.cache" "$SCRATCH/runtime"
     chmod 700 "$SCRATCH/runtime"
-    env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY -u SESSION_MANAGER \
-        HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
-        XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$SCRATCH/runtime" \
-        QT_QPA_PLATFORM=xcb DISPLAY="$DISPLAY" \
-        "$exe" "${@:2}" >>"$SCRATCH/program.log" 2>&1 &
+    if [ -n "${PROGRAM_LOCALE:-}" ]; then
+        environment=(env -i)
+        [ "$PROGRAM_LOCALE" = none ] || environment+=(LANG="$PROGRAM_LOCALE")
+    else
+        environment=(env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY -u SESSION_MANAGER
+            XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" XDG_CACHE_HOME="$home/.cache"
+            QT_QPA_PLATFORM=xcb)
+    fi
+    "${environment[@]}" HOME="$home" XDG_RUNTIME_DIR="$SCRATCH/runtime" DISPLAY="$DISPLAY" \
+        "$exe" "$@" >>"$SCRATCH/program.log" 2>&1 &
     PROGRAM_PID=$!
     PIDS+=("$PROGRAM_PID")
     MAIN_WIN=$(wait_window 'バーチャル作戦ボード') || fail "the board window did not appear: $(cat "$SCRATCH/program.log")"
@@ -111,13 +121,42 @@ program_alive() {
     kill -0 "$PROGRAM_PID" 2>/dev/null
 }
 
-# wait_window NAME_REGEX: prints the id of the visible window of the program
-# whose title matches.
+# The program's windows are found by its pid and their titles read as UTF-8
+# from _NET_WM_NAME, so that the tests hold in any locale: the older WM_NAME
+# that xdotool's --name matches is written in the encoding of the locale the
+# program runs in, and read back in the test's.
+
+# program_windows: the ids of the program's visible windows.
+program_windows() {
+    xdotool search --all --onlyvisible --pid "$PROGRAM_PID" 2>/dev/null || true
+}
+
+# window_title ID: the window's title, its UTF-8 bytes as they stand (xprop
+# prints them as numbers, untouched by any locale).
+window_title() {
+    local bytes
+    bytes=$(xprop -id "$1" -notype -f _NET_WM_NAME 8x _NET_WM_NAME 2>/dev/null) || return 0
+    bytes=${bytes#*= }
+    [[ $bytes == 0x* ]] || return 0
+    bytes=${bytes//, /}
+    printf "${bytes//0x/\\x}"
+}
+
+# window_named TITLE_REGEX: prints the id of a visible window of the
+# program whose title matches (an extended regex, matched byte by byte).
+window_named() {
+    local id
+    for id in $(program_windows); do
+        window_title "$id" | LC_ALL=C grep -qE -e "$1" && { echo "$id"; return 0; }
+    done
+    return 1
+}
+
+# wait_window TITLE_REGEX: window_named, once such a window is there.
 wait_window() {
-    local deadline=$((SECONDS + POLL_TIMEOUT)) id
+    local deadline=$((SECONDS + POLL_TIMEOUT))
     while :; do
-        id=$(xdotool search --all --onlyvisible --pid "$PROGRAM_PID" --name "$1" 2>/dev/null | head -n1) || true
-        [ -n "$id" ] && { echo "$id"; return 0; }
+        window_named "$1" && return 0
         program_alive || return 1
         [ $SECONDS -lt $deadline ] || return 1
         sleep 0.1
@@ -127,7 +166,7 @@ wait_window() {
 # wait_gone WINDOW_ID
 wait_gone() {
     local deadline=$((SECONDS + POLL_TIMEOUT))
-    while xdotool search --all --onlyvisible --pid "$PROGRAM_PID" --name '.' 2>/dev/null | grep -qx "$1"; do
+    while program_windows | grep -qx "$1"; do
         [ $SECONDS -lt $deadline ] || return 1
         sleep 0.1
     done
@@ -138,7 +177,7 @@ wait_gone() {
 other_window() {
     local deadline=$((SECONDS + POLL_TIMEOUT)) id
     while :; do
-        id=$(xdotool search --all --onlyvisible --pid "$PROGRAM_PID" --name '.' 2>/dev/null | grep -vx "$1" | head -n1) || true
+        id=$(program_windows | grep -vx "$1" | head -n1) || true
         [ -n "$id" ] && { echo "$id"; return 0; }
         [ $SECONDS -lt $deadline ] || return 1
         sleep 0.1
@@ -169,7 +208,26 @@ type_into_dialog() {
         focus "$1"
     done
     xdotool key ctrl+a
-    xdotool type --delay 10 "$2"
+    if LC_ALL=C grep -q '[^ -~]' <<<"$2"; then
+        # xdotool types a character the keyboard lacks by remapping a key,
+        # which the toolkit may read too late: such a text is pasted.
+        paste_text "$2"
+    else
+        xdotool type --delay 10 "$2"
+    fi
+}
+
+# paste_text TEXT: puts the text (UTF-8) on the clipboard and pastes it with
+# Ctrl+V into the focused box.
+paste_text() {
+    local deadline=$((SECONDS + POLL_TIMEOUT))
+    printf '%s' "$1" | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
+    PIDS+=("$!")
+    until [ "$(timeout 5 xclip -o -selection clipboard 2>/dev/null)" = "$1" ]; do
+        [ $SECONDS -lt $deadline ] || fail "could not put '$1' on the clipboard"
+        sleep 0.1
+    done
+    xdotool key ctrl+v
 }
 
 # The pointer rests outside the window, so no tooltip covers the board.

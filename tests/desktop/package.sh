@@ -21,8 +21,6 @@ source "$HERE/lib.sh"
 for tool in cpack dpkg-deb file gzip man lintian desktop-file-validate appstreamcli; do
     command -v "$tool" >/dev/null || fail "$tool is missing (./run.sh --test-setup installs it)"
 done
-rm -rf "$ARTIFACTS"
-mkdir -p "$ARTIFACTS"
 
 # --- the package -------------------------------------------------------------
 note "cpack -G DEB"

@@ -109,12 +109,12 @@ if [ "$MODE" = two ]; then
     COACH=$(wait_window '^発表者ビュー$') || fail "no presenter's view on the second screen"
     KEYS_TO=$COACH
     TEAM_SCREEN=1
-    xdotool search --screen 1 --name '^プレゼンテーション$' | grep -qx "$TEAM" || fail "the presenting window is not on the team's screen"
-    xdotool search --screen 0 --name '^発表者ビュー$' | grep -qx "$COACH" || fail "the presenter's view is not on the board's screen"
+    xdotool search --screen 1 --pid "$PROGRAM_PID" | grep -qx "$TEAM" || fail "the presenting window is not on the team's screen"
+    xdotool search --screen 0 --pid "$PROGRAM_PID" | grep -qx "$COACH" || fail "the presenter's view is not on the board's screen"
 else
     KEYS_TO=$TEAM
     TEAM_SCREEN=0
-    xdotool search --all --onlyvisible --pid "$PROGRAM_PID" --name '^発表者ビュー$' >/dev/null && fail "a presenter's view on one screen"
+    window_named '^発表者ビュー$' >/dev/null && fail "a presenter's view on one screen"
 fi
 eval "$(xdotool getwindowgeometry --shell "$TEAM")"
 [ "$WIDTH" = 1920 ] && [ "$HEIGHT" = 1080 ] && [ "$X" = 0 ] && [ "$Y" = 0 ] ||
@@ -150,10 +150,10 @@ xdotool key Left
 settled $TEAM_SCREEN presenting-back-to-3
 [ "$(differ "$ARTIFACTS/presenting-frame3.png" "$ARTIFACTS/presenting-back-to-3.png")" = 0 ] || fail "← did not bring frame 3 back"
 
-note "a pen stroke round red 1, then S"
+note "a pen stroke on the court, then S"
 # On two screens the pointer goes to the team's screen to draw there.
 move() { xdotool mousemove --screen $TEAM_SCREEN "$@"; }
-# A circle round the middle of the court's upper half, where red 1 is.
+# A circle on the court, left of the middle.
 INK_AREA="150 250 340 300"
 before_ink=$(red_ink "$ARTIFACTS/presenting-back-to-3.png" $INK_AREA)
 move 470 400 mousedown 1

@@ -106,6 +106,21 @@ void TestPictureWriter::arrows_drawTheMovesToTheNextFrameOverTheCourtOnly()
                 ++changed;
             }
     QVERIFY2(changed > 200, qPrintable(QString::number(changed)));
+    // The SVG the same way: with --no-arrows it is the picture of a frame
+    // that has no move to the next.
+    const auto svg = [&](const FrameStore &play, bool arrows) {
+        ExportSettings settings = pictureOf(4, size, true, arrows);
+        settings.format = ExportSettings::Format::Svg;
+        const QString path = dir.filePath(QStringLiteral("frame.svg"));
+        const QString why = WriteSvg(play, settings, path);
+        QFile file(path);
+        return why.isEmpty() && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    FrameStore still = playStore();
+    still.Frames(5) = still.Frames(4);
+    QVERIFY(!svg(store, false).isEmpty());
+    QCOMPARE(svg(store, false), svg(still, true));
+    QVERIFY(svg(store, true) != svg(store, false));
     // The last frame has no next frame to move to.
     QCOMPARE(WritePicture(store, pictureOf(255, size, true), dir.filePath("last.png")), QString());
     QCOMPARE(WritePicture(store, pictureOf(255, size, true, false), dir.filePath("last-off.png")), QString());

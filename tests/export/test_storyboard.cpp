@@ -42,12 +42,28 @@ FrameStore playStore()
     return store;
 }
 
-ExportSettings framesOf(int first, int last)
+// The upright full court asked for: portrait pages of six.
+ExportSettings framesOf(int first, int last, scene::Court court = scene::Court::Full)
 {
     ExportSettings settings = ExportSettings::Defaults(ExportSettings::Format::Storyboard);
     settings.first = first;
     settings.last = last;
+    settings.court = court;
     return settings;
+}
+
+// Frames 1..n in the upper half: red 1..5 move, the rest stay on the bench.
+FrameStore halfCourtStore(int n)
+{
+    FrameStore store;
+    store.CreateFrames();
+    for (int f = 1; f <= n; ++f)
+        for (int k = 1; k <= 5; ++k) {
+            store.Frames(f).PutRED_x(k, 800 + 900 * (k - 1) + 30 * f);
+            store.Frames(f).PutRED_y(k, 1000 + 500 * k);
+            store.Frames(f).PutComment(f % 2 ? commentOf(f) : QStringLiteral("COMMENTS %1").arg(f));
+        }
+    return store;
 }
 
 QString entries(const QString &folder)
@@ -82,6 +98,12 @@ private slots:
     void legend_namesTheSymbolsUsed_onTheFirstPage_data();
     void legend_namesTheSymbolsUsed_onTheFirstPage();
     void legend_makesRoomUnderTheTitle();
+    void pages_followThePlaysView_data();
+    void pages_followThePlaysView();
+    void court_isAtLeastTwiceTheUprightOne_data();
+    void court_isAtLeastTwiceTheUprightOne();
+    void text_sitsUnderItsOwnCourt();
+    void placeholderComments_areNotPrinted_andTheTitleIsOnEveryPage();
 
 private:
     // The tool's standard output, or "failed: " and its errors.
@@ -356,6 +378,92 @@ void TestStoryboard::legend_makesRoomUnderTheTitle()
                  qPrintable(QStringLiteral("%1 %2 %3 %4").arg(panel.top()).arg(first.legend.bottom()).arg(panel.bottom()).arg(first.footer.top())));
     QVERIFY(first.panels[0].height() < plain.panels[0].height());
     QCOMPARE(first.panels[5].bottom(), plain.panels[5].bottom());
+}
+
+void TestStoryboard::pages_followThePlaysView_data()
+{
+    QTest::addColumn<int>("court");
+    QTest::addColumn<bool>("half");
+    QTest::addColumn<QString>("pageSize");
+    QTest::addColumn<int>("pages");   // of 9 frames
+    QTest::newRow("a half-court play: portrait, four a page") << int(scene::Court::Auto) << true << "595 x 842" << 3;
+    QTest::newRow("a full-court play: landscape, four a page") << int(scene::Court::Auto) << false << "842 x 595" << 3;
+    QTest::newRow("the upright full court asked for: portrait, six a page")
+        << int(scene::Court::Full) << true << "595 x 842" << 2;
+    QTest::newRow("the landscape court asked for") << int(scene::Court::Landscape) << true << "842 x 595" << 3;
+    QTest::newRow("the lower half asked for") << int(scene::Court::Bottom) << false << "595 x 842" << 3;
+}
+
+void TestStoryboard::pages_followThePlaysView()
+{
+    QFETCH(int, court);
+    QFETCH(bool, half);
+    QFETCH(QString, pageSize);
+    QFETCH(int, pages);
+    const FrameStore store = half ? halfCourtStore(9) : playStore();
+    const QString path = dir_.filePath(QStringLiteral("向き.pdf"));
+    QCOMPARE(WriteStoryboard(store, framesOf(1, 9, scene::Court(court)), path, Title, {}), QString());
+    TOOL_OUTPUT(info, "pdfinfo", {path});
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))), qPrintable(info));
+    QVERIFY2(info.contains(QStringLiteral("Page size:       %1 pts (A4)").arg(pageSize))
+                 || info.contains(QRegularExpression(QStringLiteral("Page size:\\s+%1(\\.\\d+)? pts").arg(pageSize))),
+             qPrintable(info));
+}
+
+void TestStoryboard::court_isAtLeastTwiceTheUprightOne_data()
+{
+    QTest::addColumn<bool>("half");
+    QTest::newRow("half court") << true;
+    QTest::newRow("full court, landscape pages") << false;
+}
+
+// The court's outer lines on a panel, against the upright full court of
+// six panels a page that every play got before.
+void TestStoryboard::court_isAtLeastTwiceTheUprightOne()
+{
+    QFETCH(bool, half);
+    const FrameStore store = half ? halfCourtStore(9) : playStore();
+    const scene::PlayView play = StoryboardView(store, framesOf(1, 9, scene::Court::Auto));
+    QCOMPARE(play.view.court, half ? scene::Court::Top : scene::Court::Landscape);
+    const StoryboardShape shape = StoryboardShapeOf(play);
+    const QSizeF a4(2480, 3508);
+    const StoryboardPage page = StoryboardPageLayout(shape.landscape ? a4.transposed() : a4, 300, 2, shape.columns, shape.rows);
+    const scene::View view = StoryboardPanelView(play, page.panels[0], 300);
+    const QRectF lines = view.transform().mapRect(play.view.lines);
+    const StoryboardPage before = StoryboardPageLayout(a4, 300);
+    const scene::View upright = scene::FitInto(scene::CourtRegion, PanelCourt(before.panels[0], 300));
+    const double beforeArea = 336 * 640 * upright.scale * upright.scale;
+    const double ratio = lines.width() * lines.height() / beforeArea;
+    QVERIFY2(ratio >= 2, qPrintable(QString::number(ratio)));
+    QVERIFY(page.panels[0].contains(view.deviceRect()));
+}
+
+void TestStoryboard::text_sitsUnderItsOwnCourt()
+{
+    const FrameStore store = halfCourtStore(4);
+    const scene::PlayView play = StoryboardView(store, framesOf(1, 4, scene::Court::Auto));
+    const StoryboardPage page = StoryboardPageLayout({2480, 3508}, 300, 0, 2, 2);
+    for (const QRectF &panel : page.panels) {
+        const scene::View view = StoryboardPanelView(play, panel, 300);
+        QCOMPARE(view.deviceRect().top(), PanelCourt(panel, 300).top());
+        QVERIFY(std::abs(view.deviceRect().center().x() - panel.center().x()) < 1e-6);
+        QVERIFY(view.deviceRect().bottom() <= PanelText(panel, 300).top() + 1e-6);
+    }
+}
+
+void TestStoryboard::placeholderComments_areNotPrinted_andTheTitleIsOnEveryPage()
+{
+    FrameStore store = halfCourtStore(9);
+    store.Frames(9).PutComment(QStringLiteral("COMMENTS"));
+    store.Frames(7).PutComment(QStringLiteral("COMMENTS 0"));
+    const QString path = dir_.filePath(QStringLiteral("題名.pdf"));
+    QCOMPARE(WriteStoryboard(store, framesOf(1, 9, scene::Court::Auto), path, QStringLiteral("giveandgo"), {}), QString());
+    TOOL_OUTPUT(text, "pdftotext", {"-enc", "UTF-8", path, "-"});
+    QVERIFY2(!text.contains(QStringLiteral("COMMENTS")), qPrintable(text));
+    QVERIFY2(withoutSpace(text).contains(withoutSpace(commentOf(5))), qPrintable(text));
+    QCOMPARE(text.count(QStringLiteral("giveandgo")), 3);
+    TOOL_OUTPUT(info, "pdfinfo", {path});
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title:\\s+giveandgo\\n"))), qPrintable(info));
 }
 
 QTEST_MAIN(TestStoryboard)

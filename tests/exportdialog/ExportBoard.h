@@ -42,6 +42,7 @@ struct ExportBoard : BoardFixture {
 // sets its fields (and may look at them), then OK or Cancel is clicked. The
 // dialog is closed whatever `fill` does, so a failing test cannot hang.
 class ExportDialogAnswer : public QObject {
+    Q_OBJECT
 public:
     using Fill = std::function<void(ExportDialog &)>;
     ExportDialogAnswer(Fill fill, bool accept = true) : fill_(std::move(fill)), accept_(accept)

@@ -28,6 +28,8 @@ private slots:
     void withExtension_addsItOnlyWhenMissing();
     void exportFolder_isThePlaysFolderOrTheDocuments();
     void copyOfPlay_holdsEveryFrameAndChangesApart();
+    void suggestedFileName_isTheTitleMadeSafe_data();
+    void suggestedFileName_isTheTitleMadeSafe();
 
 private:
     QTemporaryDir home_;
@@ -154,11 +156,11 @@ void TestExportChoices::exportFolder_isThePlaysFolderOrTheDocuments()
     QDir(documents).removeRecursively();
     QCOMPARE(ExportFolder(store), documents);
     QVERIFY(QFileInfo(documents).isDir());   // made when missing
-    QCOMPARE(ExportTitle(store), FrameStore::DefaultFileName);
+    QCOMPARE(ExportTitle(store), QStringLiteral("作戦"));
 
     store.DataFileName = dir.filePath("play.txt");
     QCOMPARE(ExportFolder(store), dir.path());
-    QCOMPARE(ExportTitle(store), QStringLiteral("play.txt"));
+    QCOMPARE(ExportTitle(store), QStringLiteral("play"));
 
     store.DataFileName = dir.filePath("gone/play.txt");   // its folder was removed since
     QCOMPARE(ExportFolder(store), documents);
@@ -180,6 +182,29 @@ void TestExportChoices::copyOfPlay_holdsEveryFrameAndChangesApart()
     QCOMPARE(copy->DataFileName, store.DataFileName);
     store.Frames(7).PutBLK_x(3, 1);
     QCOMPARE(copy->Frames(7).GetBLK_x(3), 1234.0f);
+}
+
+void TestExportChoices::suggestedFileName_isTheTitleMadeSafe_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a play's own title") << "giveandgo" << int(Format::Video) << "giveandgo.mp4";
+    QTest::newRow("Japanese, the storyboard") << "速攻 A" << int(Format::Storyboard) << "速攻 A.pdf";
+    QTest::newRow("a slash is no folder") << "2/3 ゾーン" << int(Format::Picture) << "2_3 ゾーン.png";
+    QTest::newRow("what Windows refuses") << "a:b*c?\"d<e>f|g\\h" << int(Format::Gif) << "a_b_c__d_e_f_g_h.gif";
+    QTest::newRow("no title") << "" << int(Format::Svg) << "作戦.svg";
+    QTest::newRow("no hidden file") << ".." << int(Format::Svg) << "作戦...svg";
+}
+
+void TestExportChoices::suggestedFileName_isTheTitleMadeSafe()
+{
+    QFETCH(QString, title);
+    QFETCH(int, format);
+    QFETCH(QString, name);
+    ExportSettings settings = ExportSettings::Defaults(ExportSettings::Format(format));
+    settings.title = title;
+    QCOMPARE(SuggestedFileName(settings), name);
 }
 
 QTEST_GUILESS_MAIN(TestExportChoices)

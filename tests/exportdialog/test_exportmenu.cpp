@@ -39,6 +39,7 @@ private slots:
     void closingTheBoardDuringAnExport_cancelsIt();
     void choices_areRememberedForTheNextOpening_data();
     void choices_areRememberedForTheNextOpening();
+    void title_isOfferedAndEditable_andNamesThePdf();
 
 private:
     QTemporaryDir home_;
@@ -110,11 +111,12 @@ void TestExportMenu::fileMenu_holdsTheExportSubmenuBetweenSaveAndQuit()
     QCOMPARE(file->actions()[4]->menu(), b.form.ExportMenu());
     QCOMPARE(b.form.ExportMenu()->objectName(), QStringLiteral("Export"));
     QCOMPARE(captionsOf(b.form.ExportMenu()), (QStringList{"動画 (MP4)(&V)...", "アニメーション GIF(&G)...",
-                                                          "画像 (PNG)(&I)...", "作戦シート (PDF)(&S)..."}));
+                                                          "画像 (PNG)(&I)...", "作戦シート (PDF)(&S)...",
+                                                          "画像 (SVG)(&E)..."}));
     QStringList names;
     for (const QAction *a : b.form.ExportMenu()->actions())
         names << a->objectName();
-    QCOMPARE(names, (QStringList{"ExportVideo", "ExportGif", "ExportPicture", "ExportStoryboard"}));
+    QCOMPARE(names, (QStringList{"ExportVideo", "ExportGif", "ExportPicture", "ExportStoryboard", "ExportSvg"}));
 }
 
 void TestExportMenu::openingTheSubmenu_stopsAPlayback()
@@ -142,16 +144,20 @@ void TestExportMenu::dialog_showsTheFieldsOfItsFormat_data()
     QTest::addColumn<QStringList>("fields");
     QTest::addColumn<QStringList>("sizes");
     QTest::addColumn<QStringList>("rates");
+    const QStringList screens{"1920 × 1080", "1280 × 720", "1080 × 1080", "1080 × 1920", "1080 × 1350"};
     QTest::newRow("video") << "ExportVideo" << "動画の書き出し"
-                           << QStringList{"First", "Last", "SecondsPerFrame", "Size", "Fps", "Captions", "Arrows"}
-                           << QStringList{"1920 × 1080", "1280 × 720", "1080 × 1080"} << QStringList{"30 fps", "60 fps"};
+                           << QStringList{"First", "Last", "SecondsPerFrame", "Size", "Fps", "Court", "Title", "Captions", "Arrows"}
+                           << screens << QStringList{"30 fps", "60 fps"};
     QTest::newRow("gif") << "ExportGif" << "アニメーション GIF の書き出し"
-                         << QStringList{"First", "Last", "SecondsPerFrame", "Size", "Fps", "Captions", "Arrows"}
-                         << QStringList{"825 × 690", "640 × 535", "1280 × 1070"}
+                         << QStringList{"First", "Last", "SecondsPerFrame", "Size", "Fps", "Court", "Title", "Captions", "Arrows"}
+                         << QStringList{"825 × 690", "640 × 535", "1280 × 1070"} + screens
                          << QStringList{"15 fps", "10 fps", "20 fps"};
-    QTest::newRow("picture") << "ExportPicture" << "画像の書き出し" << QStringList{"Frame", "Size", "Arrows"}
-                             << QStringList{"1920 × 1080", "1280 × 720", "825 × 690", "3840 × 2160"} << QStringList{};
-    QTest::newRow("storyboard") << "ExportStoryboard" << "作戦シートの書き出し" << QStringList{"First", "Last", "Arrows"}
+    QTest::newRow("picture") << "ExportPicture" << "画像の書き出し"
+                             << QStringList{"Frame", "Size", "Court", "Title", "Captions", "Arrows"}
+                             << screens + QStringList{"825 × 690", "3840 × 2160"} << QStringList{};
+    QTest::newRow("svg") << "ExportSvg" << "SVG 画像の書き出し"
+                         << QStringList{"Frame", "Size", "Court", "Title", "Captions", "Arrows"} << screens << QStringList{};
+    QTest::newRow("storyboard") << "ExportStoryboard" << "作戦シートの書き出し" << QStringList{"First", "Last", "Title", "Arrows"}
                                 << QStringList{} << QStringList{};
 }
 
@@ -170,7 +176,8 @@ void TestExportMenu::dialog_showsTheFieldsOfItsFormat()
     double seconds = 0;
     bool captions = false;
     ExportDialogAnswer answer([&](ExportDialog &d) {
-        for (const char *name : {"First", "Last", "Frame", "SecondsPerFrame", "Size", "Fps", "Captions", "Arrows"})
+        for (const char *name :
+             {"First", "Last", "Frame", "SecondsPerFrame", "Size", "Fps", "Court", "Title", "Captions", "Arrows"})
             if (d.findChild<QWidget *>(QString::fromLatin1(name)))
                 present << QString::fromLatin1(name);
         if (auto *box = field<QComboBox>(d, "Size"))
@@ -254,8 +261,10 @@ void TestExportMenu::export_throughTheMenu_writesTheChosenFile_data()
     QTest::newRow("gif") << "ExportGif" << "play.gif" << "play.gif" << 1 << "ffprobe" << stream << "^gif,640,535\\n$";
     QTest::newRow("storyboard, capital extension") << "ExportStoryboard" << "sheet.PDF" << "sheet.PDF" << -1
                                                    << "pdfinfo" << QStringList{} << "Pages:\\s+1\\n";
-    QTest::newRow("picture") << "ExportPicture" << "frame" << "frame.png" << 2 << QString() << QStringList{}
+    QTest::newRow("picture") << "ExportPicture" << "frame" << "frame.png" << 5 << QString() << QStringList{}
                              << QString();
+    QTest::newRow("svg, read by librsvg") << "ExportSvg" << "frame" << "frame.svg" << 1 << "rsvg-convert"
+                                          << QStringList{"-f", "png"} << "PNG";
 }
 
 void TestExportMenu::export_throughTheMenu_writesTheChosenFile()
@@ -293,7 +302,9 @@ void TestExportMenu::export_throughTheMenu_writesTheChosenFile()
     ExportSettings::Format format;
     QVERIFY(FormatOfFile(path, format));
     QCOMPARE(b.dialogs.asked[0].filter, FilterOf(format));
-    QCOMPARE(b.dialogs.asked[0].folder, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    // An unsaved play: the documents folder, the name "作戦" and the extension.
+    QCOMPARE(b.dialogs.asked[0].folder, QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                                            .filePath(QStringLiteral("作戦") + ExtensionOf(format)));
     if (tool.isEmpty()) {
         QCOMPARE(QImage(path).size(), QSize(825, 690));
         return;
@@ -313,7 +324,7 @@ void TestExportMenu::saveDialog_opensInThePlaysFolder()
     b.item("ExportPicture")->trigger();   // the save dialog is cancelled
     QVERIFY(answer.answered());
     QCOMPARE(b.dialogs.kinds(), QStringList{"save"});
-    QCOMPARE(b.dialogs.asked[0].folder, dir.path());
+    QCOMPARE(b.dialogs.asked[0].folder, dir.filePath("play.png"));   // the title, with the format's extension
     QVERIFY(!b.exports.Running());
 }
 
@@ -376,8 +387,9 @@ void TestExportMenu::cancel_leavesNoFileAndShowsNothing()
     auto *cancel = progress->findChild<QPushButton *>();
     QCOMPARE(cancel->text(), QStringLiteral("キャンセル"));
     QTest::mouseClick(cancel, Qt::LeftButton);
-    QTRY_COMPARE(progress->labelText(), QStringLiteral("「long.mp4」の書き出しをキャンセルしています..."));
-    QVERIFY(ended.wait(120000));
+    QCOMPARE(progress->labelText(), QStringLiteral("「long.mp4」の書き出しをキャンセルしています..."));
+    // A cancel is seen at the next picture: an ignored one fails here, in seconds.
+    QVERIFY(ended.wait(5000));
     QCOMPARE(ended[0][1].toString(), QString());
     QVERIFY(b.dialogs.messages().isEmpty());
     QVERIFY(ExternalTools::leftovers(dir.path()).isEmpty());
@@ -476,6 +488,34 @@ void TestExportMenu::choices_areRememberedForTheNextOpening()
         QCOMPARE(seconds, 2.5);
         QVERIFY(!captions);
     }
+}
+
+// The dialog offers the play's title; the edited one names the storyboard,
+// and the save dialog offers it as the file's name.
+void TestExportMenu::title_isOfferedAndEditable_andNamesThePdf()
+{
+    if (ExternalTools::find("pdfinfo").isEmpty())
+        QSKIP("pdfinfo is not installed");
+    QTemporaryDir dir;
+    ExportBoard b;
+    b.makeAThreeFramePlay();
+    b.store.DataFileName = dir.filePath("giveandgo.txt");
+    b.dialogs.fileAnswers.push_back(dir.filePath("sheet.pdf"));
+    QString offered;
+    ExportDialogAnswer answer([&](ExportDialog &d) {
+        auto *title = field<QLineEdit>(d, "Title");
+        offered = title->text();
+        title->setText(QStringLiteral("  ギブアンドゴー   右  "));
+    });
+    QSignalSpy ended(&b.exports, &ExportCommands::exportEnded);
+    b.item("ExportStoryboard")->trigger();
+    QVERIFY(answer.answered());
+    QCOMPARE(offered, QStringLiteral("giveandgo"));
+    QCOMPARE(b.dialogs.asked[0].folder, dir.filePath(QStringLiteral("ギブアンドゴー 右.pdf")));
+    QVERIFY(ended.wait(60000));
+    QCOMPARE(ended[0][1].toString(), QString());
+    const QByteArray info = ExternalTools::run(ExternalTools::find("pdfinfo"), {dir.filePath("sheet.pdf")});
+    QVERIFY2(QString::fromUtf8(info).contains(QRegularExpression(QStringLiteral("Title:\\s+ギブアンドゴー 右\\n"))), info.constData());
 }
 
 QTEST_MAIN(TestExportMenu)

@@ -195,7 +195,7 @@ void TestOutputRules::everyOutput_keepsTheWritersRules_data()
     QTest::addColumn<int>("diskPercent");
     const QStringList targets = {"new file",   "own link",     "another user's link in a sticky folder",
                                  "mode kept",  "folder takes no new files", "a 252-byte name",
-                                 "a FIFO",     "a folder",     "a stale temporary"};
+                                 "a FIFO",     "a device",     "a folder",     "a stale temporary"};
     for (int i = 0; i < int(std::size(Outputs)); ++i) {
         for (const QString &target : targets)
             QTest::addRow("%s, %s", Outputs[i].name, qPrintable(target)) << i << target << 0;
@@ -306,6 +306,13 @@ void TestOutputRules::everyOutput_keepsTheWritersRules()
         why = write(o, path);
         QVERIFY2(why.contains(QStringLiteral("通常のファイルではないため、置き換えません")), qPrintable(why));
         QVERIFY(S_ISFIFO(modeOf(path)));
+    } else if (target == "a device") {
+        // Through one's own link, which is followed: /dev/null stays a device.
+        QVERIFY(QFile::link("/dev/null", path));
+        why = write(o, path);
+        QVERIFY2(why.contains(QStringLiteral("通常のファイルではないため、置き換えません")), qPrintable(why));
+        QVERIFY(S_ISCHR(modeOf("/dev/null")));
+        QVERIFY(QFileInfo(path).isSymLink());
     } else if (target == "a folder") {
         QVERIFY(QDir().mkdir(path));
         QVERIFY(put(path + "/inside", Old));

@@ -17,6 +17,7 @@ struct ModalRun {
 };
 
 class ShowCounter : public QObject {
+    Q_OBJECT
 public:
     explicit ShowCounter(int &shows) : shows_(shows) {}
     bool eventFilter(QObject *, QEvent *event) override

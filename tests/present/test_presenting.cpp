@@ -5,6 +5,7 @@
 #include "scene/Pose.h"
 
 #include <QMenuBar>
+#include <QPainter>
 #include <QScreen>
 #include <QWheelEvent>
 
@@ -34,7 +35,37 @@ private slots:
     void closedWindow_endsPresenting();
     void oneScreen_onlyThePresentingViewFillsIt();
     void captions_showTheFrameAndItsComment();
+    void a_switchesTheNotationOffAndOn();
+    void f1_showsTheKeysToThePresenterOnly();
+    void f11_fromTheCommentBox_startsPresenting();
 };
+
+namespace {
+
+// Where the board's playback puts the markers at moment t after `frame`,
+// read off the board's markers: presenting glides the same way.
+scene::Pose playbackPose(PresentFixture &p, int frame, double t)
+{
+    p.form.ShowMoment(frame, t);
+    scene::Pose pose;
+    for (int i = 1; i <= 5; ++i) {
+        pose.red[i - 1] = {p.red(i)->Left(), p.red(i)->Top(), {}};
+        pose.black[i - 1] = {p.black(i)->Left(), p.black(i)->Top(), {}};
+    }
+    pose.ball = {p.ball()->Left(), p.ball()->Top()};
+    return pose;
+}
+
+// The places of `pose`, without the facings.
+scene::Pose placesOf(scene::Pose pose)
+{
+    for (auto *team : {&pose.red, &pose.black})
+        for (scene::PlayerPose &player : *team)
+            player.angle.reset();
+    return pose;
+}
+
+} // namespace
 
 void TestPresenting::menu_endsThePlayMenuWithF11()
 {
@@ -151,7 +182,7 @@ void TestPresenting::glide_midwayStandsBetweenTheFrames()
     p.after(0.5 * p.form.SecondsPerFrame());
     QCOMPARE(p.session().Frame(), 1);   // still on the way
     const scene::Pose midway = p.session().CurrentPose();
-    QCOMPARE(midway, scene::Between(p.store.Frames(1), p.store.Frames(2), 0.5));
+    QCOMPARE(placesOf(midway), playbackPose(p, 1, 0.5));
     QVERIFY(midway != scene::PoseOf(p.store.Frames(1)));
     QVERIFY(midway != scene::PoseOf(p.store.Frames(2)));
     const QImage between = p.picture();
@@ -171,7 +202,7 @@ void TestPresenting::glideBack_passesTheForwardPlaces()
     QCOMPARE(p.session().GlideTarget(), std::optional(2));
     p.after(0.25 * p.form.SecondsPerFrame());
     // A quarter of the way back from 3 is three quarters of the way from 2.
-    QCOMPARE(p.session().CurrentPose(), scene::Between(p.store.Frames(2), p.store.Frames(3), 0.75));
+    QCOMPARE(placesOf(p.session().CurrentPose()), playbackPose(p, 2, 0.75));
     p.settle();
     QCOMPARE(p.session().Frame(), 2);
 }
@@ -223,7 +254,7 @@ void TestPresenting::play_goesOnToTheLastFrameAndStops()
         QCOMPARE(p.session().Frame(), 2);
         QVERIFY(p.session().GlideTarget());
         // The next glide began when the first ended, not at the tick.
-        QCOMPARE(p.session().CurrentPose(), scene::Between(p.store.Frames(2), p.store.Frames(3), 0.5));
+        QCOMPARE(placesOf(p.session().CurrentPose()), playbackPose(p, 2, 0.5));
         p.after(step);
         p.after(step);
         QCOMPARE(p.session().Frame(), 4);
@@ -369,6 +400,61 @@ void TestPresenting::captions_showTheFrameAndItsComment()
     QCOMPARE(p.session().CaptionFrame(), 1);
     p.after(0.2 * p.form.SecondsPerFrame());
     QCOMPARE(p.session().CaptionFrame(), 2);
+}
+
+void TestPresenting::a_switchesTheNotationOffAndOn()
+{
+    PresentFixture p;
+    p.start(1);
+    QVERIFY(p.session().ShowsNotation());
+    const QImage withMoves = p.picture();
+    p.key(Qt::Key_A);
+    QVERIFY(!p.session().ShowsNotation());
+    const QImage bare = p.picture();
+    QVERIFY(bare != withMoves);
+    // Only the court changes: the moves from frame 1 to 2 are drawn on it.
+    const QRect court = p.session().CompositionAt(p.team()->size()).layout().view.deviceRect().toAlignedRect();
+    const auto outsideCourt = [&court](QImage image) {
+        QPainter(&image).fillRect(court, Qt::black);
+        return image;
+    };
+    QCOMPARE(outsideCourt(bare), outsideCourt(withMoves));
+    p.key(Qt::Key_A);
+    QCOMPARE(p.picture(), withMoves);
+    // At the play's last frame there is no move to draw.
+    p.key(Qt::Key_End);
+    const QImage last = p.picture();
+    p.key(Qt::Key_A);
+    QCOMPARE(p.picture(), last);
+}
+
+void TestPresenting::f1_showsTheKeysToThePresenterOnly()
+{
+    PresentFixture p;
+    p.start(2);
+    const QImage shown = p.picture();
+    for (Qt::Key k : {Qt::Key_F1, Qt::Key_H}) {
+        p.key(k);
+        QVERIFY(p.session().ShowsKeys());
+        // One screen: the list over the picture, for the coach to read.
+        QVERIFY(p.picture() != shown);
+        // A saved screen is the team's picture alone.
+        const QString saved = p.presenting.SaveScreen();
+        QCOMPARE(QImage(saved).convertToFormat(QImage::Format_RGB32), shown);
+        p.key(k);
+        QVERIFY(!p.session().ShowsKeys());
+        p.session().SetNote({});   // the corner's note of the saved picture
+        QCOMPARE(p.picture(), shown);
+    }
+}
+
+void TestPresenting::f11_fromTheCommentBox_startsPresenting()
+{
+    PresentFixture p;
+    p.comments()->setFocus();
+    QVERIFY(p.comments()->hasFocus());
+    QTest::keyClick(p.window(), Qt::Key_F11);
+    QVERIFY(p.presenting.IsPresenting());
 }
 
 QTEST_MAIN(TestPresenting)

@@ -20,6 +20,7 @@ private slots:
     void s_again_takesTheNextFreeName();
     void s_neverWritesThroughALink();
     void s_whereNothingCanBeWritten_saysSoAndGoesOn();
+    void pointer_hidesAtRestAndShowsOnAMove();
     void elapsed_data();
     void elapsed();
 };
@@ -196,6 +197,23 @@ void TestPresentPen::s_whereNothingCanBeWritten_saysSoAndGoesOn()
     p.key(Qt::Key_Right);
     p.settle();
     QCOMPARE(p.session().Frame(), 3);
+}
+
+void TestPresentPen::pointer_hidesAtRestAndShowsOnAMove()
+{
+    PresentFixture p;
+    p.start(1);
+    QCOMPARE(p.team()->cursor().shape(), Qt::CrossCursor);
+    QTRY_COMPARE_WITH_TIMEOUT(p.team()->cursor().shape(), Qt::BlankCursor, 6000);
+    const QPoint at(300, 200);
+    QMouseEvent move(QEvent::MouseMove, at, p.team()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(p.team(), &move);
+    QCOMPARE(p.team()->cursor().shape(), Qt::CrossCursor);
+    // Drawing with it held still keeps it.
+    QTest::mousePress(p.team(), Qt::LeftButton, {}, QPoint(300, 200));
+    QTest::qWait(3500);
+    QCOMPARE(p.team()->cursor().shape(), Qt::CrossCursor);
+    QTest::mouseRelease(p.team(), Qt::LeftButton, {}, QPoint(300, 200));
 }
 
 void TestPresentPen::elapsed_data()

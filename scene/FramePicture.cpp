@@ -1,0 +1,36 @@
+#include "scene/FramePicture.h"
+
+#include "model/FrameStore.h"
+#include "scene/Composition.h"
+#include "scene/NotationPainter.h"
+#include "scene/PlayReading.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace scene {
+
+void PaintStillPicture(QPainter &painter, const FrameStore &store, const StillPicture &still)
+{
+    const Composition composition =
+        Composition::ForPlay(store, still.frame, still.frame, still.size, still.court, still.captions, still.title);
+    const PlayReading reading(store, 1, std::min(still.frame + 2, int(FrameStore::LastFrame)));
+    Overlays overlays;
+    if (still.arrows)
+        overlays.underMarkers = [&](QPainter &p, const View &view) {
+            PaintMarks(p, reading.MarksFrom(still.frame), view);
+        };
+    composition.paint(painter, FrameOf(store, still.frame), overlays);
+}
+
+QImage StillPictureImage(const FrameStore &store, const StillPicture &still)
+{
+    QImage image(still.size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PaintStillPicture(painter, store, still);
+    return image;
+}
+
+} // namespace scene
