@@ -159,12 +159,12 @@ QString writeAll(const FrameStore &store, const ExportSettings &s, const QString
     QString error;
     if (!writer.open(path, s.size.width(), s.size.height(), s.fps, &error))
         return error;
-    // Three threads draw while this one encodes: a 1080p picture takes
-    // about as long to draw as two of x264's threads take to encode two.
-    // Each picture ahead is 8 MB at 1080p, so no more than three.
+    // Two threads draw while this one encodes: x264 takes longer for a
+    // 1080p picture than two threads take to draw two. Each picture ahead
+    // is 8 MB at 1080p.
     const scene::Composition composition =
         scene::Composition::ForPlay(store, s.first, s.last, s.size, s.court, s.captions, s.title);
-    PictureQueue queue(store, s, composition, moments, 3, 3);
+    PictureQueue queue(store, s, composition, moments, 2, 2);
     size_t drawn = 0;
     Timeline::Moment shown = moments.front();
     QImage picture = queue.take(drawn++);

@@ -209,21 +209,20 @@ bool VideoWriter::open(const QString &path, int width, int height, int fps, QStr
     if (s->encoder == QLatin1String("libx264")) {
         // High profile plays everywhere that matters now. A board is flat
         // colour with sharp edges, which "stillimage" keeps sharp (little
-        // deblocking) and where it spends more on the flat court. CRF 28
-        // keeps a busy play (every marker moving, antialiased) under 300 kB
-        // for 10 s at 1080p30. "veryfast" is within a few per cent of
+        // deblocking), spending more on the flat court. CRF 28 with a short
+        // lookahead keeps a busy play (every marker moving, antialiased)
+        // under 300 kB for 10 s at 1080p30. "veryfast" is within a few per cent of
         // "medium" in size on a board, at a fraction of the time.
         if (!setOption(c->priv_data, "profile", "high", error) || !setOption(c->priv_data, "preset", x264::Preset, error)
             || !setOption(c->priv_data, "tune", x264::Tune, error) || !setOption(c->priv_data, "crf", x264::Crf, error))
             return false;
         // Speed and memory: x264 costs about 7 ms of one core for every 1080p
         // picture, however little changed, so its threads set the pace; but
-        // its own choice, 1.5 frame threads a core, took 650 MB on 15 cores.
-        // Two frame threads, the lookahead cut into four slices on threads
-        // of its own (it runs on the writer's thread, between pictures) and
-        // three pictures of it: a long export stays within 150 MB of the
-        // board. Slice threads took less memory but cut every picture into
-        // slices, which cost a busy play a quarter more bytes.
+        // its own choice, 1.5 frame threads a core, took 650 MB on 15 cores,
+        // and two frame threads already 100 MB. Four slice threads share
+        // each picture instead, with a lookahead of 2 pictures and none
+        // queued for the threads: a long export stays within 150 MB of the
+        // board, and as fast as two frame threads on a busy machine.
         c->thread_count = x264::Threads;
         const QByteArray params = QByteArray(x264::QualityParams) + ':' + x264::ThreadParams;
         if (!setOption(c->priv_data, "x264-params", params.constData(), error))

@@ -13,10 +13,10 @@ inline constexpr const char *Preset = "veryfast";
 inline constexpr const char *Tune = "stillimage";
 inline constexpr const char *Crf = "28";
 inline constexpr int BFrames = 1;
-inline constexpr const char *QualityParams = "rc-lookahead=3";
+inline constexpr const char *QualityParams = "rc-lookahead=2";
 // How the work is shared among threads, which sets the memory it takes.
-inline constexpr int Threads = 2;
-inline constexpr const char *ThreadParams = "sync-lookahead=0:lookahead-threads=4";
+inline constexpr int Threads = 4;
+inline constexpr const char *ThreadParams = "sliced-threads=1:sync-lookahead=0";
 } // namespace x264
 
 // Writes pictures to an MP4 file with H.264 video (yuv420p, index at the
