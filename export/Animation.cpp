@@ -163,7 +163,7 @@ QString writeAll(const FrameStore &store, const ExportSettings &s, const QString
     // 1080p picture than two threads take to draw two. Each picture ahead
     // is 8 MB at 1080p.
     const scene::Composition composition =
-        scene::Composition::ForPlay(store, s.first, s.last, s.size, s.court, s.captions, s.title);
+        scene::Composition::ForPlay(store, s.first, s.last, s.size, s.court, s.captions, s.title, s.names);
     PictureQueue queue(store, s, composition, moments, 2, 2);
     size_t drawn = 0;
     Timeline::Moment shown = moments.front();

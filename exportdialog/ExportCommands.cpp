@@ -2,6 +2,8 @@
 
 #include "commands/Dialogs.h"
 #include "document/Play.h"
+#include "exportdialog/BookDialog.h"
+#include "exportdialog/BookPlays.h"
 #include "exportdialog/ExportChoices.h"
 #include "exportdialog/ExportDialog.h"
 #include "exportdialog/ExportJob.h"
@@ -42,6 +44,9 @@ ExportCommands::ExportCommands(QMenu *menu, const Play &play, Dialogs &dialogs, 
         action->setObjectName(QString::fromLatin1(name));
         connect(action, &QAction::triggered, this, [this, format = format] { Run(format); });
     }
+    QAction *book = menu->addAction(QStringLiteral("作戦ブック (PDF)(&B)..."));
+    book->setObjectName(QStringLiteral("ExportBook"));
+    connect(book, &QAction::triggered, this, &ExportCommands::RunBook);
     if (window_)
         window_->installEventFilter(this);
 }
@@ -63,41 +68,93 @@ void ExportCommands::Run(ExportSettings::Format format)
     RememberSettings(settings);
 
     // The dialog opens in the play's folder with the title as the name.
-    const std::optional<QString> chosen =
-        dialogs_.SaveFileName(QDir(ExportFolder(store_)).filePath(SuggestedFileName(settings)), FilterOf(format));
+    const std::optional<QString> path = target(SuggestedFileName(settings), format);
+    if (!path)
+        return;
+    begin(*path, [&](int stacked) {
+        return std::make_unique<ExportJob>(store_, settings, *path, settings.title, window_, stacked);
+    });
+}
+
+// The save dialog, in the play's folder with `name` offered, and the
+// question before replacing a file; nothing when the coach stops there.
+std::optional<QString> ExportCommands::target(const QString &name, ExportSettings::Format format)
+{
+    const std::optional<QString> chosen = dialogs_.SaveFileName(QDir(ExportFolder(store_)).filePath(name), FilterOf(format));
     if (!chosen || chosen->isEmpty())
-        return;
+        return std::nullopt;
     const QString path = WithExtension(*chosen, format);
-    const QFileInfo target(path);
-    if (target.isDir()) {
+    const QFileInfo file(path);
+    if (file.isDir()) {
         dialogs_.ShowMessage(failedAt(path, QStringLiteral("同じ名前のフォルダーがあります。")));
-        return;
+        return std::nullopt;
     }
     // Two exports into one file: the one that ended last would win.
     for (const auto &job : jobs_)
-        if (QFileInfo(job->Path()).absoluteFilePath() == target.absoluteFilePath()) {
+        if (QFileInfo(job->Path()).absoluteFilePath() == file.absoluteFilePath()) {
             dialogs_.ShowMessage(failedAt(path, QStringLiteral("このファイルには今書き出しています。")));
-            return;
+            return std::nullopt;
         }
-    if (target.exists()
-        && !dialogs_.AskYesNo(QStringLiteral("「%1」は既にあります。置き換えますか ?").arg(target.fileName())))
-        return;
+    if (file.exists() && !dialogs_.AskYesNo(QStringLiteral("「%1」は既にあります。置き換えますか ?").arg(file.fileName())))
+        return std::nullopt;
+    return path;
+}
 
+// The plays in the order the coach chose them, the order changed in the
+// book's dialog, then the save dialog; the plays are read at once, so the
+// book is of the files as they were then.
+void ExportCommands::RunBook()
+{
+    const QString folder = ExportFolder(store_);
+    const std::optional<QStringList> chosen =
+        dialogs_.OpenFileNames(QStringLiteral("作戦ブックに入れるプレーを選択"), folder, QStringLiteral("TEXT File(*.txt)"));
+    if (!chosen || chosen->isEmpty())
+        return;
+    ExportSettings remembered = RememberedSettings(ExportSettings::Format::Storyboard);
+    BookDialog dialog(*chosen, DefaultBookTitle(*chosen), remembered.arrows, remembered.names, dialogs_, folder, window_);
+    if (dialog.exec() != QDialog::Accepted || dialog.Plays().isEmpty())
+        return;
+    remembered.arrows = dialog.Arrows();
+    remembered.names = dialog.Names();
+    RememberSettings(remembered);
+    BookSettings book;
+    book.title = dialog.Title().isEmpty() ? DefaultBookTitle(dialog.Plays()) : dialog.Title();
+    book.storyboard = remembered;
+    const std::optional<QString> path = target(book.title, ExportSettings::Format::Storyboard);
+    if (!path)
+        return;
+    auto plays = std::make_shared<const std::vector<BookPlay>>(ReadBookPlays(dialog.Plays()));
+    QStringList leftOut;
+    for (const BookPlay &play : *plays)
+        if (!play.store)
+            leftOut << UnreadableLine(play);
+    begin(
+        *path,
+        [&](int stacked) {
+            return std::make_unique<ExportJob>(
+                [plays, book, path = *path](const auto &progress) { return WriteBook(*plays, book, path, progress); },
+                *path, window_, stacked);
+        },
+        leftOut);
+}
+
+void ExportCommands::begin(const QString &path, const std::function<std::unique_ptr<ExportJob>(int stacked)> &make,
+                           const QStringList &leftOut)
+{
     try {
-        jobs_.push_back(std::make_unique<ExportJob>(store_, settings, path, settings.title, window_,
-                                                    static_cast<int>(jobs_.size())));
+        jobs_.push_back(make(static_cast<int>(jobs_.size())));
     } catch (const std::system_error &e) {
         dialogs_.ShowMessage(failedAt(path, QStringLiteral("書き出しを始められませんでした (%1)。")
                                                 .arg(QString::fromLocal8Bit(e.what()))));
         return;
     }
     ExportJob *job = jobs_.back().get();
-    connect(job, &ExportJob::ended, this, [this, job](const QString &failure) { end(job, failure); });
+    connect(job, &ExportJob::ended, this, [this, job, leftOut](const QString &failure) { end(job, failure, leftOut); });
     emit exportStarted(path);
 }
 
 // The job is let go of later: this runs inside its own timer's signal.
-void ExportCommands::end(ExportJob *job, const QString &failure)
+void ExportCommands::end(ExportJob *job, const QString &failure, const QStringList &leftOut)
 {
     const auto found = std::find_if(jobs_.begin(), jobs_.end(), [job](const auto &j) { return j.get() == job; });
     if (found == jobs_.end())
@@ -107,6 +164,9 @@ void ExportCommands::end(ExportJob *job, const QString &failure)
     jobs_.erase(found);
     if (!failure.isEmpty())
         dialogs_.ShowMessage(failedAt(path, failure));
+    else if (!leftOut.isEmpty() && QFileInfo::exists(path))
+        dialogs_.ShowMessage(QStringLiteral("読み込めなかったプレーは作戦ブックに入れませんでした（目次に書いてあります）。\n")
+                             + leftOut.join(u'\n'));
     emit exportEnded(path, failure);
 }
 

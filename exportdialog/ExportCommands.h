@@ -6,7 +6,11 @@
 #include <QPointer>
 #include <QString>
 
+#include <QStringList>
+
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class Dialogs;
@@ -33,6 +37,8 @@ public:
 
     // What an item does.
     void Run(ExportSettings::Format format);
+    // "作戦ブック (PDF)": several play files into one playbook (export/Book.h).
+    void RunBook();
     // The export started first of those running, or null.
     ExportJob *Running() const { return jobs_.empty() ? nullptr : jobs_.front().get(); }
     const std::vector<std::unique_ptr<ExportJob>> &RunningJobs() const { return jobs_; }
@@ -50,7 +56,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void end(ExportJob *job, const QString &failure);
+    std::optional<QString> target(const QString &name, ExportSettings::Format format);
+    // `leftOut`: the book's plays that did not read, said when it is written.
+    void begin(const QString &path, const std::function<std::unique_ptr<ExportJob>(int stacked)> &make,
+               const QStringList &leftOut = {});
+    void end(ExportJob *job, const QString &failure, const QStringList &leftOut);
     void cancelAll();
 
     const FrameStore &store_;

@@ -2,14 +2,15 @@
 
 #include "export/ExportSettings.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
-#include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QString>
 #include <QTimer>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -26,12 +27,19 @@ class QWidget;
 class ExportJob : public QObject {
     Q_OBJECT
 public:
+    // What a job writes at its path, hearing how far it got; empty on
+    // success or cancel, otherwise why not.
+    using Write = std::function<QString(const std::function<bool(int done, int total)> &progress)>;
+
     // Starts at once. The progress window belongs to `window` and stands in
     // its lower right corner, over the comment box rather than the court;
     // the progress windows of exports running beside it stand above it,
     // `stacked` of them.
     ExportJob(const FrameStore &store, const ExportSettings &settings, QString path, QString title, QWidget *window,
               int stacked = 0);
+    // Any other writing, which must touch nothing the board changes (the
+    // playbook of plays read from their files).
+    ExportJob(Write write, QString path, QWidget *window, int stacked = 0);
     ~ExportJob() override;
 
     const QString &Path() const { return path_; }
@@ -48,9 +56,9 @@ signals:
 
 private:
     void poll();
-    void work(const ExportSettings &settings, const QString &title);
+    void work();
 
-    std::unique_ptr<FrameStore> play_;
+    Write write_;
     QString path_;
     QPointer<QProgressDialog> progress_;
     QTimer poll_;

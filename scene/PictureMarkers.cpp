@@ -118,7 +118,7 @@ void PaintPlayerNumber(QPainter &painter, QPointF centre, double scale, const QC
     painter.restore();
 }
 
-void PaintBallMark(QPainter &painter, QPointF centre, double scale, bool away)
+void PaintBallMark(QPainter &painter, QPointF centre, double scale, bool away, int turn)
 {
     const double r = BallRadius * scale;
     beginMarker(painter, centre, r, scale);
@@ -133,7 +133,11 @@ void PaintBallMark(QPainter &painter, QPointF centre, double scale, bool away)
     QPainterPath hourglass;
     hourglass.addPolygon(QPolygonF({centre, centre + QPointF(-r, -r), centre + QPointF(r, -r), centre}));
     hourglass.addPolygon(QPolygonF({centre, centre + QPointF(-r, r), centre + QPointF(r, r), centre}));
-    painter.drawPath(circle(centre, r).subtracted(circle(centre, inner).intersected(hourglass)));
+    QTransform turned;
+    turned.translate(centre.x(), centre.y());
+    turned.rotate(turn);
+    turned.translate(-centre.x(), -centre.y());
+    painter.drawPath(circle(centre, r).subtracted(circle(centre, inner).intersected(turned.map(hourglass))));
     painter.restore();
 }
 

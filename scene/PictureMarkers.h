@@ -44,7 +44,8 @@ void PaintPlayerMark(QPainter &painter, QPointF centre, double scale, const QCol
 // The number on a disc that PaintPlayerMark drew.
 void PaintPlayerNumber(QPainter &painter, QPointF centre, double scale, const QColor &team, const QString &number,
                        bool away = false);
-void PaintBallMark(QPainter &painter, QPointF centre, double scale, bool away = false);
+// `turn`: the court's turn in degrees clockwise; the seams turn with it.
+void PaintBallMark(QPainter &painter, QPointF centre, double scale, bool away = false, int turn = 0);
 
 // The number's digits as drawn: a path centred on (0, 0), `height` tall.
 [[nodiscard]] QPainterPath NumberPath(const QString &number, double height);

@@ -59,7 +59,7 @@ void PaintPictureScene(QPainter &painter, const View &view, const Pose &pose, co
         }
     if (!leftOut[BallMarker]) {
         const PlacedMarker ball = PlaceMarker(view, pose, BallMarker);
-        PaintBallMark(painter, ball.centre, view.scale, ball.away);
+        PaintBallMark(painter, ball.centre, view.scale, ball.away, view.turn);
         const double touching = (PlayerRadius + BallRadius) * view.scale;
         for (int m = 0; m < BallMarker; ++m)
             if (const PlacedMarker placed = PlaceMarker(view, pose, m);

@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -20,6 +21,7 @@ private slots:
     void failure_saysOneLineAndLeavesNothing_data();
     void failure_saysOneLineAndLeavesNothing();
     void helpAndVersion_printAndSucceed();
+    void repeatedLastFrames_areNotPartOfTheVideo();
     void stopSignal_removesTheTemporaryAndSaysSo_data();
     void stopSignal_removesTheTemporaryAndSaysSo();
     void fileSizeLimit_failsWithItsCause_data();
@@ -46,6 +48,24 @@ namespace {
 
 // A play in the data file's own format, frame 2 with red 1 moved and a
 // comment, the rest at the line-up.
+// Red 1 moves in frames 2 and 3; frames 3 to 255 are all alike, each with
+// the comment the store gives it.
+QByteArray heldPlay()
+{
+    QByteArray bytes = "\"play\"\r\n\"Ball\"\r\n\"No.1\",\"No.2\",\"No.3\",\"No.4\",\"No.5\"\r\n"
+                       "\"No.1\",\"No.2\",\"No.3\",\"No.4\",\"No.5\"\r\n";
+    for (int n = 1; n <= 255; ++n) {
+        const int redX = n == 1 ? 5760 : n == 2 ? 4000 : 2500;
+        bytes += QByteArray::number(n) + ",5880,4920," + QByteArray::number(redX) + ",1080,6";
+        for (int y : {1680, 2280, 2880, 3480})
+            bytes += ",5760," + QByteArray::number(y) + ",6";
+        for (int y : {6360, 6960, 7560, 8160, 8760})
+            bytes += ",5760," + QByteArray::number(y) + ",0";
+        bytes += ",\"COMMENTS " + QByteArray::number(n) + "\"\r\n";
+    }
+    return bytes;
+}
+
 QByteArray smallPlay()
 {
     QByteArray bytes = "\"play\"\r\n\"Ball\"\r\n\"No.1\",\"No.2\",\"No.3\",\"No.4\",\"No.5\"\r\n"
@@ -118,6 +138,24 @@ void TestExportCommand::export_writesTheOutput()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.read(16).contains(magic));
     QCOMPARE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{output, "play.txt"}));
+}
+
+// Frames 1 to 3 at a second a frame, with a hold of a second at each end:
+// 4 s, not 256.
+void TestExportCommand::repeatedLastFrames_areNotPartOfTheVideo()
+{
+    const QString ffprobe = QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
+    if (ffprobe.isEmpty())
+        QSKIP("ffprobe is not installed (./run.sh --test-setup installs it)");
+    const QString play = writePlay("held.txt", heldPlay());
+    const QString path = QDir(dir_.path()).filePath("held.mp4");
+    const Run r = run({"--export", path, "--size", "320x180", play});
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    QProcess probe;
+    probe.start(ffprobe, {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", path});
+    QVERIFY(probe.waitForFinished(30000));
+    const double seconds = probe.readAllStandardOutput().trimmed().toDouble();
+    QVERIFY2(std::abs(seconds - 4) < 0.05, qPrintable(QString::number(seconds)));
 }
 
 void TestExportCommand::failure_saysOneLineAndLeavesNothing_data()

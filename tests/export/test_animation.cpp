@@ -22,6 +22,7 @@ private slots:
     void video_holdsAndMovesAsAsked_data();
     void video_holdsAndMovesAsAsked();
     void video_atAHold_showsTheFrame();
+    void video_firstHold_showsTheTitle();
     void video_midwayThroughAMove_showsTheWayAheadFaintly_data();
     void video_midwayThroughAMove_showsTheWayAheadFaintly();
     void gif_loopsWithItsDelays();
@@ -176,6 +177,31 @@ void TestAnimation::video_midwayThroughAMove_showsTheWayAheadFaintly()
     const double toAhead = meanDifference(decoded, ahead);
     QVERIFY2((arrows ? toAhead : toPlain) < 2, qPrintable(QStringLiteral("%1 %2").arg(toPlain).arg(toAhead)));
     QVERIFY2(arrows ? toAhead < toPlain : toPlain < toAhead, qPrintable(QStringLiteral("%1 %2").arg(toPlain).arg(toAhead)));
+}
+
+// Half a second in, the first hold: the composition with the play's title,
+// not the one without.
+void TestAnimation::video_firstHold_showsTheTitle()
+{
+    if (find("ffmpeg").isEmpty())
+        QSKIP("ffmpeg is not installed (./run.sh --test-setup installs it)");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("play.mp4");
+    const FrameStore store = threeFrames();
+    ExportSettings s = settings(ExportSettings::Format::Video, {1280, 720}, 30, 0.5);
+    s.arrows = false;
+    s.title = QStringLiteral("ギブアンドゴー");
+    QCOMPARE(WriteAnimation(store, s, path), QString());
+    const QString still = dir.filePath("first.png");
+    QVERIFY(!run(find("ffmpeg"), {"-v", "error", "-ss", "0.5", "-i", path, "-frames:v", "1", still}).isNull());
+    const QImage decoded(still);
+    const auto picture = [&](const QString &title) {
+        return scene::Composition::ForPlay(store, 1, 3, {1280, 720}, scene::Court::Auto, true, title)
+            .image(scene::FrameOf(store, 1));
+    };
+    const double titled = meanDifference(decoded, picture(s.title));
+    const double untitled = meanDifference(decoded, picture(QString()));
+    QVERIFY2(titled < 2 && titled < untitled, qPrintable(QStringLiteral("%1 %2").arg(titled).arg(untitled)));
 }
 
 void TestAnimation::gif_loopsWithItsDelays()
