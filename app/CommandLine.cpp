@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "datafile/DataFile.h"
+#include "exportdialog/BookPlays.h"
 #include "export/Export.h"
 #include "files/OutputFile.h"
 #include "files/Signals.h"
@@ -12,6 +13,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextStream>
+
+#include <algorithm>
 
 namespace {
 
@@ -36,12 +39,13 @@ struct Options {
     QCommandLineOption title{QStringLiteral("title"), QStringLiteral("題名（既定: プレーのファイル名から拡張子を除いたもの）。"),
                              QStringLiteral("TEXT")};
     QCommandLineOption noArrows{QStringLiteral("no-arrows"), QStringLiteral("動き（矢印、スクリーン、手渡し、シュート）を描きません。")};
+    QCommandLineOption noNames{QStringLiteral("no-names"), QStringLiteral("選手名（No.1 などのままでない名前）をマーカーのそばに描きません。")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("この説明を表示します。")};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("版を表示します。")};
 
     void addTo(QCommandLineParser &parser) const
     {
-        parser.addOptions({exportTo, frames, frame, seconds, fps, size, noCaptions, noArrows, court, title, help, version});
+        parser.addOptions({exportTo, frames, frame, seconds, fps, size, noCaptions, noArrows, noNames, court, title, help, version});
         parser.addPositionalArgument(QStringLiteral("PLAY"), QStringLiteral("開くプレーのファイル。"));
     }
 };
@@ -150,6 +154,8 @@ QString applyOptions(const QCommandLineParser &parser, const Options &o, Command
     }
     if (parser.isSet(o.noArrows))
         s.arrows = false;
+    if (parser.isSet(o.noNames))
+        s.names = false;
     return {};
 }
 
@@ -176,13 +182,18 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         return only(CommandLine::Action::Version);
 
     const QStringList plays = parser.positionalArguments();
-    if (plays.size() > 1)
-        return failure(QStringLiteral("プレーのファイルは 1 つだけ指定してください"));
+    // Several plays make a playbook, a PDF.
+    Format asked = Format::Video;
+    const bool book = parser.isSet(o.exportTo) && FormatOfFile(parser.value(o.exportTo), asked)
+        && asked == Format::Storyboard;
+    if (plays.size() > 1 && !book)
+        return failure(QStringLiteral("プレーのファイルは 1 つだけ指定してください（複数のプレーは .pdf の作戦ブックにできます）"));
     CommandLine line;
     line.play = plays.value(0);
+    line.plays = plays;
     const bool exportOnly = parser.isSet(o.frames) || parser.isSet(o.frame) || parser.isSet(o.seconds)
         || parser.isSet(o.fps) || parser.isSet(o.size) || parser.isSet(o.noCaptions) || parser.isSet(o.court)
-        || parser.isSet(o.title);
+        || parser.isSet(o.title) || parser.isSet(o.noNames);
     if (!parser.isSet(o.exportTo)) {
         if (exportOnly)
             return failure(QStringLiteral("書き出しのオプションは --export OUTPUT と一緒に使ってください"));
@@ -199,6 +210,8 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     line.settings = ExportSettings::Defaults(format);
     if (const QString why = applyOptions(parser, o, line); !why.isEmpty())
         return failure(why);
+    if (line.plays.size() > 1 && line.framesGiven)
+        return failure(QStringLiteral("--frames は 1 つのプレーの書き出しにだけ使えます（作戦ブックには各プレーの全フレームが入ります）"));
     return line;
 }
 
@@ -212,6 +225,45 @@ QString CommandLineHelp()
     return parser.helpText();
 }
 
+namespace {
+
+// Runs `write` with a progress that a stop signal (files/Signals.h) cancels
+// at the next picture, or that fails the write it comes in; either way the
+// output's temporary is gone.
+template <typename Write, typename Fail> int written(const Write &write, const Fail &fail)
+{
+    bool cancelled = false;
+    const QString why = write([&](int, int) {
+        cancelled = WritingStopped();
+        return !cancelled;
+    });
+    if (cancelled || (!why.isEmpty() && WritingStopped()))
+        return fail(OutputFile::StoppedText());
+    if (!why.isEmpty())
+        return fail(why);
+    return 0;
+}
+
+// Several plays into one playbook: the plays that do not read are named in
+// it and on `errors`; only when none reads does the book fail.
+template <typename Fail> int runBook(const CommandLine &line, QTextStream &errors, const Fail &fail)
+{
+    const std::vector<BookPlay> plays = ReadBookPlays(line.plays);
+    const bool any = std::any_of(plays.begin(), plays.end(), [](const BookPlay &p) { return p.store != nullptr; });
+    for (const BookPlay &play : plays)
+        if (any && !play.store)
+            errors << "korvante: "
+                   << QStringLiteral("「%1」は作戦ブックに入れませんでした: %2")
+                          .arg(QFileInfo(play.path).fileName(), UnreadableLine(play).section(u'：', 1))
+                   << Qt::endl;
+    BookSettings book;
+    book.title = line.titleGiven ? line.settings.title : DefaultBookTitle(line.plays);
+    book.storyboard = line.settings;
+    return written([&](const auto &progress) { return WriteBook(plays, book, line.output, progress); }, fail);
+}
+
+} // namespace
+
 int RunExportCommand(const CommandLine &line, QTextStream &errors)
 {
     const auto fail = [&errors](QString why) {
@@ -220,6 +272,8 @@ int RunExportCommand(const CommandLine &line, QTextStream &errors)
         errors << "korvante: " << why << Qt::endl;
         return 1;
     };
+    if (line.plays.size() > 1)
+        return runBook(line, errors, fail);
     FrameStore store;
     store.CreateFrames();
     store.DataFileName = line.play;
@@ -230,17 +284,6 @@ int RunExportCommand(const CommandLine &line, QTextStream &errors)
         settings.first = 1;
         settings.last = scene::PlayLength(store);
     }
-    // A stop signal (files/Signals.h) cancels at the next picture, or fails
-    // the write it comes in; either way the output's temporary is gone.
-    bool cancelled = false;
     const QString title = line.titleGiven ? settings.title : scene::PlayTitle(line.play);
-    const QString why = Export(store, settings, line.output, title, [&](int, int) {
-        cancelled = WritingStopped();
-        return !cancelled;
-    });
-    if (cancelled || (!why.isEmpty() && WritingStopped()))
-        return fail(OutputFile::StoppedText());
-    if (!why.isEmpty())
-        return fail(why);
-    return 0;
+    return written([&](const auto &progress) { return Export(store, settings, line.output, title, progress); }, fail);
 }

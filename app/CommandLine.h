@@ -13,6 +13,7 @@ struct CommandLine {
 
     Action action = Action::Board;
     QString play;            // the play file to open or export; may be empty for the board
+    QStringList plays;       // Export to .pdf: every play given (more than one: a playbook)
     QString output;          // Export: the file to write
     ExportSettings settings; // Export: all but the frames' default
     bool framesGiven = false;// false: the frames are 1 to the play's length

@@ -26,7 +26,7 @@ std::vector<QImage> preparePictures(const FrameStore &store, const ExportSetting
     std::vector<QImage> pictures;
     pictures.reserve(static_cast<size_t>(timeline.count()));
     const scene::Composition composition =
-        scene::Composition::ForPlay(store, s.first, s.last, s.size, s.court, s.captions, s.title);
+        scene::Composition::ForPlay(store, s.first, s.last, s.size, s.court, s.captions, s.title, s.names);
     const scene::PlayReading reading(store, s.first, s.last);
     Timeline::Moment previous{-1, 0};
     for (int i = 0; i < timeline.count(); ++i) {

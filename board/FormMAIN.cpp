@@ -1,5 +1,6 @@
 #include "board/FormMAIN.h"
 
+#include "model/BoardLimits.h"
 #include "model/ClassFrame.h"
 #include "commands/Dialogs.h"
 #include "document/Play.h"
@@ -422,14 +423,10 @@ void FormMAIN::Number_Click(Team team, int index)
 // A left edge beyond the window's left side stops at 1, not 0.
 int FormMAIN::LimitX(int value)
 {
-    if (value < 0)
-        return 1;
-    return value > 6000 ? 6000 : value;
+    return board_limits::Limit(value, board_limits::MaxLeft);
 }
 
 int FormMAIN::LimitY(int value)
 {
-    if (value < 0)
-        return 1;
-    return value > 10000 ? 10000 : value;
+    return board_limits::Limit(value, board_limits::MaxTop);
 }

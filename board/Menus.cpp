@@ -1,6 +1,8 @@
 #include "board/Menus.h"
 
 #include "board/FormMAIN.h"
+#include "board/NamesDialog.h"
+#include "commands/Templates.h"
 #include "commands/Dialogs.h"
 #include "commands/StartFolder.h"
 #include "document/Play.h"
@@ -82,6 +84,7 @@ void Menus::createFileMenu()
     addItem(file, "New", QStringLiteral("新規作成(N)"), QKeySequence(Qt::CTRL | Qt::Key_N), [this] { files_.New(); });
     addItem(file, "Load", QStringLiteral("読み込み(L)"), QKeySequence(Qt::CTRL | Qt::Key_L), [this] { files_.Load(); });
     addItem(file, "Save", QStringLiteral("保存(S)"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { files_.Save(); });
+    createTemplateMenu(file);
     file->addSeparator();
     exportMenu_ = file->addMenu(QStringLiteral("書き出し(&E)"));
     exportMenu_->setObjectName(QStringLiteral("Export"));
@@ -125,6 +128,51 @@ void Menus::createEditMenu()
     // draws it at 1920 x 1080, for a slide or a chat. Ctrl+C stays "clear".
     addItem(edit, "CopyPicture", QStringLiteral("画像としてコピー(&I)"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
             [this] { CopyFramePicture(); });
+
+    edit->addSeparator();
+    addPlainItem(edit, "Mirror", QStringLiteral("左右反転(&M)"), [this] { play_.MirrorLeftRight(); });
+    addPlainItem(edit, "OtherHalf", QStringLiteral("反対側のコートへ(&O)"), [this] { play_.TurnToOtherHalf(); });
+    addPlainItem(edit, "Names", QStringLiteral("選手名(&N)..."), [this] { editNames(); });
+}
+
+// An addition without a shortcut of its own.
+QAction *Menus::addPlainItem(QMenu *menu, const char *name, const QString &caption, const std::function<void()> &handler)
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, [this, handler] {
+        window_.StopPlayback();
+        handler();
+    });
+    return action;
+}
+
+// The ready-made plays, looked up at the first opening: the submenu lists
+// them by the names they give themselves.
+void Menus::createTemplateMenu(QMenu *file)
+{
+    QMenu *menu = file->addMenu(QStringLiteral("テンプレートから新規作成(&T)"));
+    menu->setObjectName(QStringLiteral("Templates"));
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        window_.StopPlayback();
+        if (!menu->isEmpty())
+            return;
+        const QList<templates::Template> found = templates::Find(QCoreApplication::applicationDirPath());
+        for (const templates::Template &t : found)
+            addPlainItem(menu, "Template", t.label, [this, path = t.path] {
+                if (const QString why = play_.NewFromTemplate(path); !why.isEmpty())
+                    dialogs_.ShowMessage(why);
+            })->setData(t.path);
+        if (found.isEmpty())
+            menu->addAction(QStringLiteral("（テンプレートが見つかりません）"))->setEnabled(false);
+    });
+}
+
+void Menus::editNames()
+{
+    NamesDialog dialog(PlayNames::Of(play_.Store().Frames(FrameStore::FirstFrame)), dialogs_, &window_);
+    if (dialog.exec() == QDialog::Accepted)
+        play_.SetNames(dialog.Names());
 }
 
 void Menus::CopyFramePicture()

@@ -39,7 +39,10 @@ public:
 private:
     QAction *addItem(QMenu *menu, const char *name, const QString &caption, const QKeySequence &key,
                      const std::function<void()> &handler);
+    QAction *addPlainItem(QMenu *menu, const char *name, const QString &caption, const std::function<void()> &handler);
     void createFileMenu();
+    void createTemplateMenu(QMenu *file);
+    void editNames();
     void createEditMenu();
     void createViewMenu();
     void createPlayMenu();

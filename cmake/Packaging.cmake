@@ -22,6 +22,10 @@ install(CODE [[
     list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${korvante_link}")
 ]])
 
+# The ready-made plays, which the program finds from its own folder as
+# ../../share/korvante/plays.
+install(FILES ${KORVANTE_PLAYS} DESTINATION ${CMAKE_INSTALL_DATADIR}/korvante/plays)
+
 # The desktop's menu entry and its icon, where desktops look for them.
 install(FILES ${PROJECT_SOURCE_DIR}/resources/korvante.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

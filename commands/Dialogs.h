@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -22,4 +23,8 @@ public:
     virtual std::optional<QString> OpenFileName(const QString &title, const QString &folder,
                                                 const QString &filter) = 0;
     virtual std::optional<QString> SaveFileName(const QString &folder, const QString &filter) = 0;
+    // Several existing files at once, in the order chosen; nothing when the
+    // user cancelled or chose none.
+    virtual std::optional<QStringList> OpenFileNames(const QString &title, const QString &folder,
+                                                     const QString &filter) = 0;
 };

@@ -131,8 +131,8 @@ void FrameStep::apply(bool after)
     document_.store.Frames(frame()) = after ? after_ : before_;
 }
 
-PlayStep::PlayStep(Document &document, const QString &text, PlaySnapshot before, PlaySnapshot after)
-    : Step(document, FrameStore::FirstFrame, text), before_(std::move(before)), after_(std::move(after))
+PlayStep::PlayStep(Document &document, const QString &text, PlaySnapshot before, PlaySnapshot after, int frame)
+    : Step(document, frame, text), before_(std::move(before)), after_(std::move(after))
 {
 }
 

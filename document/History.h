@@ -123,10 +123,12 @@ private:
 };
 
 // A new play, a load or a restore: the whole play and its file name; the
-// board shows frame 1.
+// board shows frame 1. A change of the whole play in place (a mirror, the
+// names) shows the frame where it was made.
 class PlayStep : public Step {
 public:
-    PlayStep(Document &document, const QString &text, PlaySnapshot before, PlaySnapshot after);
+    PlayStep(Document &document, const QString &text, PlaySnapshot before, PlaySnapshot after,
+             int frame = FrameStore::FirstFrame);
 
 private:
     void apply(bool after) override;

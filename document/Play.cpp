@@ -1,6 +1,7 @@
 #include "document/Play.h"
 
 #include "datafile/DataFile.h"
+#include "model/Reflect.h"
 
 #include <utility>
 
@@ -85,15 +86,7 @@ void Play::New()
 
 QString Play::Load(const QString &path)
 {
-    PlaySnapshot before = PlaySnapshot::Take(store_);
-    const QString previous = store_.DataFileName;
-    store_.DataFileName = path;
-    if (QString why = ReadDataFile(store_); !why.isEmpty()) {
-        store_.DataFileName = previous;
-        return why;
-    }
-    replaced(QStringLiteral("プレー"), std::move(before), true);
-    return {};
+    return read(path, path, QStringLiteral("プレー"), true);
 }
 
 // The history stays: a save only marks where the play matches its file.
@@ -108,6 +101,54 @@ QString Play::Save(const QString &path)
     emit fileNameChanged();
     markSaved();
     return {};
+}
+
+// A copy of the ready-made play, never the file itself: Save asks for a name.
+QString Play::NewFromTemplate(const QString &path)
+{
+    return read(path, FrameStore::DefaultFileName, QStringLiteral("テンプレートから新規作成"), false);
+}
+
+// Reads `path` as one step; the play is then named `name`.
+QString Play::read(const QString &path, const QString &name, const QString &what, bool saved)
+{
+    PlaySnapshot before = PlaySnapshot::Take(store_);
+    const QString previous = store_.DataFileName;
+    store_.DataFileName = path;
+    if (QString why = ReadDataFile(store_); !why.isEmpty()) {
+        store_.DataFileName = previous;
+        return why;
+    }
+    store_.DataFileName = name;
+    replaced(what, std::move(before), saved);
+    return {};
+}
+
+void Play::MirrorLeftRight()
+{
+    changeWholePlay(QStringLiteral("左右反転"), reflect::MirrorLeftRight);
+}
+
+void Play::TurnToOtherHalf()
+{
+    changeWholePlay(QStringLiteral("反対側のコートへ"), reflect::TurnToOtherHalf);
+}
+
+void Play::SetNames(const PlayNames &names)
+{
+    if (names == PlayNames::Of(store_.Frames(FrameStore::FirstFrame)))
+        return;
+    changeWholePlay(QStringLiteral("選手名"), [&names](FrameStore &store) { names.Put(store.Frames(FrameStore::FirstFrame)); });
+}
+
+// One step over the whole play, shown on the frame the board is on.
+void Play::changeWholePlay(const QString &what, const std::function<void(FrameStore &)> &change)
+{
+    const int frame = store_.CurrentFrame;
+    PlaySnapshot before = PlaySnapshot::Take(store_);
+    change(store_);
+    history_.push(new History::PlayStep(document_, what, std::move(before), PlaySnapshot::Take(store_), frame));
+    show(frame);
 }
 
 bool Play::CanRestore() const

@@ -3,10 +3,12 @@
 #include "commands/Recovery.h"
 #include "document/History.h"
 #include "model/FrameStore.h"
+#include "model/PlayNames.h"
 
 #include <QObject>
 #include <QUndoStack>
 
+#include <functional>
 #include <memory>
 
 // The play being edited: its frames (the frame store), its undo history and
@@ -56,6 +58,18 @@ public:
     // Writes the play to `path`, which becomes DataFileName; nothing
     // unsaved. On failure the writer's message, and the name as it was.
     [[nodiscard]] QString Save(const QString &path);
+    // Reads the data file `path` (a ready-made play) as a new play without a
+    // file (DefaultFileName), unsaved, as one step. On failure the reader's
+    // message, and the play as it was.
+    [[nodiscard]] QString NewFromTemplate(const QString &path);
+
+    // Whole-play turns of the court (model/Reflect.h), each one step over
+    // frames 1 to 255; the current frame stays current.
+    void MirrorLeftRight();
+    void TurnToOtherHalf();
+    // The eleven names the file keeps (frame 1's): a step unless nothing changed.
+    void SetNames(const PlayNames &names);
+
     // Whether a run that is gone left an unsaved play.
     [[nodiscard]] bool CanRestore() const;
     struct Restored {
@@ -75,7 +89,9 @@ signals:
 
 private:
     void editFrame(const QString &what, void (FrameStore::*operation)());
+    QString read(const QString &path, const QString &name, const QString &what, bool saved);
     void replaced(const QString &what, History::PlaySnapshot before, bool saved);
+    void changeWholePlay(const QString &what, const std::function<void(FrameStore &)> &change);
     void markSaved();
     void show(int frame);
 

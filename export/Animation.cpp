@@ -161,7 +161,7 @@ QString writeAll(const FrameStore &store, const ExportSettings &s, const QString
     // Two threads draw while this one encodes: drawing a picture with its
     // caption takes about as long as encoding it.
     const scene::Composition composition =
-        scene::Composition::ForPlay(store, s.first, s.last, s.size, s.court, s.captions, s.title);
+        scene::Composition::ForPlay(store, s.first, s.last, s.size, s.court, s.captions, s.title, s.names);
     PictureQueue queue(store, s, composition, moments, 2, 2);
     size_t drawn = 0;
     Timeline::Moment shown = moments.front();

@@ -21,6 +21,7 @@ struct ExportSettings {
     scene::Court court = scene::Court::Auto;   // the view of the court
     QString title;                  // the play's title (PlayTitle unless the user gave one)
     bool arrows = true;             // the notation of the moves
+    bool names = true;              // the players' own names under their markers
 
     static constexpr double MinSecondsPerFrame = 0.25;
     static constexpr double MaxSecondsPerFrame = 10.0;

@@ -3,6 +3,7 @@
 #include "scene/Caption.h"
 #include "files/OutputFile.h"
 #include "model/FrameStore.h"
+#include "scene/MarkerNames.h"
 #include "scene/PictureScene.h"
 #include "scene/PlayText.h"
 #include "scene/PlayView.h"
@@ -136,12 +137,15 @@ scene::View StoryboardPanelView(const scene::PlayView &play, const QRectF &panel
 namespace {
 
 void paintPanel(QPainter &painter, const scene::PlayView &play, const QRectF &panel, double dpi,
-                const ClassFrame &frame, int frameNumber, const QList<scene::Mark> &marks)
+                const ClassFrame &frame, int frameNumber, const QList<scene::Mark> &marks,
+                const scene::MarkerNames &names)
 {
     const scene::View view = StoryboardPanelView(play, panel, dpi);
     scene::Overlays overlays;
     overlays.underMarkers = [&marks](QPainter &p, const scene::View &v) { scene::PaintMarks(p, marks, v); };
-    scene::PaintPictureScene(painter, view, scene::PoseOf(frame), play.leftOut, overlays);
+    const scene::Pose pose = scene::PoseOf(frame);
+    scene::PaintPictureScene(painter, view, pose, play.leftOut, overlays);
+    scene::PaintMarkerNames(painter, view, pose, names, play.leftOut);
     painter.save();
     painter.setPen(QPen(QColor(160, 160, 160), mm(0.2, dpi)));
     painter.setBrush(Qt::NoBrush);
@@ -244,6 +248,53 @@ int StoryboardPages(int frames, int perPage)
     return (frames + perPage - 1) / perPage;
 }
 
+int StoryboardPageCount(const FrameStore &store, const ExportSettings &settings)
+{
+    const StoryboardShape shape = StoryboardShapeOf(StoryboardView(store, settings));
+    return StoryboardPages(settings.last - settings.first + 1, shape.columns * shape.rows);
+}
+
+bool PaintStoryboard(QPdfWriter &writer, QPainter &painter, const FrameStore &store, const ExportSettings &settings,
+                     const QString &title, StoryboardNumbering numbering, const std::function<bool(int, int)> &step)
+{
+    const scene::PlayView play = StoryboardView(store, settings);
+    const StoryboardShape shape = StoryboardShapeOf(play);
+    const int perPage = shape.columns * shape.rows;
+    const QPageLayout layout(QPageSize(QPageSize::A4), shape.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                             QMarginsF());
+    const double dpi = writer.resolution();
+    const scene::PlayReading reading(store, settings.first, settings.last);
+    const QList<LegendItem> legend = settings.arrows && numbering.legend ? legendOf(reading) : QList<LegendItem>();
+    const scene::MarkerNames names = settings.names ? scene::NamesOf(store) : scene::MarkerNames{};
+    const int total = settings.last - settings.first + 1;
+    const int pages = StoryboardPages(total, perPage);
+    StoryboardPage page;
+    for (int done = 0; done < total; ++done) {
+        const int index = done % perPage;
+        if (index == 0) {
+            if (done > 0 || numbering.newPageFirst) {
+                writer.setPageLayout(layout);
+                writer.newPage();
+            }
+            const QSizeF paper(writer.width(), writer.height());
+            const StoryboardPage plain = StoryboardPageLayout(paper, dpi, 0, shape.columns, shape.rows);
+            page = done == 0 ? StoryboardPageLayout(paper, dpi, legendRows(legend, plain.title.width(), dpi),
+                                                    shape.columns, shape.rows)
+                             : plain;
+            paintPageFrame(painter, page, dpi, title, numbering.first + done / perPage,
+                           numbering.total > 0 ? numbering.total : pages);
+            if (done == 0 && !legend.isEmpty())
+                paintLegend(painter, page.legend, dpi, legend);
+        }
+        const int number = settings.first + done;
+        paintPanel(painter, play, page.panels[index], dpi, store.Frames(number), number,
+                   settings.arrows ? reading.MarksFrom(number) : QList<scene::Mark>(), names);
+        if (step && !step(done + 1, total))
+            return false;
+    }
+    return true;
+}
+
 QString WriteStoryboard(const FrameStore &store, const ExportSettings &settings, const QString &path,
                         const QString &title, std::function<bool(int done, int total)> progress)
 {
@@ -252,52 +303,36 @@ QString WriteStoryboard(const FrameStore &store, const ExportSettings &settings,
         return QStringLiteral("フレーム %1〜%2 は書き出せません（1〜255、始めが終わり以下）。")
             .arg(settings.first)
             .arg(settings.last);
+    const StoryboardShape shape = StoryboardShapeOf(StoryboardView(store, settings));
+    return WritePdf(path, title, [&](QPdfWriter &writer, QPainter &painter, const std::function<bool()> &writing) {
+        return PaintStoryboard(writer, painter, store, settings, title, {}, [&](int done, int total) {
+            // A full disk: no use drawing the rest.
+            return writing() && (!progress || progress(done, total));
+        });
+    }, shape.landscape);
+}
+
+QString WritePdf(const QString &path, const QString &title, const PdfPainting &paint, bool landscape)
+{
     // Without a commit the temporary file is removed when `file` goes.
     OutputFile file;
     if (const QString why = file.Open(path); !why.isEmpty())
         return why;
-
-    const scene::PlayView play = StoryboardView(store, settings);
-    const StoryboardShape shape = StoryboardShapeOf(play);
-    const int perPage = shape.columns * shape.rows;
     QPdfWriter writer(file.Device());
     writer.setResolution(Resolution);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
-                                     shape.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
+    writer.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
     writer.setTitle(title);
     writer.setCreator(QStringLiteral("KORVANTE %1").arg(QCoreApplication::applicationVersion()).trimmed());
-
     QPainter painter;
     if (!painter.begin(&writer))
         return file.Failure().isEmpty() ? QStringLiteral("PDF を書き始められませんでした") : file.Failure();
-    const double dpi = writer.resolution();
-    const QSizeF paper(writer.width(), writer.height());
-    const scene::PlayReading reading(store, settings.first, settings.last);
-    const QList<LegendItem> legend = settings.arrows ? legendOf(reading) : QList<LegendItem>();
-    const StoryboardPage plain = StoryboardPageLayout(paper, dpi, 0, shape.columns, shape.rows);
-    const StoryboardPage first =
-        StoryboardPageLayout(paper, dpi, legendRows(legend, plain.title.width(), dpi), shape.columns, shape.rows);
-    const int total = settings.last - settings.first + 1;
-    const int pages = StoryboardPages(total, perPage);
-    for (int done = 0; done < total; ++done) {
-        const int index = done % perPage;
-        const StoryboardPage &page = done < perPage ? first : plain;
-        if (index == 0) {
-            if (done > 0)
-                writer.newPage();
-            paintPageFrame(painter, page, dpi, title, done / perPage + 1, pages);
-            if (done == 0 && !legend.isEmpty())
-                paintLegend(painter, page.legend, dpi, legend);
-        }
-        const int number = settings.first + done;
-        paintPanel(painter, play, page.panels[index], dpi, store.Frames(number), number,
-                   settings.arrows ? reading.MarksFrom(number) : QList<scene::Mark>());
-        if (!file.Failure().isEmpty())
-            return file.Failure();   // a full disk: no use drawing the rest
-        if (progress && !progress(done + 1, total)) {
-            painter.end();
-            return {};
-        }
+    const bool complete = paint(writer, painter, [&file] { return file.Failure().isEmpty(); });
+    if (!file.Failure().isEmpty())
+        return file.Failure();
+    if (!complete) {
+        painter.end();
+        return {};
     }
     if (!painter.end() && file.Failure().isEmpty())
         return QStringLiteral("PDF を書き終えられませんでした");

@@ -11,6 +11,8 @@
 #include <functional>
 
 class FrameStore;
+class QPainter;
+class QPdfWriter;
 
 // The printable storyboard: A4 pages of panels in frame order along the
 // rows, the court in the view the pictures choose (PlayView.h): a half-court
@@ -57,6 +59,31 @@ struct StoryboardShape {
 [[nodiscard]] QRectF PanelText(const QRectF &panel, double dotsPerInch);
 
 [[nodiscard]] int StoryboardPages(int frames, int perPage = PanelsPerPage);
+
+// A storyboard as a part of a larger PDF (the playbook): its pages, each
+// numbered "first + i / total" (total 0: the storyboard's own count), its
+// first page a new one unless `newPageFirst` is false, with the legend on
+// its first page unless `legend` is false.
+struct StoryboardNumbering {
+    int first = 1;
+    int total = 0;
+    bool newPageFirst = false;
+    bool legend = true;
+};
+[[nodiscard]] int StoryboardPageCount(const FrameStore &store, const ExportSettings &settings);
+// The pages of frames settings.first..last through `painter` (begun on
+// `writer`). `step` hears after each frame how many of how many are
+// done; when it answers false the painting stops and gives false.
+bool PaintStoryboard(QPdfWriter &writer, QPainter &painter, const FrameStore &store, const ExportSettings &settings,
+                     const QString &title, StoryboardNumbering numbering, const std::function<bool(int, int)> &step);
+// A PDF at `path` through files/ (OutputFile.h), A4 at the storyboard's
+// resolution, its first page `landscape` or not, with the title and the
+// creator: `paint` draws its pages and answers false when cancelled;
+// `writing` says whether the file still takes what is drawn. Empty on
+// success or cancel, else why.
+using PdfPainting = std::function<bool(QPdfWriter &writer, QPainter &painter, const std::function<bool()> &writing)>;
+[[nodiscard]] QString WritePdf(const QString &path, const QString &title, const PdfPainting &paint,
+                               bool landscape = false);
 
 // Writes frames `settings.first` to `settings.last` to a PDF at `path`.
 // `progress` (may be empty) hears after each frame how many of how many

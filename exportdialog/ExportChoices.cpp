@@ -87,6 +87,8 @@ ExportSettings RememberedSettings(Format format)
     }
     if (const QString arrows = stored("Arrows"); arrows == QLatin1String("0") || arrows == QLatin1String("1"))
         settings.arrows = arrows == QLatin1String("1");
+    if (const QString names = stored("Names"); names == QLatin1String("0") || names == QLatin1String("1"))
+        settings.names = names == QLatin1String("1");
     return settings;
 }
 
@@ -105,4 +107,5 @@ void RememberSettings(const ExportSettings &settings)
     if (choices.captions)
         store("Captions", settings.captions ? QStringLiteral("1") : QStringLiteral("0"));
     store("Arrows", settings.arrows ? QStringLiteral("1") : QStringLiteral("0"));
+    store("Names", settings.names ? QStringLiteral("1") : QStringLiteral("0"));
 }

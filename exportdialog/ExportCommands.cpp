@@ -2,6 +2,8 @@
 
 #include "commands/Dialogs.h"
 #include "document/Play.h"
+#include "exportdialog/BookDialog.h"
+#include "exportdialog/BookPlays.h"
 #include "exportdialog/ExportChoices.h"
 #include "exportdialog/ExportDialog.h"
 #include "exportdialog/ExportJob.h"
@@ -42,6 +44,10 @@ ExportCommands::ExportCommands(QMenu *menu, const Play &play, Dialogs &dialogs, 
         connect(action, &QAction::triggered, this, [this, format = format] { Run(format); });
         items_.append(action);
     }
+    QAction *book = menu->addAction(QStringLiteral("作戦ブック (PDF)(&B)..."));
+    book->setObjectName(QStringLiteral("ExportBook"));
+    connect(book, &QAction::triggered, this, &ExportCommands::RunBook);
+    items_.append(book);
 }
 
 ExportCommands::~ExportCommands() = default;
@@ -62,22 +68,71 @@ void ExportCommands::Run(ExportSettings::Format format)
     RememberSettings(settings);
 
     // The dialog opens in the play's folder with the title as the name.
-    const std::optional<QString> chosen =
-        dialogs_.SaveFileName(QDir(ExportFolder(store_)).filePath(SuggestedFileName(settings)), FilterOf(format));
+    const std::optional<QString> path = target(SuggestedFileName(settings), format);
+    if (!path)
+        return;
+    begin(*path, [&] { return std::make_unique<ExportJob>(store_, settings, *path, settings.title, window_); });
+}
+
+// The save dialog, in the play's folder with `name` offered, and the
+// question before replacing a file; nothing when the coach stops there.
+std::optional<QString> ExportCommands::target(const QString &name, ExportSettings::Format format)
+{
+    const std::optional<QString> chosen = dialogs_.SaveFileName(QDir(ExportFolder(store_)).filePath(name), FilterOf(format));
+    if (!chosen || chosen->isEmpty())
+        return std::nullopt;
+    const QString path = WithExtension(*chosen, format);
+    const QFileInfo file(path);
+    if (file.isDir()) {
+        dialogs_.ShowMessage(failedAt(path, QStringLiteral("同じ名前のフォルダーがあります。")));
+        return std::nullopt;
+    }
+    if (file.exists() && !dialogs_.AskYesNo(QStringLiteral("「%1」は既にあります。置き換えますか ?").arg(file.fileName())))
+        return std::nullopt;
+    return path;
+}
+
+// The plays in the order the coach chose them, the order changed in the
+// book's dialog, then the save dialog; the plays are read at once, so the
+// book is of the files as they were then.
+void ExportCommands::RunBook()
+{
+    if (job_)
+        return;
+    const QString folder = ExportFolder(store_);
+    const std::optional<QStringList> chosen =
+        dialogs_.OpenFileNames(QStringLiteral("作戦ブックに入れるプレーを選択"), folder, QStringLiteral("TEXT File(*.txt)"));
     if (!chosen || chosen->isEmpty())
         return;
-    const QString path = WithExtension(*chosen, format);
-    const QFileInfo target(path);
-    if (target.isDir()) {
-        dialogs_.ShowMessage(failedAt(path, QStringLiteral("同じ名前のフォルダーがあります。")));
+    ExportSettings remembered = RememberedSettings(ExportSettings::Format::Storyboard);
+    BookDialog dialog(*chosen, DefaultBookTitle(*chosen), remembered.arrows, remembered.names, dialogs_, folder, window_);
+    if (dialog.exec() != QDialog::Accepted || dialog.Plays().isEmpty())
         return;
-    }
-    if (target.exists()
-        && !dialogs_.AskYesNo(QStringLiteral("「%1」は既にあります。置き換えますか ?").arg(target.fileName())))
+    remembered.arrows = dialog.Arrows();
+    remembered.names = dialog.Names();
+    RememberSettings(remembered);
+    BookSettings book;
+    book.title = dialog.Title().isEmpty() ? DefaultBookTitle(dialog.Plays()) : dialog.Title();
+    book.storyboard = remembered;
+    const std::optional<QString> path = target(book.title, ExportSettings::Format::Storyboard);
+    if (!path)
         return;
+    auto plays = std::make_shared<const std::vector<BookPlay>>(ReadBookPlays(dialog.Plays()));
+    leftOut_.clear();
+    for (const BookPlay &play : *plays)
+        if (!play.store)
+            leftOut_ << UnreadableLine(play);
+    begin(*path, [&] {
+        return std::make_unique<ExportJob>(
+            [plays, book, path = *path](const auto &progress) { return WriteBook(*plays, book, path, progress); }, *path,
+            window_);
+    });
+}
 
+void ExportCommands::begin(const QString &path, const std::function<std::unique_ptr<ExportJob>()> &make)
+{
     try {
-        job_ = std::make_unique<ExportJob>(store_, settings, path, settings.title, window_);
+        job_ = make();
     } catch (const std::system_error &e) {
         dialogs_.ShowMessage(failedAt(path, QStringLiteral("書き出しを始められませんでした (%1)。")
                                                 .arg(QString::fromLocal8Bit(e.what()))));
@@ -100,5 +155,9 @@ void ExportCommands::end(const QString &failure)
             item->setEnabled(true);
     if (!failure.isEmpty())
         dialogs_.ShowMessage(failedAt(path, failure));
+    else if (!leftOut_.isEmpty() && QFileInfo::exists(path))
+        dialogs_.ShowMessage(QStringLiteral("読み込めなかったプレーは作戦ブックに入れませんでした（目次に書いてあります）。\n")
+                             + leftOut_.join(u'\n'));
+    leftOut_.clear();
     emit exportEnded(path, failure);
 }

@@ -6,7 +6,11 @@
 #include <QPointer>
 #include <QString>
 
+#include <QStringList>
+
+#include <functional>
 #include <memory>
+#include <optional>
 
 class Dialogs;
 class ExportJob;
@@ -30,6 +34,8 @@ public:
 
     // What an item does.
     void Run(ExportSettings::Format format);
+    // "作戦ブック (PDF)": several play files into one playbook (export/Book.h).
+    void RunBook();
     // The running export, or null.
     ExportJob *Running() const { return job_.get(); }
 
@@ -39,6 +45,8 @@ signals:
     void exportEnded(const QString &path, const QString &failure);
 
 private:
+    std::optional<QString> target(const QString &name, ExportSettings::Format format);
+    void begin(const QString &path, const std::function<std::unique_ptr<ExportJob>()> &make);
     void end(const QString &failure);
 
     const FrameStore &store_;
@@ -46,4 +54,5 @@ private:
     QPointer<QWidget> window_;
     QList<QPointer<QAction>> items_;
     std::unique_ptr<ExportJob> job_;
+    QStringList leftOut_;   // the book's plays that did not read
 };

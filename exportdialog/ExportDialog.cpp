@@ -87,6 +87,10 @@ ExportDialog::ExportDialog(const ExportSettings &start, QWidget *parent) : QDial
     arrows_->setObjectName(QStringLiteral("Arrows"));
     arrows_->setChecked(start.arrows);
     form->addRow(arrows_);
+    names_ = new QCheckBox(QStringLiteral("選手名（No.1 などのままでない名前）を描く(&N)"), this);
+    names_->setObjectName(QStringLiteral("Names"));
+    names_->setChecked(start.names);
+    form->addRow(names_);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("Buttons"));
@@ -128,5 +132,6 @@ ExportSettings ExportDialog::Settings() const
         settings.court = scene::Court(court_->currentData().toInt());
     settings.title = title_->text().simplified();
     settings.arrows = arrows_->isChecked();
+    settings.names = names_->isChecked();
     return settings;
 }

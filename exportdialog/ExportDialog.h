@@ -37,4 +37,5 @@ private:
     QComboBox *court_ = nullptr;
     QLineEdit *title_ = nullptr;
     QCheckBox *arrows_ = nullptr;
+    QCheckBox *names_ = nullptr;
 };

@@ -10,7 +10,15 @@
 
 ExportJob::ExportJob(const FrameStore &store, const ExportSettings &settings, QString path, QString title,
                      QWidget *window)
-    : play_(CopyOfPlay(store)), path_(std::move(path))
+    : ExportJob(
+          [play = std::shared_ptr<FrameStore>(CopyOfPlay(store)), settings, path, title](const auto &progress) {
+              return Export(*play, settings, path, title, progress);
+          },
+          path, window)
+{
+}
+
+ExportJob::ExportJob(Write write, QString path, QWidget *window) : write_(std::move(write)), path_(std::move(path))
 {
     progress_ = new QProgressDialog(QStringLiteral("書き出しています..."), QStringLiteral("キャンセル"), 0, 0, window);
     progress_->setObjectName(QStringLiteral("ExportProgress"));
@@ -29,7 +37,7 @@ ExportJob::ExportJob(const FrameStore &store, const ExportSettings &settings, QS
     connect(&poll_, &QTimer::timeout, this, &ExportJob::poll);
     poll_.start(50);
     try {
-        worker_ = std::thread([this, settings, title] { work(settings, title); });
+        worker_ = std::thread([this] { work(); });
     } catch (...) {
         // No thread (the system's limit): the caller says so, and no
         // progress dialog stays behind for an export that never began.
@@ -57,10 +65,10 @@ void ExportJob::Cancel()
 // An exception of the export on this thread ends here as a failure rather
 // than ending the program; the drawing threads catch their own
 // (export/Animation.cpp).
-void ExportJob::work(const ExportSettings &settings, const QString &title)
+void ExportJob::work()
 {
     try {
-        failure_ = Export(*play_, settings, path_, title, [this](int done, int total) {
+        failure_ = write_([this](int done, int total) {
             done_ = done;
             total_ = total;
             return !cancelled_;

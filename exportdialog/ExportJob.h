@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -23,8 +24,15 @@ class QWidget;
 class ExportJob : public QObject {
     Q_OBJECT
 public:
+    // What a job writes at its path, hearing how far it got; empty on
+    // success or cancel, otherwise why not.
+    using Write = std::function<QString(const std::function<bool(int done, int total)> &progress)>;
+
     // Starts at once; `window` holds the progress dialog.
     ExportJob(const FrameStore &store, const ExportSettings &settings, QString path, QString title, QWidget *window);
+    // Any other writing, which must touch nothing the board changes (the
+    // playbook of plays read from their files).
+    ExportJob(Write write, QString path, QWidget *window);
     ~ExportJob() override;
 
     const QString &Path() const { return path_; }
@@ -39,9 +47,9 @@ signals:
 
 private:
     void poll();
-    void work(const ExportSettings &settings, const QString &title);
+    void work();
 
-    std::unique_ptr<FrameStore> play_;
+    Write write_;
     QString path_;
     QPointer<QProgressDialog> progress_;
     QTimer poll_;

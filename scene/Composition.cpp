@@ -157,11 +157,13 @@ Composition::Composition(QSize size, const PlayView &view, CaptionText text)
 }
 
 Composition Composition::ForPlay(const FrameStore &store, int first, int last, QSize size, Court court,
-                                 bool captions, const QString &title)
+                                 bool captions, const QString &title, bool names)
 {
     first = std::clamp(first, int(FrameStore::FirstFrame), int(FrameStore::LastFrame));
     last = std::clamp(last, first, int(FrameStore::LastFrame));
-    CaptionText text{captions, title, {}};
+    CaptionText text{captions, title, {}, {}};
+    if (names)
+        text.names = NamesOf(store);
     for (int n = first; n <= last; ++n)
         if (const QString shown = ShownComment(store.Frames(n).GetComment());
             !shown.isEmpty() && !text.comments.contains(shown))
@@ -198,6 +200,7 @@ void Composition::paint(QPainter &painter, const PictureFrame &frame, const Over
     painter.setClipRect(whole, Qt::IntersectClip);
     painter.fillRect(whole, Qt::white);
     PaintPictureScene(painter, layout_.view, frame.pose, view_.leftOut, overlays);
+    PaintMarkerNames(painter, layout_.view, frame.pose, text_.names, view_.leftOut);
     // White over what reaches past the court's area: a device that ignores
     // the clip (Qt's SVG generator) would show the other half of the court
     // under the caption.

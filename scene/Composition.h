@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scene/MarkerNames.h"
 #include "scene/PictureScene.h"
 #include "scene/PlayView.h"
 #include "scene/Pose.h"
@@ -31,6 +32,8 @@ struct CaptionText {
     // comments are none): the caption area grows until each fits at the
     // smallest comment font before anything is cut with "…".
     QStringList comments;
+    // The players' own names, drawn under their markers (MarkerNames.h).
+    MarkerNames names;
 };
 
 struct PictureLayout {
@@ -62,9 +65,10 @@ public:
 
     // For pictures of frames first..last of `store` (a single frame:
     // first == last): the view `court` asks for (Court::Auto chooses) and
-    // captions that hold all their comments.
+    // captions that hold all their comments; with `names` the play's own
+    // names under the markers.
     [[nodiscard]] static Composition ForPlay(const FrameStore &store, int first, int last, QSize size, Court court,
-                                             bool captions, const QString &title);
+                                             bool captions, const QString &title, bool names = true);
 
     [[nodiscard]] QSize size() const { return size_; }
     [[nodiscard]] const PictureLayout &layout() const { return layout_; }

@@ -14,7 +14,8 @@ namespace scene {
 void PaintStillPicture(QPainter &painter, const FrameStore &store, const StillPicture &still)
 {
     const Composition composition =
-        Composition::ForPlay(store, still.frame, still.frame, still.size, still.court, still.captions, still.title);
+        Composition::ForPlay(store, still.frame, still.frame, still.size, still.court, still.captions, still.title,
+                             still.names);
     const PlayReading reading(store, 1, std::min(still.frame + 2, int(FrameStore::LastFrame)));
     Overlays overlays;
     if (still.arrows)

@@ -20,6 +20,7 @@ struct StillPicture {
     bool captions = true;
     QString title;
     bool arrows = true;       // the frame's moves to the next, as the storyboard draws them
+    bool names = true;        // the players' own names under their markers
 };
 
 // Paints the composition of `still` from the painter's origin on any device.

@@ -78,3 +78,15 @@ std::optional<QString> QtDialogs::SaveFileName(const QString &folder, const QStr
 }
 
 #include "QtDialogs.moc"
+
+std::optional<QStringList> QtDialogs::OpenFileNames(const QString &title, const QString &folder, const QString &filter)
+{
+    QFileDialog dialog(owner_, title, folder, filter);
+    dialog.setObjectName(QStringLiteral("FileDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles();
+}

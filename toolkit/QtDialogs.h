@@ -16,6 +16,7 @@ public:
     bool AskYesNo(const QString &text) override;
     std::optional<QString> OpenFileName(const QString &title, const QString &folder, const QString &filter) override;
     std::optional<QString> SaveFileName(const QString &folder, const QString &filter) override;
+    std::optional<QStringList> OpenFileNames(const QString &title, const QString &folder, const QString &filter) override;
 
 private:
     QPointer<QWidget> owner_;

@@ -283,7 +283,13 @@ void TestHistory::menuItems_endTheEditMenu_andFollowTheHistory()
     QMenu *edit = b.form.menuBar()->findChild<QMenu *>(QStringLiteral("Edit"));
     QVERIFY(edit);
     const QList<QAction *> items = edit->actions();
-    QCOMPARE(items.size(), 8);   // and after a separator, "画像としてコピー"
+    // After the undo items and a separator, "画像としてコピー", then the
+    // whole play's additions.
+    QCOMPARE(items.size(), 12);
+    QVERIFY(items[8]->isSeparator());
+    QCOMPARE(items[9]->objectName(), QStringLiteral("Mirror"));
+    QCOMPARE(items[10]->objectName(), QStringLiteral("OtherHalf"));
+    QCOMPARE(items[11]->objectName(), QStringLiteral("Names"));
     QCOMPARE(items[0]->objectName(), QStringLiteral("pCopy"));
     QCOMPARE(items[2]->objectName(), QStringLiteral("Cls"));
     QVERIFY(items[3]->isSeparator());

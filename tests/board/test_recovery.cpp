@@ -295,14 +295,15 @@ void TestRecovery::restore_isOfferedOnlyWhenThereIsSomething()
     QVERIFY(!restoreItem(b)->isEnabled());
     QMenu *file = b.form.menuBar()->findChild<QMenu *>(QStringLiteral("File"));
     const QList<QAction *> items = file->actions();
-    // After Save and the export submenu, before Quit.
-    QCOMPARE(items.size(), 8);
+    // After Save, the templates and the export submenu, before Quit.
+    QCOMPARE(items.size(), 9);
     QCOMPARE(items[2]->objectName(), QStringLiteral("Save"));
-    QCOMPARE(items[4]->menu()->objectName(), QStringLiteral("Export"));
-    QCOMPARE(items[6], restoreItem(b));
-    QCOMPARE(items[6]->text(), QStringLiteral("前回の作業を復元(&R)"));
-    QCOMPARE(items[6]->shortcut(), QKeySequence("Ctrl+R"));
-    QCOMPARE(items[7]->objectName(), QStringLiteral("Quit"));
+    QCOMPARE(items[3]->menu()->objectName(), QStringLiteral("Templates"));
+    QCOMPARE(items[5]->menu()->objectName(), QStringLiteral("Export"));
+    QCOMPARE(items[7], restoreItem(b));
+    QCOMPARE(items[7]->text(), QStringLiteral("前回の作業を復元(&R)"));
+    QCOMPARE(items[7]->shortcut(), QKeySequence("Ctrl+R"));
+    QCOMPARE(items[8]->objectName(), QStringLiteral("Quit"));
     // A gone run's unsaved play, with its file name.
     leaveGoneRun(GonePid, true, aPlay("ignored"), QStringLiteral("/plays/速攻.txt"));
     emit file->aboutToShow();

@@ -63,6 +63,13 @@ layout() {
     [ "$(readlink -f "$prefix/bin/korvante")" = "$(readlink -f "$program")" ] ||
         fail "$what: bin/korvante does not resolve to lib/korvante/korvante"
     [ "$(ls -A "$prefix/bin")" = korvante ] || fail "$what: bin holds more than the link: $(ls -A "$prefix/bin" | tr '\n' ' ')"
+    # The ready-made plays, where the program looks from its own folder.
+    local play
+    for play in "$SOURCE"/plays/*.txt; do
+        [ "$(basename "$play")" = CMakeLists.txt ] && continue
+        cmp -s "$play" "$prefix/share/korvante/plays/$(basename "$play")" ||
+            fail "$what: share/korvante/plays/$(basename "$play") is missing or not the project's"
+    done
 }
 layout "$ROOT/usr" package
 BIN="$ROOT/usr/bin/korvante"

@@ -107,16 +107,16 @@ void TestExportMenu::fileMenu_holdsTheExportSubmenuBetweenSaveAndQuit()
 {
     ExportBoard b;
     QMenu *file = b.find<QMenu>("File");
-    QCOMPARE(captionsOf(file), (QStringList{"新規作成(N)", "読み込み(L)", "保存(S)", "-", "書き出し(&E)", "-", "前回の作業を復元(&R)", "終了(Q)"}));
-    QCOMPARE(file->actions()[4]->menu(), b.form.ExportMenu());
+    QCOMPARE(captionsOf(file), (QStringList{"新規作成(N)", "読み込み(L)", "保存(S)", "テンプレートから新規作成(&T)", "-", "書き出し(&E)", "-", "前回の作業を復元(&R)", "終了(Q)"}));
+    QCOMPARE(file->actions()[5]->menu(), b.form.ExportMenu());
     QCOMPARE(b.form.ExportMenu()->objectName(), QStringLiteral("Export"));
     QCOMPARE(captionsOf(b.form.ExportMenu()), (QStringList{"動画 (MP4)(&V)...", "アニメーション GIF(&G)...",
                                                           "画像 (PNG)(&I)...", "作戦シート (PDF)(&S)...",
-                                                          "画像 (SVG)(&E)..."}));
+                                                          "画像 (SVG)(&E)...", "作戦ブック (PDF)(&B)..."}));
     QStringList names;
     for (const QAction *a : b.form.ExportMenu()->actions())
         names << a->objectName();
-    QCOMPARE(names, (QStringList{"ExportVideo", "ExportGif", "ExportPicture", "ExportStoryboard", "ExportSvg"}));
+    QCOMPARE(names, (QStringList{"ExportVideo", "ExportGif", "ExportPicture", "ExportStoryboard", "ExportSvg", "ExportBook"}));
 }
 
 void TestExportMenu::openingTheSubmenu_stopsAPlayback()

@@ -13,7 +13,7 @@
 class ScriptedDialogs : public Dialogs {
 public:
     struct Asked {
-        QString kind;   // "message", "yesno", "open", "save"
+        QString kind;   // "message", "yesno", "open", "save", "openmany"
         QString text;   // the message or question; the title for "open"
         QString folder; // the starting folder of a file dialog
         QString filter;
@@ -21,6 +21,7 @@ public:
 
     std::deque<bool> yesNoAnswers;
     std::deque<std::optional<QString>> fileAnswers;
+    std::deque<std::optional<QStringList>> filesAnswers;   // for OpenFileNames
     QList<Asked> asked;
 
     void ShowMessage(const QString &text) override { asked.append({"message", text, {}, {}}); }
@@ -42,6 +43,17 @@ public:
     {
         asked.append({"save", {}, folder, filter});
         return nextFile();
+    }
+
+    std::optional<QStringList> OpenFileNames(const QString &title, const QString &folder, const QString &filter) override
+    {
+        asked.append({"openmany", title, folder, filter});
+        std::optional<QStringList> answer;
+        if (!filesAnswers.empty()) {
+            answer = filesAnswers.front();
+            filesAnswers.pop_front();
+        }
+        return answer;
     }
 
     QStringList kinds() const

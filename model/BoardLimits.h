@@ -1,0 +1,17 @@
+#pragma once
+
+// How far a marker may go: its left edge 0 to 6000 twips and its top edge 0
+// to 10000, a value below 0 becoming 1 (as the board has always done).
+namespace board_limits {
+
+inline constexpr int MaxLeft = 6000;
+inline constexpr int MaxTop = 10000;
+
+template <typename T> constexpr T Limit(T value, T max)
+{
+    if (value < 0)
+        return 1;
+    return value > max ? max : value;
+}
+
+} // namespace board_limits
