@@ -25,7 +25,16 @@ bool IsDefaultComment(const QString &comment)
 
 QString ShownComment(const QString &comment)
 {
-    return IsDefaultComment(comment) ? QString() : comment;
+    if (IsDefaultComment(comment))
+        return {};
+    if (comment.size() <= LongestShownComment)
+        return comment;
+    // Laying out all of a long comment for every picture is slow, and none
+    // shows it.
+    qsizetype cut = LongestShownComment;
+    if (comment.at(cut - 1).isHighSurrogate())
+        --cut;
+    return comment.left(cut);
 }
 
 } // namespace scene
