@@ -36,7 +36,7 @@ struct Options {
     QCommandLineOption court{QStringLiteral("court"),
                              QStringLiteral("コートの見せ方: auto（既定: 半面で収まれば半面、横長の絵ならコートを横に）、full、landscape、top、bottom。"),
                              QStringLiteral("VIEW")};
-    QCommandLineOption title{QStringLiteral("title"), QStringLiteral("題名（既定: プレーのファイル名から拡張子を除いたもの）。"),
+    QCommandLineOption title{QStringLiteral("title"), QStringLiteral("題名（既定: プレーのファイル名から拡張子を除いたもの。作戦ブックでは最初のプレーのフォルダー名）。"),
                              QStringLiteral("TEXT")};
     QCommandLineOption noArrows{QStringLiteral("no-arrows"), QStringLiteral("動き（矢印、スクリーン、手渡し、シュート）を描きません。")};
     QCommandLineOption noNames{QStringLiteral("no-names"), QStringLiteral("選手名（No.1 などのままでない名前）をマーカーのそばに描きません。")};
@@ -220,7 +220,8 @@ QString CommandLineHelp()
     const Options o;
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("バスケットボール用作戦ボード KORVANTE。\n"
-                                                    "PLAY を開いて作戦ボードを起動するか、--export で書き出します。"));
+                                                    "PLAY を開いて作戦ボードを起動するか、--export で書き出します。\n"
+                                                    "複数の PLAY を .pdf に書き出すと作戦ブックになります。"));
     o.addTo(parser);
     return parser.helpText();
 }

@@ -263,6 +263,8 @@ void TestExportCommand::fileSizeLimit_failsWithItsCause_data()
     QTest::newRow("GIF") << "play.gif" << QStringList{"--size", "640x360"};
     QTest::newRow("picture") << "play.png" << QStringList{};
     QTest::newRow("storyboard") << "play.pdf" << QStringList{};
+    // PLAY stands for the play: twice, a playbook.
+    QTest::newRow("playbook") << "book.pdf" << QStringList{"PLAY"};
 }
 
 void TestExportCommand::fileSizeLimit_failsWithItsCause()
@@ -270,6 +272,7 @@ void TestExportCommand::fileSizeLimit_failsWithItsCause()
     QFETCH(QString, output);
     QFETCH(QStringList, options);
     const QString play = writePlay("play.txt", smallPlay());
+    options.replaceInStrings(QStringLiteral("PLAY"), play);
     const QString path = writePlay(output, "the old file");
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -315,6 +318,7 @@ void TestExportCommand::fullDisk_saysOneLineAndKeepsTheOldFile()
     QFETCH(QString, output);
     QFETCH(QStringList, options);
     const QString play = writePlay("play.txt", smallPlay());
+    options.replaceInStrings(QStringLiteral("PLAY"), play);
     const QString disk = QDir(dir_.path()).filePath("disk");
     QVERIFY(QDir().mkdir(disk));
     // The old file's page and two more.

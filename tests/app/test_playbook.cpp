@@ -25,6 +25,7 @@ private slots:
     void book_refusesWhatIsNoBook_data();
     void book_refusesWhatIsNoBook();
     void book_titleIsTheFolderUnlessGiven();
+    void book_turnsEachPlaysPagesItsOwnWay();
     void shippedPlays_readAndExport_data();
     void shippedPlays_readAndExport();
     void shippedPlays_standBesideTheBuiltProgram();
@@ -230,6 +231,33 @@ void TestPlaybook::book_titleIsTheFolderUnlessGiven()
     QVERIFY2(r.exitCode == 0, r.err.constData());
     QVERIFY(text(book, 1).contains(QStringLiteral("秋の練習")));
     QVERIFY(text(book, 2).contains(QStringLiteral("秋の練習")));
+}
+
+void TestPlaybook::book_turnsEachPlaysPagesItsOwnWay()
+{
+    // A fast break over the whole court: its pages landscape, the
+    // half-court zone's upright, in one book.
+    FrameStore store;
+    store.CreateFrames();
+    store.Frames(1).PutRED_x(1, 2800);
+    store.Frames(1).PutRED_y(1, 8500);
+    store.Frames(2).PutRED_x(1, 2800);
+    store.Frames(2).PutRED_y(1, 1200);
+    store.DataFileName = path("fastbreak.txt");
+    QCOMPARE(WriteDataFile(store), QString());
+    const QString book = path("book.pdf");
+    const Run r = run({"--export", book, store.DataFileName, play("zone23")});
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    QCOMPARE(pages(book), 5);
+    const QString sizes = QString::fromUtf8(output("pdfinfo", {"-f", "1", "-l", "5", book}));
+    const auto size = [&sizes](int page) {
+        return QRegularExpression(QStringLiteral("Page +%1 size: +([0-9.]+) x ([0-9.]+)").arg(page)).match(sizes);
+    };
+    for (int page : {1, 2, 3, 5})
+        QVERIFY2(size(page).captured(1).toDouble() < size(page).captured(2).toDouble(), qPrintable(sizes));
+    QVERIFY2(size(4).captured(1).toDouble() > size(4).captured(2).toDouble(), qPrintable(sizes));
+    QVERIFY(text(book, 4).trimmed().startsWith(QStringLiteral("fastbreak")));
+    QVERIFY(text(book, 5).trimmed().startsWith(QStringLiteral("zone23")));
 }
 
 void TestPlaybook::shippedPlays_readAndExport_data()
