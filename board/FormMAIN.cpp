@@ -9,6 +9,7 @@
 #include "scene/BoardScene.h"
 #include "scene/PlayLength.h"
 #include "scene/Pose.h"
+#include "board/BoardNotation.h"
 #include "board/ClientArea.h"
 #include "board/CommentBox.h"
 #include "board/CommentText.h"
@@ -17,6 +18,7 @@
 #include "board/PathLabel.h"
 #include "board/Playback.h"
 #include "board/PlacedLabel.h"
+#include "board/RecoveryNotices.h"
 #include "toolkit/Placed.h"
 #include "toolkit/Twips.h"
 
@@ -33,8 +35,6 @@
 #include <QSignalBlocker>
 #include <QTextDocument>
 
-#include <climits>
-#include <cmath>
 
 namespace {
 
@@ -44,18 +44,6 @@ const QString TurnTip = QStringLiteral(" ここをクリックするとプレー
 // Number labels straddle their marker's lower right corner.
 constexpr float LabelOffsetX = 340;
 constexpr float LabelOffsetY = 280;
-
-// To the nearest integer, an exact half to the even neighbour; values beyond
-// the int range (only a damaged file has them) stop at its ends.
-int roundHalfEven(float value)
-{
-    const double rounded = std::nearbyint(static_cast<double>(value));
-    if (!(rounded >= INT_MIN))
-        return INT_MIN;
-    if (rounded > INT_MAX)
-        return INT_MAX;
-    return static_cast<int>(rounded);
-}
 
 QPalette withColours(QPalette palette, const QColor &background, const QColor &text)
 {
@@ -78,11 +66,7 @@ FormMAIN::FormMAIN(Play &play, Dialogs &dialogs, QWidget *parent)
         motion_.reset();   // the play may change now
         MakeFrameCurrent(frame);
     });
-    // The recovery file says once when it cannot keep the copy, and once when it can again.
-    connect(&play_.RecoveryFile(), &Recovery::keepingFailed, this,
-            [this](const QString &why) { dialogs_.ShowMessage(Recovery::FailedMessage(why)); });
-    connect(&play_.RecoveryFile(), &Recovery::keepingResumed, this,
-            [this] { dialogs_.ShowMessage(Recovery::ResumedMessage()); });
+    SayRecoveryNotices(play_.RecoveryFile(), dialogs_, this);
     createControls();
     menus_ = new Menus(*this, play_, dialogs_);
     resize(Twips::ToPixels(ClientArea::WidthTwips), Twips::ToPixels(ClientArea::HeightTwips) + menuBar()->sizeHint().height());
@@ -318,27 +302,19 @@ void FormMAIN::RefreshFrameView()
 
 void FormMAIN::SetShowMoves(bool on)
 {
-    showMoves_ = on;
+    notation_.moves = on;
     showNotation();
 }
 
 void FormMAIN::SetShowPreviousFrame(bool on)
 {
-    showPrevious_ = on;
+    notation_.previous = on;
     showNotation();
 }
 
-// Read afresh from the play each time: a drag or an undo shows at once.
 void FormMAIN::showNotation()
 {
-    const int frame = playbackFrame_ > 0 ? playbackFrame_ : store_.CurrentFrame;
-    std::optional<scene::Pose> previous;
-    if (showPrevious_ && frame > FrameStore::FirstFrame)
-        previous = scene::PoseOf(store_.Frames(frame - 1));
-    QList<scene::Mark> moves;
-    if (showMoves_ && frame < FrameStore::LastFrame)
-        moves = scene::PlayReading(store_, 1, std::min(frame + 2, int(FrameStore::LastFrame))).MarksFrom(frame);
-    client_->ShowNotation(previous, moves);
+    notation_.ShowOn(*client_, store_, playbackFrame_ > 0 ? playbackFrame_ : store_.CurrentFrame);
 }
 
 void FormMAIN::TextComments_Change()
@@ -395,8 +371,8 @@ void FormMAIN::Marker_MouseMove(MarkerBox *marker, Team team, int index, float x
     const float left = (marker->Left() + x) - DragOriginX;
     const float top = marker->Top() + y - DragOriginY;
     marker->Move(left, top);
-    marker->SetLeft(static_cast<float>(LimitX(roundHalfEven(marker->Left()))));
-    marker->SetTop(static_cast<float>(LimitY(roundHalfEven(marker->Top()))));
+    marker->SetLeft(static_cast<float>(LimitX(board_limits::RoundHalfEven(marker->Left()))));
+    marker->SetTop(static_cast<float>(LimitY(board_limits::RoundHalfEven(marker->Top()))));
 
     if (team != Team::Ball)
         (team == Team::Red ? TextRED : TextBLK)[index - 1]->Move(marker->Left() + LabelOffsetX, marker->Top() + LabelOffsetY);

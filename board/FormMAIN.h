@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board/BoardNotation.h"
 #include "document/History.h"
 #include "scene/PlayReading.h"
 
@@ -123,8 +124,7 @@ private:
     int playbackFrame_ = 0;       // the frame whose texts the panel shows during playback
     // The play as playback reads it, made when a playback starts.
     std::optional<scene::PlayReading> motion_;
-    bool showMoves_ = false;
-    bool showPrevious_ = false;
+    BoardNotation notation_;
     double speed_ = 1;            // frames a second
     bool loop_ = false;
     int dragRun_ = 0;        // counts drags: each is one step
