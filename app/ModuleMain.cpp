@@ -25,12 +25,9 @@ int Board(int argc, char **argv, const QString &play)
     // SIGTERM or SIGHUP: out of every loop with status 1. Leaving this
     // function then cancels a running export (its temporary goes) and the
     // play keeps its last changes in its recovery file.
-    bool exporting = false;
-    QObject::connect(&exports, &ExportCommands::exportStarted, [&exporting] { exporting = true; });
-    QObject::connect(&exports, &ExportCommands::exportEnded, [&exporting] { exporting = false; });
     QuitSignals quit;
-    QObject::connect(&quit, &QuitSignals::received, [&exporting] {
-        if (exporting)
+    QObject::connect(&quit, &QuitSignals::received, [&exports] {
+        if (exports.Running())
             std::fprintf(stderr, "korvante: %s\n", OutputFile::StoppedText().toUtf8().constData());
         QCoreApplication::exit(1);
     });

@@ -7,15 +7,20 @@
 #include "export/VideoWriter.h"
 #include "model/FrameStore.h"
 #include "scene/Composition.h"
+#include "scene/Moment.h"
 #include "scene/NotationPainter.h"
 #include "scene/PlayReading.h"
+#include "Spawn.h"
 #include "Stats.h"
 
 #include <QFile>
+#include <QStandardPaths>
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -59,6 +64,43 @@ bool encodeAll(const QString &path, const ExportSettings &s, const std::vector<Q
     return ok;
 }
 
+// Writes all of `data` to `fd`; false when the reader stopped.
+bool writeAll(int fd, const uchar *data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// FFmpeg's command line on the same pictures: raw 32-bit pictures on its
+// standard input, converted with the same BT.709 matrix, encoded with the
+// writer's preset, tune, quality, B pictures and lookahead, and as many
+// threads as FFmpeg chooses itself (the writer limits them for its memory).
+QString ffmpegOnce(const QString &ffmpeg, const QString &path, const ExportSettings &s,
+                   const std::vector<QImage> &pictures)
+{
+    const std::string size = QStringLiteral("%1x%2").arg(s.size.width()).arg(s.size.height()).toStdString();
+    const std::vector<std::string> argv = {
+        ffmpeg.toStdString(), "-v", "error", "-y", "-f", "rawvideo", "-pix_fmt", "bgr0", "-s", size,
+        "-r", std::to_string(s.fps), "-i", "-", "-vf", "scale=out_color_matrix=bt709:out_range=tv",
+        "-pix_fmt", "yuv420p", "-c:v", "libx264", "-profile:v", "high", "-preset", x264::Preset,
+        "-tune", x264::Tune, "-crf", x264::Crf, "-bf", std::to_string(x264::BFrames), "-g", std::to_string(10 * s.fps),
+        "-x264-params", x264::QualityParams, "-movflags", "+faststart", path.toStdString()};
+    return RunFed(argv, [&](int fd) {
+        for (const QImage &p : pictures)
+            if (!writeAll(fd, p.constBits(), static_cast<size_t>(p.sizeInBytes())))
+                return false;
+        return true;
+    });
+}
+
 } // namespace
 
 AnimationRuns MeasureAnimation(const FrameStore &store, const ExportSettings &settings, int runs)
@@ -88,8 +130,18 @@ AnimationRuns MeasureAnimation(const FrameStore &store, const ExportSettings &se
         result.ok = (gif ? encodeAll<GifWriter>(floor, settings, pictures)
                          : encodeAll<VideoWriter>(floor, settings, pictures)) && result.ok;
     };
+    const QString ffmpeg = gif ? QString() : QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    if (!gif && ffmpeg.isEmpty())
+        result.ffmpegSkipped = QStringLiteral("ffmpeg is not installed (apt-get install ffmpeg)");
+    const auto ffmpegRun = [&] {
+        if (ffmpeg.isEmpty() || !result.ffmpegSkipped.isEmpty())
+            return false;
+        result.ffmpegSkipped = ffmpegOnce(ffmpeg, dir.filePath(QStringLiteral("ffmpeg.mp4")), settings, pictures);
+        return result.ffmpegSkipped.isEmpty();
+    };
     exportOnce();
     floorOnce();
+    ffmpegRun();
     for (int k = 0; k < runs && result.ok; ++k) {
         start = NowMs();
         exportOnce();
@@ -97,6 +149,9 @@ AnimationRuns MeasureAnimation(const FrameStore &store, const ExportSettings &se
         start = NowMs();
         floorOnce();
         result.encoderMs.push_back(NowMs() - start);
+        start = NowMs();
+        if (ffmpegRun())
+            result.ffmpegMs.push_back(NowMs() - start);
     }
     result.bytes = QFile(exported).size();
     return result;

@@ -2,6 +2,8 @@
 
 #include "export/ExportSettings.h"
 
+#include <QString>
+
 #include <vector>
 
 class FrameStore;
@@ -13,6 +15,8 @@ struct AnimationRuns {
     double seconds = 0;             // the play's length in the file
     int pictures = 0;
     double prepareMs = 0;           // drawing the floor's pictures, untimed
+    std::vector<double> ffmpegMs;   // FFmpeg's command line fed the same pictures (video only)
+    QString ffmpegSkipped;          // why there is no such floor
     bool ok = true;
 };
 
@@ -20,7 +24,9 @@ struct AnimationRuns {
 // followed by its floor: the same writer (VideoWriter or GifWriter) with the
 // same settings, opened, fed the same number of pictures and finished, the
 // pictures being the composition of the same moments drawn before the clock
-// runs (a hold's pictures are one picture shared). In a temporary folder.
+// runs (a hold's pictures are one picture shared). For a video, also the
+// second floor: `ffmpeg -f rawvideo ... -c:v libx264` with the writer's
+// preset and quality, the same pictures piped in. In a temporary folder.
 AnimationRuns MeasureAnimation(const FrameStore &store, const ExportSettings &settings, int runs);
 
 // `runs` storyboards of settings' frames by WriteStoryboard.

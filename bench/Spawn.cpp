@@ -111,6 +111,47 @@ ChildRun RunChildProcess(const char *mode, const std::map<QByteArray, QByteArray
     return run;
 }
 
+QString RunFed(const std::vector<std::string> &argv, const std::function<bool(int fd)> &feed)
+{
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        return QStringLiteral("no pipe");
+    // A megabyte at a time rather than 64 KiB: fewer switches between the
+    // two processes for pictures of 8 MB.
+    fcntl(fds[1], F_SETPIPE_SZ, 1 << 20);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> copy = argv;
+    std::vector<std::string> env = environmentWith({});
+    auto args = pointers(copy);
+    auto envp = pointers(env);
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[0]);
+    if (rc != 0) {
+        close(fds[1]);
+        return QStringLiteral("%1 did not start").arg(QString::fromStdString(argv[0]));
+    }
+    // A program that stops reading makes write() fail instead of killing us.
+    struct sigaction ignore {}, old {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &old);
+    const bool fed = feed(fds[1]);
+    close(fds[1]);
+    sigaction(SIGPIPE, &old, nullptr);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!fed)
+        return QStringLiteral("%1 stopped reading").arg(QString::fromStdString(argv[0]));
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return QStringLiteral("%1 failed (status %2)").arg(QString::fromStdString(argv[0])).arg(status);
+    return {};
+}
+
 QString XvfbServer::Start(const char *screen)
 {
     int fds[2];

@@ -3,8 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 struct ChildRun {
@@ -19,6 +21,12 @@ struct ChildRun {
 // and its exit (a child silent for `timeoutMs`, ten seconds unless told, is
 // killed).
 ChildRun RunChildProcess(const char *mode, const std::map<QByteArray, QByteArray> &env, int timeoutMs = 10000);
+
+// Runs the program `argv[0]` (a full path) with `feed` writing into its
+// standard input, and its standard output and error discarded; waits for
+// it. Empty when `feed` succeeded and the program exited with 0; otherwise
+// what went wrong.
+QString RunFed(const std::vector<std::string> &argv, const std::function<bool(int fd)> &feed);
 
 // One Xvfb server for the run, on the display number it picks itself
 // (-displayfd); stopped, by its pid, when this goes out of scope.

@@ -3,6 +3,7 @@
 #include "Editing.h"
 #include "ExportBench.h"
 #include "export/Storyboard.h"
+#include "export/VideoWriter.h"
 #include "board/FormMAIN.h"
 #include "PlaybackFrames.h"
 #include "PresentBench.h"
@@ -31,6 +32,7 @@ struct Counts {
     int playbackPasses = 5;
     int exportFrames = 20;       // the play of the export rows
     int exportRuns = 3;
+    int storyboardFrames = 255;  // the full play of the storyboard row
     const char *exportChild = "board-export";
     // With --only GROUP: only that group's rows (startup, sweep, playback,
     // present, files, exports, pictures, memory); the start-up runs, which the memory rows
@@ -258,7 +260,8 @@ void runExports(const Counts &counts)
     gif.last = counts.exportFrames;
     gif.secondsPerFrame = 1;
 
-    const auto line = [&](const char *what, const ExportSettings &s, const char *floorName, double target) {
+    const auto line = [&](const char *what, const ExportSettings &s, const char *floorName, double target,
+                          double realTime) {
         const AnimationRuns runs = MeasureAnimation(store, s, counts.exportRuns);
         if (!runs.ok) {
             PrintLine(QStringLiteral("export %1: failed").arg(QLatin1String(what)));
@@ -267,9 +270,10 @@ void runExports(const Counts &counts)
         const Summary e = Summarise(runs.exportMs);
         const Summary f = Summarise(runs.encoderMs);
         const double ratio = e.median / f.median;
+        const double speed = runs.seconds * 1000 / e.median;
         PrintLine(QStringLiteral("export %1 (%2 frames, %3 pictures, %4x%5 at %6 fps, captions): WriteAnimation %7 | "
                                  "floor %8 on pictures drawn before (%9 ms to draw them) %10 | ratio %11 "
-                                 "(target <= %12, %13)")
+                                 "(target <= %12, %13) | %14x real time for %15 s (target >= %16, %17)")
                       .arg(QLatin1String(what))
                       .arg(counts.exportFrames)
                       .arg(runs.pictures)
@@ -281,11 +285,27 @@ void runExports(const Counts &counts)
                       .arg(Describe(f, "ms", 0))
                       .arg(ratio, 0, 'f', 2)
                       .arg(target, 0, 'f', 1)
-                      .arg(verdict(ratio <= target)));
+                      .arg(verdict(ratio <= target))
+                      .arg(speed, 0, 'f', 1)
+                      .arg(runs.seconds, 0, 'f', 1)
+                      .arg(realTime, 0, 'f', 0)
+                      .arg(verdict(speed >= realTime)));
+        if (!runs.ffmpegSkipped.isEmpty()) {
+            PrintLine(QStringLiteral("export %1 against ffmpeg: skipped, %2").arg(QLatin1String(what), runs.ffmpegSkipped));
+        } else if (!runs.ffmpegMs.empty()) {
+            const Summary g = Summarise(runs.ffmpegMs);
+            PrintLine(QStringLiteral("export %1 against ffmpeg: WriteAnimation %2 | floor ffmpeg -f rawvideo -c:v libx264 "
+                                     "-preset %3 -tune %8 -crf %4, the same pictures piped in, its own threads %5 | ratio %6 "
+                                     "(target <= 1.0, %7)")
+                          .arg(QLatin1String(what), Describe(e, "ms", 0), QLatin1String(x264::Preset),
+                               QLatin1String(x264::Crf), Describe(g, "ms", 0))
+                          .arg(e.median / g.median, 0, 'f', 2)
+                          .arg(verdict(e.median <= g.median), QLatin1String(x264::Tune)));
+        }
         return runs;
     };
-    const AnimationRuns mp4 = line("mp4", video, "VideoWriter", 1.3);
-    const AnimationRuns gifRuns = line("gif", gif, "GifWriter", 1.5);
+    const AnimationRuns mp4 = line("mp4", video, "VideoWriter", 1.3, 8);
+    const AnimationRuns gifRuns = line("gif", gif, "GifWriter", 1.5, 30);
 
     long long pdfBytes = 0;
     ExportSettings board = ExportSettings::Defaults(ExportSettings::Format::Storyboard);
@@ -298,6 +318,18 @@ void runExports(const Counts &counts)
                   .arg(StoryboardPages(counts.exportFrames))
                   .arg(pdfBytes)
                   .arg(Describe(Summarise(pdf), "ms", 0)));
+    FrameStore full;
+    full.CreateFrames();
+    FillDistinctPlay(full, counts.storyboardFrames);
+    board.last = counts.storyboardFrames;
+    const Summary whole = Summarise(MeasureStoryboard(full, board, counts.exportRuns, &pdfBytes));
+    PrintLine(QStringLiteral("export pdf storyboard of a full play (%1 frames, %2 pages, %3 bytes): WriteStoryboard "
+                             "%4 (target < 1000 ms, %5)")
+                  .arg(counts.storyboardFrames)
+                  .arg(StoryboardPages(counts.storyboardFrames))
+                  .arg(pdfBytes)
+                  .arg(Describe(whole, "ms", 0))
+                  .arg(verdict(whole.count > 0 && whole.median < 1000)));
 
     const auto per10s = [](const AnimationRuns &r) { return r.seconds > 0 ? r.bytes * 10 / r.seconds / 1000 : 0.0; };
     PrintLine(QStringLiteral("export sizes: mp4 %1 bytes for %2 s = %3 kB per 10 s (1920x1080 30 fps; target <= 300, "
@@ -470,7 +502,7 @@ int main(int argc, char **argv)
         if (std::strcmp(argv[i], "--child") == 0 && i + 1 < argc)
             return RunChild(argc, argv, argv[i + 1]);
         if (std::strcmp(argv[i], "--quick") == 0)
-            counts = {2, 1, 2, 1, false, 1, 3, 1, "board-export-quick", counts.only};
+            counts = {2, 1, 2, 1, false, 1, 3, 1, 12, "board-export-quick", counts.only};
         if (std::strcmp(argv[i], "--no-xvfb") == 0)
             counts.xvfb = false;
         if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)

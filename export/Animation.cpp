@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -158,8 +159,9 @@ QString writeAll(const FrameStore &store, const ExportSettings &s, const QString
     QString error;
     if (!writer.open(path, s.size.width(), s.size.height(), s.fps, &error))
         return error;
-    // Two threads draw while this one encodes: drawing a picture with its
-    // caption takes about as long as encoding it.
+    // Two threads draw while this one encodes: x264 takes longer for a
+    // 1080p picture than two threads take to draw two. Each picture ahead
+    // is 8 MB at 1080p.
     const scene::Composition composition =
         scene::Composition::ForPlay(store, s.first, s.last, s.size, s.court, s.captions, s.title, s.names);
     PictureQueue queue(store, s, composition, moments, 2, 2);
@@ -167,15 +169,18 @@ QString writeAll(const FrameStore &store, const ExportSettings &s, const QString
     Timeline::Moment shown = moments.front();
     QImage picture = queue.take(drawn++);
     for (int i = 0; i < timeline.count(); ++i) {
+        QImage last;
         if (const Timeline::Moment m = timeline.at(i); m != shown) {
             shown = m;
-            queue.giveBack(std::move(picture));
-            picture = queue.take(drawn++);
+            last = std::exchange(picture, queue.take(drawn++));
         }
         if (picture.isNull())
             return QStringLiteral("フレーム %1 の絵を描けませんでした（メモリーが足りないかもしれません）").arg(shown.frame);
         if (!writer.write(picture, &error))
             return error;
+        // Given back to be drawn over only now: the writer keeps the
+        // picture it wrote last until it gets the next one.
+        queue.giveBack(std::move(last));
         if (progress && !progress(i + 1, timeline.count())) {
             writer.cancel();
             return {};

@@ -10,6 +10,7 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 // giflib rather than FFmpeg's GIF encoder: it is small and lets us choose
@@ -68,13 +69,17 @@ struct GifWriter::State {
     // Exact colours, and colours already mapped to their nearest.
     QHash<QRgb, GifByteType> lookup;
 
-    std::vector<GifByteType> previous;
-    std::vector<GifByteType> current;
+    // What the screen shows after the last picture, as colours and as
+    // indices: a picture is looked up only where it differs.
+    QImage shown;
+    std::vector<GifByteType> indices;
     std::vector<GifByteType> patch;
 
     void choosePalette(const QImage &first);
     GifByteType indexOf(QRgb colour);
     void index(const QImage &rgb);
+    QRect changedSince(const QImage &rgb) const;
+    void makePatch(const QImage &rgb, const QRect &changed);
     bool writeHeader(QString *error);
     // A failed write's own cause, otherwise giflib's.
     QString failure(int code) const { return output.Failure().isEmpty() ? gifError(code) : output.Failure(); }
@@ -145,8 +150,8 @@ GifByteType GifWriter::State::indexOf(QRgb colour)
 
 void GifWriter::State::index(const QImage &rgb)
 {
-    current.resize(size_t(width) * height);
-    GifByteType *out = current.data();
+    indices.resize(size_t(width) * height);
+    GifByteType *out = indices.data();
     for (int y = 0; y < height; ++y) {
         const QRgb *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
         // Runs of one colour are the rule on a board: look each run up once.
@@ -159,6 +164,63 @@ void GifWriter::State::index(const QImage &rgb)
                 lastIndex = indexOf(c);
             }
             *out++ = lastIndex;
+        }
+    }
+}
+
+// The smallest rectangle holding every pixel of `rgb` that differs from
+// what is shown; empty when none does.
+QRect GifWriter::State::changedSince(const QImage &rgb) const
+{
+    // The same picture again (a hold): its key changes when it is drawn into.
+    if (rgb.cacheKey() == shown.cacheKey())
+        return {};
+    int left = width, right = -1, top = height, bottom = -1;
+    const size_t bytes = 4 * size_t(width);
+    for (int y = 0; y < height; ++y) {
+        const QRgb *now = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        const QRgb *before = reinterpret_cast<const QRgb *>(shown.constScanLine(y));
+        if (std::memcmp(now, before, bytes) == 0)
+            continue;
+        int x0 = 0;
+        while (now[x0] == before[x0])
+            ++x0;
+        int x1 = width - 1;
+        while (now[x1] == before[x1])
+            --x1;
+        left = std::min(left, x0);
+        right = std::max(right, x1);
+        top = std::min(top, y);
+        bottom = y;
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// The picture inside `changed`: pixels whose index stays become
+// transparent, which LZW packs into long cheap runs; the others are the
+// new indices, which the screen keeps.
+void GifWriter::State::makePatch(const QImage &rgb, const QRect &changed)
+{
+    patch.resize(size_t(changed.width()) * changed.height());
+    GifByteType *out = patch.data();
+    const auto keep = GifByteType(transparent);
+    for (int y = changed.top(); y <= changed.bottom(); ++y) {
+        const QRgb *now = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        const QRgb *before = reinterpret_cast<const QRgb *>(shown.constScanLine(y));
+        GifByteType *screen = indices.data() + size_t(y) * width;
+        QRgb last = ~now[changed.left()];
+        GifByteType lastIndex = 0;
+        for (int x = changed.left(); x <= changed.right(); ++x) {
+            if (now[x] == before[x]) {
+                *out++ = keep;
+                continue;
+            }
+            if (now[x] != last) {
+                last = now[x];
+                lastIndex = indexOf(last | 0xff000000u);
+            }
+            *out++ = lastIndex == screen[x] ? keep : lastIndex;
+            screen[x] = lastIndex;
         }
     }
 }
@@ -242,59 +304,30 @@ bool GifWriter::write(const QImage &picture, QString *error)
         return false;
     }
 
-    // The palette goes in the header, so the header waits for the first
-    // picture, whose colours it is built from.
-    if (s.pictures == 0)
-        s.choosePalette(rgb);
-    s.index(rgb);
-
     bool ok;
     if (s.pictures == 0) {
+        // The palette goes in the header, so the header waits for the
+        // first picture, whose colours it is built from.
+        s.choosePalette(rgb);
+        s.index(rgb);
         ok = s.writeHeader(error);
         if (ok) {
-            s.patch = s.current;
+            s.patch = s.indices;
             ok = s.writePicture(0, 0, s.width, s.height, false, error);
         }
     } else {
-        // The rectangle that changed; unchanged pixels inside it become
-        // transparent, which LZW packs into long cheap runs.
-        int left = s.width, right = -1, top = s.height, bottom = -1;
-        for (int y = 0; y < s.height; ++y) {
-            const GifByteType *now = s.current.data() + size_t(y) * s.width;
-            const GifByteType *before = s.previous.data() + size_t(y) * s.width;
-            int x0 = 0;
-            while (x0 < s.width && now[x0] == before[x0])
-                ++x0;
-            if (x0 == s.width)
-                continue;
-            int x1 = s.width - 1;
-            while (now[x1] == before[x1])
-                --x1;
-            left = std::min(left, x0);
-            right = std::max(right, x1);
-            top = std::min(top, y);
-            bottom = y;
-        }
-        if (right < 0) {
-            // Nothing changed: a GIF picture still needs one pixel.
-            left = right = top = bottom = 0;
-        }
-        const int w = right - left + 1, h = bottom - top + 1;
-        s.patch.resize(size_t(w) * h);
-        GifByteType *out = s.patch.data();
-        for (int y = top; y <= bottom; ++y) {
-            const GifByteType *now = s.current.data() + size_t(y) * s.width;
-            const GifByteType *before = s.previous.data() + size_t(y) * s.width;
-            for (int x = left; x <= right; ++x)
-                *out++ = now[x] == before[x] ? GifByteType(s.transparent) : now[x];
-        }
-        ok = s.writePicture(left, top, w, h, true, error);
+        // Nothing changed: a GIF picture still needs one pixel.
+        const QRect changed = s.changedSince(rgb);
+        const QRect area = changed.isEmpty() ? QRect(0, 0, 1, 1) : changed;
+        s.makePatch(rgb, area);
+        ok = s.writePicture(area.left(), area.top(), area.width(), area.height(), true, error);
     }
     if (!ok) {
         cancel();
         return false;
     }
-    std::swap(s.previous, s.current);
+    // A shared copy, which the caller's next drawing does not change.
+    s.shown = rgb;
     return true;
 }
 

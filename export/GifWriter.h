@@ -23,6 +23,9 @@ public:
     // delays run 7, 6, 7, 7, 6, 7... and a second is exactly 100 cs.
     [[nodiscard]] bool open(const QString &path, int width, int height, int fps, QString *error);
     // Any QImage format; the picture must be width x height. Alpha is dropped.
+    // Only what differs from the last picture is looked at; that one is kept
+    // (shared) until the next, so a caller who draws into the same image
+    // again lets go of it first, or it gets copied.
     [[nodiscard]] bool write(const QImage &picture, QString *error);
     [[nodiscard]] bool finish(QString *error);
     void cancel();

@@ -1,5 +1,6 @@
 #include "export/VideoWriter.h"
 
+#include "export/ChangedTiles.h"
 #include "export/WriterInput.h"
 #include "files/OutputFile.h"
 #include "files/SystemError.h"
@@ -15,7 +16,6 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/error.h>
 #include <libavutil/opt.h>
-#include <libswscale/swscale.h>
 }
 
 namespace {
@@ -29,9 +29,6 @@ struct FrameFree {
 };
 struct PacketFree {
     void operator()(AVPacket *p) const { av_packet_free(&p); }
-};
-struct SwsFree {
-    void operator()(SwsContext *s) const { sws_freeContext(s); }
 };
 // Closes the file (if avio_open opened it) and frees the muxer.
 struct FormatContextFree {
@@ -101,7 +98,7 @@ struct VideoWriter::State {
     std::unique_ptr<AVCodecContext, CodecContextFree> codec;
     std::unique_ptr<AVFrame, FrameFree> frame;
     std::unique_ptr<AVPacket, PacketFree> packet;
-    std::unique_ptr<SwsContext, SwsFree> scaler;
+    ChangedTiles converter;
     AVStream *stream = nullptr; // owned by format
     int width = 0;
     int height = 0;
@@ -200,7 +197,7 @@ bool VideoWriter::open(const QString &path, int width, int height, int fps, QStr
     c->gop_size = 10 * fps;
     // One B picture between references: a second one saves little on a
     // board and costs the encoder another 1080p picture held.
-    c->max_b_frames = 1;
+    c->max_b_frames = x264::BFrames;
     // HD video is BT.709 in every player; say so, and convert with it below.
     c->color_range = AVCOL_RANGE_MPEG;
     c->colorspace = AVCOL_SPC_BT709;
@@ -211,20 +208,24 @@ bool VideoWriter::open(const QString &path, int width, int height, int fps, QStr
         c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (s->encoder == QLatin1String("libx264")) {
         // High profile plays everywhere that matters now. A board is flat
-        // colour with sharp edges: CRF 26 keeps the lines and the captions
-        // clean and a busy play under 300 kB for 10 s at 1080p30. "veryfast"
-        // is within a few per cent of "medium" in size on a board, at a
-        // fraction of the time.
-        if (!setOption(c->priv_data, "profile", "high", error) || !setOption(c->priv_data, "preset", "veryfast", error)
-            || !setOption(c->priv_data, "crf", "26", error))
+        // colour with sharp edges, which "stillimage" keeps sharp (little
+        // deblocking), spending more on the flat court. CRF 28 with a short
+        // lookahead keeps a busy play (every marker moving, antialiased)
+        // under 300 kB for 10 s at 1080p30. "veryfast" is within a few per cent of
+        // "medium" in size on a board, at a fraction of the time.
+        if (!setOption(c->priv_data, "profile", "high", error) || !setOption(c->priv_data, "preset", x264::Preset, error)
+            || !setOption(c->priv_data, "tune", x264::Tune, error) || !setOption(c->priv_data, "crf", x264::Crf, error))
             return false;
-        // Memory: x264's own choice is 1.5 frame threads a core, each with
-        // its 1080p pictures in flight, which took 650 MB on 15 cores. Four
-        // slice threads share each picture instead, with a lookahead of 5
-        // pictures (veryfast's is 10) and none queued for the threads: a
-        // long export then stays within 150 MB of the board.
-        c->thread_count = 4;
-        if (!setOption(c->priv_data, "x264-params", "sliced-threads=1:sync-lookahead=0:rc-lookahead=5", error))
+        // Speed and memory: x264 costs about 7 ms of one core for every 1080p
+        // picture, however little changed, so its threads set the pace; but
+        // its own choice, 1.5 frame threads a core, took 650 MB on 15 cores,
+        // and two frame threads already 100 MB. Four slice threads share
+        // each picture instead, with a lookahead of 2 pictures and none
+        // queued for the threads: a long export stays within 150 MB of the
+        // board, and as fast as two frame threads on a busy machine.
+        c->thread_count = x264::Threads;
+        const QByteArray params = QByteArray(x264::QualityParams) + ':' + x264::ThreadParams;
+        if (!setOption(c->priv_data, "x264-params", params.constData(), error))
             return false;
     }
     refusedOption = false;
@@ -245,13 +246,8 @@ bool VideoWriter::open(const QString &path, int width, int height, int fps, QStr
     if (rc < 0)
         return WriterInput::Fail(error, QStringLiteral("動画の符号化に失敗しました: %1").arg(averror(rc)));
 
-    // AV_PIX_FMT_RGB32 is QImage::Format_RGB32's layout on either byte order.
-    s->scaler.reset(sws_getContext(width, height, AV_PIX_FMT_RGB32, width, height, AV_PIX_FMT_YUV420P,
-                                   SWS_BICUBIC, nullptr, nullptr, nullptr));
-    if (!s->scaler)
+    if (!s->converter.Start(width, height))
         return WriterInput::Fail(error, QStringLiteral("色の変換を用意できませんでした。"));
-    const int *bt709 = sws_getCoefficients(SWS_CS_ITU709);
-    sws_setColorspaceDetails(s->scaler.get(), bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
 
     rc = avio_open(&format->pb, tempPath.constData(), AVIO_FLAG_WRITE);
     if (rc < 0)
@@ -287,9 +283,8 @@ bool VideoWriter::write(const QImage &picture, QString *error)
         cancel();
         return false;
     }
-    const uint8_t *src[1] = {rgb.constBits()};
-    const int srcStride[1] = {int(rgb.bytesPerLine())};
-    sws_scale(s.scaler.get(), src, srcStride, 0, s.height, s.frame->data, s.frame->linesize);
+    // The frame still holds the last picture (a copy, if the encoder kept it).
+    s.converter.Convert(rgb, s.frame.get());
     s.frame->pts = s.nextPts++;
     if (!s.encode(s.frame.get(), error)) {
         cancel();

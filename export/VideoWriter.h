@@ -6,6 +6,19 @@
 
 class QImage;
 
+// What the video writer asks of libx264. The benchmark gives FFmpeg's own
+// command line the same preset, tune and quality to compare with.
+namespace x264 {
+inline constexpr const char *Preset = "veryfast";
+inline constexpr const char *Tune = "stillimage";
+inline constexpr const char *Crf = "28";
+inline constexpr int BFrames = 1;
+inline constexpr const char *QualityParams = "rc-lookahead=2";
+// How the work is shared among threads, which sets the memory it takes.
+inline constexpr int Threads = 4;
+inline constexpr const char *ThreadParams = "sliced-threads=1:sync-lookahead=0";
+} // namespace x264
+
 // Writes pictures to an MP4 file with H.264 video (yuv420p, index at the
 // front), settings that ordinary players, phones, messaging apps and slide
 // programs accept. The file appears only when finish() succeeds; an error,
@@ -21,6 +34,9 @@ public:
     // width and height must be even (4:2:0 halves both for the colour).
     [[nodiscard]] bool open(const QString &path, int width, int height, int fps, QString *error);
     // Any QImage format; the picture must be width x height. Alpha is dropped.
+    // Only what differs from the last picture is converted; that one is kept
+    // (shared) until the next, so a caller who draws into the same image
+    // again lets go of it first, or it gets copied.
     [[nodiscard]] bool write(const QImage &picture, QString *error);
     // Drains the encoder, writes the index and moves the file into place.
     [[nodiscard]] bool finish(QString *error);

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QMenu>
 
@@ -42,20 +43,19 @@ ExportCommands::ExportCommands(QMenu *menu, const Play &play, Dialogs &dialogs, 
         QAction *action = menu->addAction(QString::fromUtf8(caption));
         action->setObjectName(QString::fromLatin1(name));
         connect(action, &QAction::triggered, this, [this, format = format] { Run(format); });
-        items_.append(action);
     }
     QAction *book = menu->addAction(QStringLiteral("作戦ブック (PDF)(&B)..."));
     book->setObjectName(QStringLiteral("ExportBook"));
     connect(book, &QAction::triggered, this, &ExportCommands::RunBook);
-    items_.append(book);
+    if (window_)
+        window_->installEventFilter(this);
 }
 
+// The jobs go first: each cancels its export and waits for it.
 ExportCommands::~ExportCommands() = default;
 
 void ExportCommands::Run(ExportSettings::Format format)
 {
-    if (job_)
-        return;
     ExportSettings start = RememberedSettings(format);
     start.first = 1;
     start.last = scene::PlayLength(store_);
@@ -71,7 +71,9 @@ void ExportCommands::Run(ExportSettings::Format format)
     const std::optional<QString> path = target(SuggestedFileName(settings), format);
     if (!path)
         return;
-    begin(*path, [&] { return std::make_unique<ExportJob>(store_, settings, *path, settings.title, window_); });
+    begin(*path, [&](int stacked) {
+        return std::make_unique<ExportJob>(store_, settings, *path, settings.title, window_, stacked);
+    });
 }
 
 // The save dialog, in the play's folder with `name` offered, and the
@@ -87,6 +89,12 @@ std::optional<QString> ExportCommands::target(const QString &name, ExportSetting
         dialogs_.ShowMessage(failedAt(path, QStringLiteral("同じ名前のフォルダーがあります。")));
         return std::nullopt;
     }
+    // Two exports into one file: the one that ended last would win.
+    for (const auto &job : jobs_)
+        if (QFileInfo(job->Path()).absoluteFilePath() == file.absoluteFilePath()) {
+            dialogs_.ShowMessage(failedAt(path, QStringLiteral("このファイルには今書き出しています。")));
+            return std::nullopt;
+        }
     if (file.exists() && !dialogs_.AskYesNo(QStringLiteral("「%1」は既にあります。置き換えますか ?").arg(file.fileName())))
         return std::nullopt;
     return path;
@@ -97,8 +105,6 @@ std::optional<QString> ExportCommands::target(const QString &name, ExportSetting
 // book is of the files as they were then.
 void ExportCommands::RunBook()
 {
-    if (job_)
-        return;
     const QString folder = ExportFolder(store_);
     const std::optional<QStringList> chosen =
         dialogs_.OpenFileNames(QStringLiteral("作戦ブックに入れるプレーを選択"), folder, QStringLiteral("TEXT File(*.txt)"));
@@ -118,46 +124,72 @@ void ExportCommands::RunBook()
     if (!path)
         return;
     auto plays = std::make_shared<const std::vector<BookPlay>>(ReadBookPlays(dialog.Plays()));
-    leftOut_.clear();
+    QStringList leftOut;
     for (const BookPlay &play : *plays)
         if (!play.store)
-            leftOut_ << UnreadableLine(play);
-    begin(*path, [&] {
-        return std::make_unique<ExportJob>(
-            [plays, book, path = *path](const auto &progress) { return WriteBook(*plays, book, path, progress); }, *path,
-            window_);
-    });
+            leftOut << UnreadableLine(play);
+    begin(
+        *path,
+        [&](int stacked) {
+            return std::make_unique<ExportJob>(
+                [plays, book, path = *path](const auto &progress) { return WriteBook(*plays, book, path, progress); },
+                *path, window_, stacked);
+        },
+        leftOut);
 }
 
-void ExportCommands::begin(const QString &path, const std::function<std::unique_ptr<ExportJob>()> &make)
+void ExportCommands::begin(const QString &path, const std::function<std::unique_ptr<ExportJob>(int stacked)> &make,
+                           const QStringList &leftOut)
 {
     try {
-        job_ = make();
+        jobs_.push_back(make(static_cast<int>(jobs_.size())));
     } catch (const std::system_error &e) {
         dialogs_.ShowMessage(failedAt(path, QStringLiteral("書き出しを始められませんでした (%1)。")
                                                 .arg(QString::fromLocal8Bit(e.what()))));
         return;
     }
-    for (QAction *item : std::as_const(items_))
-        if (item)
-            item->setEnabled(false);
-    connect(job_.get(), &ExportJob::ended, this, &ExportCommands::end);
+    ExportJob *job = jobs_.back().get();
+    connect(job, &ExportJob::ended, this, [this, job, leftOut](const QString &failure) { end(job, failure, leftOut); });
     emit exportStarted(path);
 }
 
 // The job is let go of later: this runs inside its own timer's signal.
-void ExportCommands::end(const QString &failure)
+void ExportCommands::end(ExportJob *job, const QString &failure, const QStringList &leftOut)
 {
-    const QString path = job_->Path();
-    job_.release()->deleteLater();
-    for (QAction *item : std::as_const(items_))
-        if (item)
-            item->setEnabled(true);
+    const auto found = std::find_if(jobs_.begin(), jobs_.end(), [job](const auto &j) { return j.get() == job; });
+    if (found == jobs_.end())
+        return;
+    const QString path = job->Path();
+    found->release()->deleteLater();
+    jobs_.erase(found);
     if (!failure.isEmpty())
         dialogs_.ShowMessage(failedAt(path, failure));
-    else if (!leftOut_.isEmpty() && QFileInfo::exists(path))
+    else if (!leftOut.isEmpty() && QFileInfo::exists(path))
         dialogs_.ShowMessage(QStringLiteral("読み込めなかったプレーは作戦ブックに入れませんでした（目次に書いてあります）。\n")
-                             + leftOut_.join(u'\n'));
-    leftOut_.clear();
+                             + leftOut.join(u'\n'));
     emit exportEnded(path, failure);
+}
+
+// Each job's destructor cancels it and waits until its temporary is gone.
+void ExportCommands::cancelAll()
+{
+    for (const auto &job : jobs_)
+        job->Cancel();
+    while (!jobs_.empty()) {
+        const QString path = jobs_.front()->Path();
+        jobs_.erase(jobs_.begin());
+        emit exportEnded(path, QString());
+    }
+}
+
+bool ExportCommands::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == window_ && event->type() == QEvent::Close && !jobs_.empty()) {
+        if (!dialogs_.AskYesNo(QuitQuestion())) {
+            event->ignore();
+            return true;   // the window stays, and the exports go on
+        }
+        cancelAll();
+    }
+    return QObject::eventFilter(watched, event);
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class Dialogs;
 class ExportJob;
@@ -22,9 +23,11 @@ class QWidget;
 
 // The items of the File menu's export submenu, one per format: the format's
 // dialog, the save dialog, the question before replacing a file, then the
-// export on a worker thread. A failure is shown here, once, through Dialogs;
-// a cancel shows nothing. One export runs at a time; destroying the
-// commands cancels a running one and waits for it.
+// export on a worker thread, on a copy of the play as it is then. A failure
+// is shown here, once, through Dialogs; a cancel shows nothing. Exports run
+// beside each other, each with its own progress window, while the board is
+// edited, played and saved. Closing the window while one runs asks first;
+// destroying the commands cancels the running ones and waits for them.
 class ExportCommands : public QObject {
     Q_OBJECT
 public:
@@ -36,23 +39,32 @@ public:
     void Run(ExportSettings::Format format);
     // "作戦ブック (PDF)": several play files into one playbook (export/Book.h).
     void RunBook();
-    // The running export, or null.
-    ExportJob *Running() const { return job_.get(); }
+    // The export started first of those running, or null.
+    ExportJob *Running() const { return jobs_.empty() ? nullptr : jobs_.front().get(); }
+    const std::vector<std::unique_ptr<ExportJob>> &RunningJobs() const { return jobs_; }
+
+    // What closing the window asks while an export runs.
+    static QString QuitQuestion() { return QStringLiteral("書き出し中です。中止して終了しますか ?"); }
 
 signals:
     void exportStarted(const QString &path);
     // Failure empty: the file is complete, or the export was cancelled.
     void exportEnded(const QString &path, const QString &failure);
 
+protected:
+    // The window's close: asked through Dialogs while an export runs.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     std::optional<QString> target(const QString &name, ExportSettings::Format format);
-    void begin(const QString &path, const std::function<std::unique_ptr<ExportJob>()> &make);
-    void end(const QString &failure);
+    // `leftOut`: the book's plays that did not read, said when it is written.
+    void begin(const QString &path, const std::function<std::unique_ptr<ExportJob>(int stacked)> &make,
+               const QStringList &leftOut = {});
+    void end(ExportJob *job, const QString &failure, const QStringList &leftOut);
+    void cancelAll();
 
     const FrameStore &store_;
     Dialogs &dialogs_;
     QPointer<QWidget> window_;
-    QList<QPointer<QAction>> items_;
-    std::unique_ptr<ExportJob> job_;
-    QStringList leftOut_;   // the book's plays that did not read
+    std::vector<std::unique_ptr<ExportJob>> jobs_;
 };

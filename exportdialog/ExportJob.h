@@ -2,6 +2,7 @@
 
 #include "export/ExportSettings.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QProgressDialog>
@@ -16,9 +17,11 @@
 class FrameStore;
 class QWidget;
 
-// One export running on a worker thread, on a copy of the play, behind a
-// window-modal progress dialog with a cancel button. The GUI thread looks
-// at the worker's counters every 50 ms; the board stays drawn meanwhile.
+// One export running on a worker thread, on a copy of the play taken when
+// it starts, with a progress window of its own that blocks nothing: the
+// file's name, the pictures done, the time left once a tenth is done, and
+// a cancel button. The board goes on being edited, played and saved
+// meanwhile. The GUI thread looks at the worker's counters every 50 ms.
 // Destroying the job cancels the export and waits for the worker, so
 // nothing is left at the path and nothing is shown.
 class ExportJob : public QObject {
@@ -28,17 +31,23 @@ public:
     // success or cancel, otherwise why not.
     using Write = std::function<QString(const std::function<bool(int done, int total)> &progress)>;
 
-    // Starts at once; `window` holds the progress dialog.
-    ExportJob(const FrameStore &store, const ExportSettings &settings, QString path, QString title, QWidget *window);
+    // Starts at once. The progress window belongs to `window` and stands in
+    // its lower right corner, over the comment box rather than the court;
+    // the progress windows of exports running beside it stand above it,
+    // `stacked` of them.
+    ExportJob(const FrameStore &store, const ExportSettings &settings, QString path, QString title, QWidget *window,
+              int stacked = 0);
     // Any other writing, which must touch nothing the board changes (the
     // playbook of plays read from their files).
-    ExportJob(Write write, QString path, QWidget *window);
+    ExportJob(Write write, QString path, QWidget *window, int stacked = 0);
     ~ExportJob() override;
 
     const QString &Path() const { return path_; }
     QProgressDialog *ProgressDialog() const { return progress_; }
-    // As the progress dialog's cancel button does.
+    // As the progress window's cancel button does.
     void Cancel();
+    // The label of the progress window.
+    QString Label() const;
 
 signals:
     // Once, in the GUI thread, after the worker has ended: empty when the
@@ -53,6 +62,7 @@ private:
     QString path_;
     QPointer<QProgressDialog> progress_;
     QTimer poll_;
+    QElapsedTimer clock_;
     std::atomic<int> done_{0};
     std::atomic<int> total_{0};
     std::atomic<bool> cancelled_{false};

@@ -376,13 +376,18 @@ void TestExportMenu::cancel_leavesNoFileAndShowsNothing()
     QVERIFY(b.exports.Running());
     QProgressDialog *progress = b.exports.Running()->ProgressDialog();
     QVERIFY(progress->isVisible());
-    QCOMPARE(progress->windowModality(), Qt::WindowModal);
-    QCOMPARE(progress->labelText(), QStringLiteral("書き出しています..."));
-    QCOMPARE(QApplication::activeModalWidget(), progress);
-    QVERIFY(!b.item("ExportGif")->isEnabled());   // one export at a time
+    // Its own window, which blocks nothing (test_backgroundexport uses the
+    // board meanwhile) and does not take the keys when it appears.
+    QCOMPARE(progress->windowModality(), Qt::NonModal);
+    QVERIFY(progress->isWindow());
+    QVERIFY(progress->testAttribute(Qt::WA_ShowWithoutActivating));
+    QCOMPARE(progress->labelText(), QStringLiteral("「long.mp4」を書き出しています...\n残り時間を見積もっています"));
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(b.item("ExportGif")->isEnabled());   // another export may start beside it
     auto *cancel = progress->findChild<QPushButton *>();
     QCOMPARE(cancel->text(), QStringLiteral("キャンセル"));
     QTest::mouseClick(cancel, Qt::LeftButton);
+    QCOMPARE(progress->labelText(), QStringLiteral("「long.mp4」の書き出しをキャンセルしています..."));
     // A cancel is seen at the next picture: an ignored one fails here, in seconds.
     QVERIFY(ended.wait(5000));
     QCOMPARE(ended[0][1].toString(), QString());
@@ -416,12 +421,16 @@ void TestExportMenu::closingTheBoardDuringAnExport_cancelsIt()
     QTemporaryDir dir;
     auto b = std::make_unique<ExportBoard>();
     b->dialogs.fileAnswers.push_back(dir.filePath("long.mp4"));
+    b->dialogs.yesNoAnswers.push_back(true);   // 中止して終了
     ExportDialogAnswer answer(aLongVideo);
     b->item("ExportVideo")->trigger();
     QVERIFY(answer.answered());
     QVERIFY(b->exports.Running());
     QTest::qWait(0);
-    b->form.close();
+    QVERIFY(b->form.close());
+    QCOMPARE(b->dialogs.kinds(), (QStringList{"save", "yesno"}));
+    QVERIFY(!b->exports.Running());
+    QVERIFY(ExternalTools::leftovers(dir.path()).isEmpty());
     b.reset();   // the commands first, as in the program
     QVERIFY(ExternalTools::leftovers(dir.path()).isEmpty());
 }
