@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/Home.h"
 #include "app/Program.h"
 #include "app/QuitSignals.h"
 #include "files/OutputFile.h"
@@ -43,6 +44,7 @@ int Main(int argc, char **argv)
     // Under a file size limit a write fails with EFBIG and says so, in the
     // board and on the command line alike, rather than the program dying.
     IgnoreFileSizeSignal();
+    TakeHomeFromAccount();
     QStringList arguments;
     for (int i = 1; i < argc; ++i) {
         const QString argument = QString::fromLocal8Bit(argv[i]);

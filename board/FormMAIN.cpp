@@ -63,7 +63,7 @@ FormMAIN::FormMAIN(Play &play, Dialogs &dialogs, QWidget *parent)
     connect(playback_, &Playback::momentReached, this, &FormMAIN::ShowMoment);
     connect(playback_, &Playback::finished, this, [this](int frame) {
         playbackFrame_ = 0;
-        motion_.reset();   // the play may change now
+        glide_.Forget();
         MakeFrameCurrent(frame);
     });
     SayRecoveryNotices(play_.RecoveryFile(), dialogs_, this);
@@ -191,7 +191,7 @@ void FormMAIN::StartPlayback(bool fromStart)
     const int length = scene::PlayLength(store_);
     const int from = fromStart ? 1 : scene::PlaybackStart(store_.CurrentFrame, length);
     playbackFrame_ = 0;
-    motion_.emplace(store_, 1, std::max(length, from));
+    glide_.Start(store_, std::max(length, from));
     playback_->Start({from, length, 1 / speed_, loop_}, screen() ? screen()->refreshRate() : 60);
 }
 
@@ -211,11 +211,7 @@ bool FormMAIN::IsPlaying() const
 void FormMAIN::ShowMoment(int frame, double t)
 {
     const ClassFrame &from = store_.Frames(frame);
-    // The markers follow the notation's paths: on through a frame where
-    // they keep moving.
-    if (!motion_ || frame < motion_->first() || frame + 1 > motion_->last())
-        motion_.emplace(store_, 1, std::min(std::max(frame + 1, scene::PlayLength(store_)), int(FrameStore::LastFrame)));
-    showPose(t > 0 && frame < FrameStore::LastFrame ? motion_->At(frame, t) : scene::PoseOf(from));
+    showPose(glide_.At(store_, frame, t));
     if (frame == playbackFrame_)
         return;
     playbackFrame_ = frame;

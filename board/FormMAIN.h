@@ -2,7 +2,7 @@
 
 #include "board/BoardNotation.h"
 #include "document/History.h"
-#include "scene/PlayReading.h"
+#include "board/Glide.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -122,8 +122,7 @@ private:
     CommentBox *TextComments = nullptr;
     Playback *playback_ = nullptr;
     int playbackFrame_ = 0;       // the frame whose texts the panel shows during playback
-    // The play as playback reads it, made when a playback starts.
-    std::optional<scene::PlayReading> motion_;
+    Glide glide_;
     BoardNotation notation_;
     double speed_ = 1;            // frames a second
     bool loop_ = false;
