@@ -22,7 +22,8 @@ inline const QString UntitledPlay = QStringLiteral("作戦");
 // box holds (a file may bring far more, which no caption could show).
 inline constexpr qsizetype LongestShownComment = 20000;
 
-// The comment as a picture prints it: nothing for a default one, at most
+// The comment as a picture prints it: nothing for a default one; control
+// characters other than a line break as spaces; at most
 // LongestShownComment characters of a long one.
 [[nodiscard]] QString ShownComment(const QString &comment);
 

@@ -47,6 +47,9 @@ void TestPlayText::defaultComments_areNotPrinted_data()
     QTest::newRow("a number no frame has") << "COMMENTS 256" << "COMMENTS 256";
     QTest::newRow("a leading zero") << "COMMENTS 07" << "COMMENTS 07";
     QTest::newRow("empty") << "" << "";
+    QTest::newRow("control characters from a hand-made file")
+        << QStringLiteral("A\x1b" "B\aC\tD\x7f") << QStringLiteral("A B C D ");
+    QTest::newRow("line breaks stay") << QStringLiteral("速攻\n2 線目") << QStringLiteral("速攻\n2 線目");
 }
 
 void TestPlayText::defaultComments_areNotPrinted()
