@@ -20,6 +20,14 @@ bool samePlaces(const ClassFrame &a, const ClassFrame &b)
     return true;
 }
 
+// A trailing frame that says nothing new: a comment the store gave by
+// itself, none at all, or the one the frame before shows (a frame copied on
+// with 前のﾌﾚｰﾑよりｺﾋﾟｰ to hold it).
+bool saysNothingNew(const QString &comment, const QString &before)
+{
+    return IsDefaultComment(comment) || comment.trimmed().isEmpty() || comment == before;
+}
+
 } // namespace
 
 int PlayLength(const FrameStore &store)
@@ -27,9 +35,12 @@ int PlayLength(const FrameStore &store)
     const ClassFrame &lineUp = store.Frames(0);
     for (int n = FrameStore::LastFrame; n > FrameStore::FirstFrame; --n) {
         const ClassFrame &frame = store.Frames(n);
-        const bool repeats = samePlaces(frame, store.Frames(n - 1)) || samePlaces(frame, lineUp);
-        if (!IsDefaultComment(frame.GetComment()) || !repeats)
-            return n;
+        const ClassFrame &before = store.Frames(n - 1);
+        if (samePlaces(frame, before) || samePlaces(frame, lineUp)) {
+            if (saysNothingNew(frame.GetComment(), before.GetComment()))
+                continue;
+        }
+        return n;
     }
     return FrameStore::FirstFrame;
 }

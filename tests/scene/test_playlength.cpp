@@ -66,6 +66,27 @@ void TestPlayLength::playLength_isTheLastFrameThatSaysSomething_data()
             s.Frames(n).PutRED_x(1, 2000);
         s.Frames(6).PutComment(QStringLiteral("ここで止まる"));
     }) << 6;
+    QTest::newRow("trailing frames with empty comments that repeat the last end nothing") << StoreEdit([](FrameStore &s) {
+        s.Frames(4).PutRED_x(1, 2000);
+        for (int n = 1; n <= 255; ++n)
+            s.Frames(n).PutComment(QString());
+        for (int n = 5; n <= 255; ++n)
+            s.Frames(n).PutRED_x(1, 2000);
+    }) << 4;
+    QTest::newRow("a frame copied on with its comment ends nothing") << StoreEdit([](FrameStore &s) {
+        s.Frames(3).PutRED_x(1, 2000);
+        s.Frames(3).PutComment(QStringLiteral("シュート"));
+        for (int n = 4; n <= 6; ++n) {
+            s.CurrentFrame = static_cast<std::int16_t>(n);
+            s.CopyFromPrevious();
+        }
+    }) << 3;
+    QTest::newRow("a held frame whose comment goes on stays in the play") << StoreEdit([](FrameStore &s) {
+        s.Frames(3).PutRED_x(1, 2000);
+        s.Frames(3).PutComment(QStringLiteral("パス"));
+        s.Frames(4).PutRED_x(1, 2000);
+        s.Frames(4).PutComment(QStringLiteral("シュート"));
+    }) << 4;
     QTest::newRow("a frame turned back is a change") << StoreEdit([](FrameStore &s) {
         for (int n = 3; n <= 255; ++n)
             s.Frames(n).PutRED_x(1, 2000);
