@@ -124,11 +124,13 @@ bool Moves(const ClassFrame &a, const ClassFrame &b, int marker)
     return distance(CentreOf(a, marker), CentreOf(b, marker)) > StillWithin;
 }
 
-Possession PossessionIn(const ClassFrame &frame, const Possession &before)
+Possession PossessionIn(const ClassFrame &frame, const Possession &before, const ClassFrame *previous)
 {
     if (before.holder && distanceToBall(frame, *before.holder) <= BallReach) {
         const Team team = TeamOf(*before.holder);
         int holder = *before.holder;
+        if (previous && !Moves(*previous, frame, BallMarker))
+            return {holder, team};
         for (int player = 0; player < PlayerCount; ++player)
             if (TeamOf(player) == team && distanceToBall(frame, player) < distanceToBall(frame, holder))
                 holder = player;

@@ -75,12 +75,15 @@ struct Possession {
 
 // The possession in `frame`, the one before being `before`. Possession
 // passes only by a pass or a hand-off: the holder keeps the ball while it
-// is within reach, even with a defender touching them, unless a team-mate
-// is nearer to it (a hand-off). A ball out of the holder's reach goes to
+// is within reach, even with a defender touching them, unless the ball has
+// moved since `previous` (when given) and a team-mate is nearer to it (a
+// hand-off): a screener who steps next to a standing holder takes nothing.
+// A ball out of the holder's reach goes to
 // the nearest player within reach of the team in possession, else to the
 // nearest of the other team, else to nobody (in flight). Ties go to the
 // first in the board's order.
-[[nodiscard]] Possession PossessionIn(const ClassFrame &frame, const Possession &before);
+[[nodiscard]] Possession PossessionIn(const ClassFrame &frame, const Possession &before,
+                                      const ClassFrame *previous = nullptr);
 
 // The holder dribbles from a to b: the same player has the ball in both.
 [[nodiscard]] bool Carried(const Possession &inA, const Possession &inB);

@@ -28,9 +28,11 @@ PlayReading::PlayReading(QList<ClassFrame> frames)
     : frames_(std::move(frames)), first_(1), last_(static_cast<int>(frames_.size()))
 {
     Possession possession;
+    const ClassFrame *previous = nullptr;
     for (const ClassFrame &f : frames_) {
-        possession = PossessionIn(f, possession);
+        possession = PossessionIn(f, possession, previous);
         possession_.append(possession);
+        previous = &f;
     }
 }
 

@@ -122,6 +122,12 @@ void TestNotation::possession_passesOnlyByAPassOrAHandOff_data()
         << "R1 B2 - B3";
     QTest::newRow("a hand-off: the team-mate nearer to the ball takes it")
         << handOff() << "R1 R2";
+    // A pick and roll's screener steps next to the holder, nearer to the
+    // ball than he is, while the ball has not moved.
+    QTest::newRow("a screener beside a standing holder takes nothing")
+        << Steps{[](ClassFrame &f) { start(f); },
+                 [](ClassFrame &f) { put(f, R2, 3500, 4250); }}
+        << "R1 R1";
 }
 
 void TestNotation::possession_passesOnlyByAPassOrAHandOff()
