@@ -328,8 +328,11 @@ bool paintBook(QPdfWriter &writer, QPainter &painter, const std::vector<const Bo
             const QFont heading = font(HeadingSize, page.dpi, true);
             paintLine(painter, QStringLiteral("目次"), heading,
                       QRectF(page.inner.left(), y, page.inner.width(), caption::LineHeight(heading)), Qt::AlignLeft);
+            // The title stands right of the heading, cut short before it rather than over it.
+            const double titleLeft = page.inner.left() + QFontMetricsF(heading).horizontalAdvance(QStringLiteral("目次"))
+                                     + mm(6, page.dpi);
             paintLine(painter, settings.title, font(TextSize, page.dpi),
-                      QRectF(page.inner.left(), y, page.inner.width(), caption::LineHeight(heading)),
+                      QRectF(titleLeft, y, page.inner.right() - titleLeft, caption::LineHeight(heading)),
                       Qt::AlignRight | Qt::AlignVCenter, QColor(110, 110, 110));
             y += mm(HeadingSize * 2.2, page.dpi);
         }
