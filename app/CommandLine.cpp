@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "datafile/DataFile.h"
+#include "datafile/TextRule.h"
 #include "exportdialog/BookPlays.h"
 #include "export/Export.h"
 #include "files/OutputFile.h"
@@ -149,7 +150,14 @@ QString applyOptions(const QCommandLineParser &parser, const Options &o, Command
     }
     if (parser.isSet(o.title)) {
         // One line: a title is printed on one or two lines at most.
-        s.title = parser.value(o.title).simplified();
+        // Control characters would print as empty boxes and reach the PDF's Title.
+        QString title = parser.value(o.title);
+        std::replace_if(title.begin(), title.end(), [](QChar c) { return c.category() == QChar::Other_Control; }, u' ');
+        s.title = title.simplified();
+        // The same characters as the play's own texts: the pictures' font draws
+        // what code page 932 holds, anything else would print as empty boxes.
+        if (const QString why = TextRule::Refusal(s.title); !why.isEmpty())
+            return QStringLiteral("--title に使えない文字があります。%1").arg(why);
         line.titleGiven = true;
     }
     if (parser.isSet(o.noArrows))

@@ -26,6 +26,14 @@ constexpr double SmallestCourt = 0.5;
 constexpr int TitleLines = 2;
 const QColor LabelGrey(96, 96, 96);
 
+// The height the caption's type is measured against: the picture's, except
+// in a picture far taller than wide, where type of that size would not fit
+// across the caption (a strip 200 pixels wide and 2400 tall).
+int typeHeight(QSize size)
+{
+    return std::min(size.height(), 2 * size.width());
+}
+
 QFont titleFontAt(int height)
 {
     QFont font = caption::JapaneseFont(height * TitleShare);
@@ -96,10 +104,10 @@ Candidate fitted(QSize size, const CourtView &view, const CaptionText &text, boo
     const double largest = std::min(size.width() / shown.width(), size.height() / shown.height());
     const double smallest = largest * SmallestCourt;
     const auto fits = [&](double scale, double font) {
-        return holds(placed(size, view, scale, below).caption, text, size.height(), font);
+        return holds(placed(size, view, scale, below).caption, text, typeHeight(size), font);
     };
     for (const double share : {FittingCommentShare, MinCommentShare}) {
-        const double font = size.height() * share;
+        const double font = typeHeight(size) * share;
         if (!fits(smallest, font))
             continue;
         double lo = smallest;
@@ -137,8 +145,8 @@ PictureLayout LayoutPicture(QSize size, const CourtView &view, const CaptionText
         } else {
             layout = below.layout;
         }
-        layout.commentFont = size.height() * CommentShare;
-        layout.minCommentFont = size.height() * MinCommentShare;
+        layout.commentFont = typeHeight(size) * CommentShare;
+        layout.minCommentFont = typeHeight(size) * MinCommentShare;
     }
     layout.lines = layout.view.transform().mapRect(view.lines);
     return layout;
@@ -173,17 +181,17 @@ Composition Composition::ForPlay(const FrameStore &store, int first, int last, Q
 
 QFont Composition::titleFont() const
 {
-    return titleFontAt(size_.height());
+    return titleFontAt(typeHeight(size_));
 }
 
 QFont Composition::labelFont() const
 {
-    return labelFontAt(size_.height());
+    return labelFontAt(typeHeight(size_));
 }
 
 QFont Composition::commentFont(const QString &comment) const
 {
-    const double room = layout_.caption.height() - headerHeight(text_.title, size_.height(), layout_.caption.width());
+    const double room = layout_.caption.height() - headerHeight(text_.title, typeHeight(size_), layout_.caption.width());
     const int smallest = std::max(1, int(std::ceil(layout_.minCommentFont)));
     for (int px = int(std::lround(layout_.commentFont)); px > smallest; --px) {
         const QFont font = caption::JapaneseFont(px);

@@ -2,6 +2,7 @@
 
 #include "model/ClassFrame.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace scene {
@@ -81,6 +82,8 @@ QLineF across(QPointF at, QPointF direction, double halfLength)
 }
 
 constexpr double BarHalfLength = 0.4 * MarkerWidth;
+// How far beyond the giver's disc the hand-off's bars stand.
+constexpr double HandOffClearance = MarkerWidth / 4;
 // A standing screener's stroke reaches just past the disc.
 constexpr double StandingStroke = 0.85 * MarkerWidth;
 
@@ -249,7 +252,12 @@ QList<Mark> ReadMove(const Move &move)
     if (IsHandOff(b, move.inA, move.inB)) {
         const QPointF giver = CentreOf(b, *move.inA.holder);
         const QPointF taker = CentreOf(b, *move.inB.holder);
-        const QPointF meeting = (giver + taker) / 2;
+        // Team-mates who hand the ball over touch, so their midpoint lies
+        // under the giver's disc, which the pictures paint over the marks:
+        // the bars stand just clear of it, towards the taker.
+        const double apart = distance(giver, taker);
+        const double clear = std::min(apart, PlayerCentre + HandOffClearance);
+        const QPointF meeting = apart > 0 ? giver + (taker - giver) * (std::max(apart / 2, clear) / apart) : giver;
         marks.append({BallMarker, Symbol::HandOff, false, false, {ballFrom, ballTo, {}, {}},
                       across(meeting, taker - giver, BarHalfLength)});
     } else if (!Moves(a, b, BallMarker)) {

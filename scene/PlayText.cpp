@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace scene {
 
 QString PlayTitle(const QString &dataFileName)
@@ -25,7 +27,19 @@ bool IsDefaultComment(const QString &comment)
 
 QString ShownComment(const QString &comment)
 {
-    return IsDefaultComment(comment) ? QString() : comment;
+    if (IsDefaultComment(comment))
+        return {};
+    // Laying out all of a long comment for every picture is slow, and none
+    // shows it.
+    qsizetype cut = std::min(comment.size(), LongestShownComment);
+    if (cut < comment.size() && comment.at(cut - 1).isHighSurrogate())
+        --cut;
+    // A hand-made file may hold control characters: the font has no glyph
+    // for them and they would print as empty boxes. Line breaks stay.
+    QString shown = comment.left(cut);
+    std::replace_if(shown.begin(), shown.end(), [](QChar c) { return c.category() == QChar::Other_Control && c != u'\n'; },
+                    u' ');
+    return shown;
 }
 
 } // namespace scene

@@ -18,7 +18,13 @@ inline const QString UntitledPlay = QStringLiteral("作戦");
 // to another frame) and "COMMENTS 0" (a cleared frame).
 [[nodiscard]] bool IsDefaultComment(const QString &comment);
 
-// The comment as a picture prints it: nothing for a default one.
+// The most of a comment that a picture prints: what the board's comment
+// box holds (a file may bring far more, which no caption could show).
+inline constexpr qsizetype LongestShownComment = 20000;
+
+// The comment as a picture prints it: nothing for a default one; control
+// characters other than a line break as spaces; at most
+// LongestShownComment characters of a long one.
 [[nodiscard]] QString ShownComment(const QString &comment);
 
 } // namespace scene

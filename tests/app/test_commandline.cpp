@@ -141,6 +141,11 @@ void TestCommandLine::badArguments_areRefusedInOneLine_data()
     QTest::newRow("court in capitals") << video({"--court", "TOP"}) << QStringLiteral("auto、full");
     QTest::newRow("court without --export") << QStringList{"--court", "top", "p.txt"} << QStringLiteral("--export");
     QTest::newRow("title without --export") << QStringList{"--title", "x", "p.txt"} << QStringLiteral("--export");
+    QTest::newRow("title in Hangul") << video({"--title", "작전"}) << QStringLiteral("「작」（U+C791）");
+    QTest::newRow("title with an emoji") << QStringList{"--export", "a.png", "--title", "速攻😀", "p.txt"}
+                                         << QStringLiteral("--title に使えない文字");
+    QTest::newRow("playbook title in Hangul") << QStringList{"--export", "a.pdf", "--title", "작전", "a.txt", "b.txt"}
+                                              << QStringLiteral("コードページ 932");
 }
 
 void TestCommandLine::badArguments_areRefusedInOneLine()
@@ -170,6 +175,9 @@ void TestCommandLine::courtTitleAndCaptions_areTaken_data()
         << int(scene::Court::Bottom) << QStringLiteral("速攻 A") << true << false;
     QTest::newRow("a title on one line") << QStringList{"--export", "a.pdf", "--title", " 2-3\nゾーン ", "p.txt"}
                                          << int(scene::Court::Auto) << QStringLiteral("2-3 ゾーン") << true << true;
+    QTest::newRow("control characters become spaces")
+        << QStringList{"--export", "a.png", "--title", QStringLiteral("A\x1b" "B\aC\x7f" "D\t"), "p.txt"}
+        << int(scene::Court::Auto) << QStringLiteral("A B C D") << true << true;
     QTest::newRow("an empty title prints none") << QStringList{"--export", "a.pdf", "--title=", "p.txt"}
                                                 << int(scene::Court::Auto) << QString() << true << true;
 }

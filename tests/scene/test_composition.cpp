@@ -264,6 +264,9 @@ void TestComposition::caption_staysInItsArea_data()
     QTest::newRow("beside") << QSize(1280, 720);
     QTest::newRow("below") << QSize(720, 1280);
     QTest::newRow("small") << QSize(320, 180);
+    // Type measured by the height alone would be wider than the picture.
+    QTest::newRow("far taller than wide") << QSize(64, 4096);
+    QTest::newRow("a strip") << QSize(200, 2400);
 }
 
 void TestComposition::caption_staysInItsArea()
@@ -276,6 +279,9 @@ void TestComposition::caption_staysInItsArea()
     const QImage image = c.image(scene::FrameOf(store, 2));
     QCOMPARE(inkOutside(image, {c.layout().view.deviceRect(), c.layout().caption}), 0);
     QVERIFY(inkOutside(image, {c.layout().view.deviceRect()}) > 0);
+    // Nothing is cut at the caption's side: the frame's number on its line.
+    const double label = QFontMetricsF(c.labelFont()).horizontalAdvance(caption::FrameLabel(255));
+    QVERIFY2(label <= c.layout().caption.width(), qPrintable(QString::number(label)));
 }
 
 void TestComposition::defaultComment_isNotPrinted()

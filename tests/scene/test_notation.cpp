@@ -312,7 +312,17 @@ void TestNotation::handOff_markStandsAtTheMeetingPoint()
     const QList<ClassFrame> frames = play(handOff());
     const scene::Mark mark = scene::PlayReading(frames).MarksFrom(1).last();
     QCOMPARE(mark.symbol, scene::Symbol::HandOff);
-    QVERIFY(QLineF((mark.bar.p1() + mark.bar.p2()) / 2, QPointF(3330, 4130)).length() < 1e-6);
+    // On the line from red 1 (the giver, 3180,4180) to red 2 (3480,4080),
+    // just clear of red 1's disc: at the midpoint it lay under the disc,
+    // which every picture paints over the marks.
+    const QPointF giver(3180, 4180), taker(3480, 4080);
+    const QPointF middle = (mark.bar.p1() + mark.bar.p2()) / 2;
+    const QPointF along = taker - giver;
+    const QPointF out = middle - giver;
+    QVERIFY(std::abs(along.x() * out.y() - along.y() * out.x()) < 1e-6 * QLineF(giver, taker).length());
+    QVERIFY(QPointF::dotProduct(along, out) > 0);
+    QVERIFY(QLineF(giver, middle).length() >= scene::PlayerCentre + scene::MarkerWidth / 4 - 1e-6);
+    QVERIFY(QLineF(giver, middle).length() <= QLineF(giver, taker).length());
 }
 
 void TestNotation::path_curvesOnlyThroughConsecutiveMoves_data()

@@ -10,6 +10,7 @@ private slots:
     void title_isTheFileNameWithoutFolderAndExtension();
     void defaultComments_areNotPrinted_data();
     void defaultComments_areNotPrinted();
+    void longComments_areCutToWhatACaptionCanShow();
 };
 
 void TestPlayText::title_isTheFileNameWithoutFolderAndExtension_data()
@@ -46,6 +47,9 @@ void TestPlayText::defaultComments_areNotPrinted_data()
     QTest::newRow("a number no frame has") << "COMMENTS 256" << "COMMENTS 256";
     QTest::newRow("a leading zero") << "COMMENTS 07" << "COMMENTS 07";
     QTest::newRow("empty") << "" << "";
+    QTest::newRow("control characters from a hand-made file")
+        << QStringLiteral("A\x1b" "B\aC\tD\x7f") << QStringLiteral("A B C D ");
+    QTest::newRow("line breaks stay") << QStringLiteral("速攻\n2 線目") << QStringLiteral("速攻\n2 線目");
 }
 
 void TestPlayText::defaultComments_areNotPrinted()
@@ -53,6 +57,21 @@ void TestPlayText::defaultComments_areNotPrinted()
     QFETCH(QString, comment);
     QFETCH(QString, shown);
     QCOMPARE(scene::ShownComment(comment), shown);
+}
+
+// A file may bring a comment of up to 1 MiB on one line; every picture used
+// to lay it all out, at every font size it tried, for each of a video's
+// pictures (a 300 000-character comment: 0.14 s a picture). No caption shows
+// more than the comment box holds, so the picture gets that much.
+void TestPlayText::longComments_areCutToWhatACaptionCanShow()
+{
+    const QString huge = QString(1 << 20, QChar(u'あ'));
+    QCOMPARE(scene::ShownComment(huge), huge.left(scene::LongestShownComment));
+    const QString typed = QString(scene::LongestShownComment, QChar(u'い'));
+    QCOMPARE(scene::ShownComment(typed), typed);
+    // A character outside the basic plane is never split.
+    const QString emoji = QString(scene::LongestShownComment - 1, QChar(u'う')) + QStringLiteral("😀😀");
+    QCOMPARE(scene::ShownComment(emoji), emoji.left(scene::LongestShownComment - 1));
 }
 
 QTEST_APPLESS_MAIN(TestPlayText)
