@@ -137,28 +137,56 @@ int rowsOn(const Page &page, bool first)
     return std::max(1, int((page.inner.height() - heading) / mm(RowHeight + RowGap, page.dpi)));
 }
 
+double unreadableHeadingHeight(const Page &page)
+{
+    return mm(TextSize * 3, page.dpi);
+}
+
+double unreadableEntryHeight(const Page &page, const BookPlay &play)
+{
+    const QFont text = font(SmallSize, page.dpi);
+    return caption::CaptionLines(UnreadableLine(play), text, QSizeF(page.inner.width(), 1e9)).size()
+               * caption::LineHeight(text)
+           + mm(1, page.dpi);
+}
+
 double unreadableHeight(const Page &page, const std::vector<const BookPlay *> &unreadable)
 {
     if (unreadable.empty())
         return 0;
-    const QFont text = font(SmallSize, page.dpi);
-    double height = mm(TextSize * 3, page.dpi);
+    double height = unreadableHeadingHeight(page);
     for (const BookPlay *play : unreadable)
-        height += caption::CaptionLines(UnreadableLine(*play), text, QSizeF(page.inner.width(), 1e9)).size()
-                      * caption::LineHeight(text)
-                  + mm(1, page.dpi);
+        height += unreadableEntryHeight(page, *play);
     return height;
 }
 
+// The unreadable plays on pages of their own, as many on each as it holds, so that
+// a long list is said in full rather than cut at the foot of one page.
+QList<std::vector<const BookPlay *>> unreadablePages(const Page &page, const std::vector<const BookPlay *> &unreadable)
+{
+    QList<std::vector<const BookPlay *>> pages;
+    double room = 0;
+    for (const BookPlay *play : unreadable) {
+        const double height = unreadableEntryHeight(page, *play);
+        if (pages.isEmpty() || (height > room && !pages.last().empty())) {
+            pages.append(std::vector<const BookPlay *>());
+            room = page.inner.height() - unreadableHeadingHeight(page);
+        }
+        pages.last().push_back(play);
+        room -= height;
+    }
+    return pages;
+}
+
 // The contents' pages: which rows each holds; the unreadable plays go under
-// the last rows, or onto a page of their own when they do not fit there.
+// the last rows, or onto pages of their own when they do not fit there.
 struct ContentsPlan {
     QList<QList<int>> pages;   // indices into the rows
-    bool unreadableApart = false;
-    int count() const { return int(pages.size()) + (unreadableApart ? 1 : 0); }
+    QList<std::vector<const BookPlay *>> unreadableApart;
+    int count() const { return int(pages.size() + unreadableApart.size()); }
 };
 
-ContentsPlan planContents(const Page &page, int rows, double unreadable)
+ContentsPlan planContents(const Page &page, int rows, const std::vector<const BookPlay *> &unreadable)
 {
     ContentsPlan plan;
     int next = 0;
@@ -172,7 +200,8 @@ ContentsPlan planContents(const Page &page, int rows, double unreadable)
     const bool first = plan.pages.size() == 1;
     const double used = (first ? mm(HeadingSize * 2.2, page.dpi) : 0)
         + plan.pages.last().size() * mm(RowHeight + RowGap, page.dpi);
-    plan.unreadableApart = unreadable > 0 && used + unreadable > page.inner.height();
+    if (!unreadable.empty() && used + unreadableHeight(page, unreadable) > page.inner.height())
+        plan.unreadableApart = unreadablePages(page, unreadable);
     return plan;
 }
 
@@ -305,7 +334,7 @@ bool paintBook(QPdfWriter &writer, QPainter &painter, const std::vector<const Bo
     const Page page = pageOf(writer);
 
     // Numbering first: the cover, the contents, the legend, then the plays.
-    const ContentsPlan plan = planContents(page, int(readable.size()), unreadableHeight(page, unreadable));
+    const ContentsPlan plan = planContents(page, int(readable.size()), unreadable);
     std::vector<ContentsItem> items;
     int next = 1 + plan.count() + 1 + 1;
     int frames = 0;
@@ -328,8 +357,11 @@ bool paintBook(QPdfWriter &writer, QPainter &painter, const std::vector<const Bo
             const QFont heading = font(HeadingSize, page.dpi, true);
             paintLine(painter, QStringLiteral("目次"), heading,
                       QRectF(page.inner.left(), y, page.inner.width(), caption::LineHeight(heading)), Qt::AlignLeft);
+            // The title stands right of the heading, cut short before it rather than over it.
+            const double titleLeft = page.inner.left() + QFontMetricsF(heading).horizontalAdvance(QStringLiteral("目次"))
+                                     + mm(6, page.dpi);
             paintLine(painter, settings.title, font(TextSize, page.dpi),
-                      QRectF(page.inner.left(), y, page.inner.width(), caption::LineHeight(heading)),
+                      QRectF(titleLeft, y, page.inner.right() - titleLeft, caption::LineHeight(heading)),
                       Qt::AlignRight | Qt::AlignVCenter, QColor(110, 110, 110));
             y += mm(HeadingSize * 2.2, page.dpi);
         }
@@ -337,13 +369,13 @@ bool paintBook(QPdfWriter &writer, QPainter &painter, const std::vector<const Bo
             paintRow(painter, page, QRectF(page.inner.left(), y, page.inner.width(), mm(RowHeight, page.dpi)), items[row]);
             y += rowStep;
         }
-        if (p == plan.pages.size() - 1 && !unreadable.empty() && !plan.unreadableApart)
+        if (p == plan.pages.size() - 1 && !unreadable.empty() && plan.unreadableApart.isEmpty())
             paintUnreadable(painter, page, y, unreadable);
         paintFooter(painter, page, number, total);
     }
-    if (plan.unreadableApart) {
+    for (const std::vector<const BookPlay *> &these : plan.unreadableApart) {
         writer.newPage();
-        paintUnreadable(painter, page, page.inner.top(), unreadable);
+        paintUnreadable(painter, page, page.inner.top(), these);
         paintFooter(painter, page, ++number, total);
     }
     writer.newPage();

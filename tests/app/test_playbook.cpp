@@ -25,6 +25,8 @@ private slots:
     void book_refusesWhatIsNoBook_data();
     void book_refusesWhatIsNoBook();
     void book_titleIsTheFolderUnlessGiven();
+    void book_longTitleKeepsClearOfTheContentsHeading();
+    void book_saysEveryUnreadablePlay_overAsManyPagesAsNeeded();
     void book_turnsEachPlaysPagesItsOwnWay();
     void shippedPlays_readAndExport_data();
     void shippedPlays_readAndExport();
@@ -231,6 +233,52 @@ void TestPlaybook::book_titleIsTheFolderUnlessGiven()
     QVERIFY2(r.exitCode == 0, r.err.constData());
     QVERIFY(text(book, 1).contains(QStringLiteral("秋の練習")));
     QVERIFY(text(book, 2).contains(QStringLiteral("秋の練習")));
+}
+
+// The contents page's heading and the book's title share a line: a long title is cut before the heading.
+void TestPlaybook::book_longTitleKeepsClearOfTheContentsHeading()
+{
+    const QString book = path("book.pdf");
+    const Run r = run({"--export", book, "--title", QString(2000, QChar(0x9577)), play("horns"), play("box")});
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    const QString words = QString::fromUtf8(output(QStringLiteral("pdftotext"),
+                                                   {"-bbox", "-f", "2", "-l", "2", book, "-"}));
+    const QRegularExpression word(QStringLiteral("<word xMin=\"([\\d.]+)\"[^>]*xMax=\"([\\d.]+)\"[^>]*>([^<]*)</word>"));
+    double headingRight = -1, titleLeft = -1;
+    for (auto it = word.globalMatch(words); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(3) == QStringLiteral("目次"))
+            headingRight = m.captured(2).toDouble();
+        else if (m.captured(3).startsWith(QChar(0x9577)))
+            titleLeft = m.captured(1).toDouble();
+    }
+    QVERIFY(headingRight > 0 && titleLeft > 0);
+    QVERIFY2(titleLeft > headingRight, qPrintable(QStringLiteral("title from %1, heading to %2").arg(titleLeft).arg(headingRight)));
+}
+
+// A whole folder chosen, notes and all: every play left out is named, none lost at a page's foot.
+void TestPlaybook::book_saysEveryUnreadablePlay_overAsManyPagesAsNeeded()
+{
+    QStringList arguments{"--export", path("book.pdf"), play("horns"), play("box")};
+    for (int i = 1; i <= 60; ++i) {
+        arguments << path(QStringLiteral("note%1.txt").arg(i));
+        writeFile(arguments.last(), "not a play\r\n");
+    }
+    const Run r = run(arguments);
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    const QString all = text(path("book.pdf"));
+    for (int i = 1; i <= 60; ++i)
+        QVERIFY2(all.contains(QStringLiteral("・note%1.txt：").arg(i)), qPrintable(QString::number(i)));
+    const int total = pages(path("book.pdf"));
+    for (int n = 1; n <= total; ++n)
+        QVERIFY2(text(path("book.pdf"), n).contains(QRegularExpression(QStringLiteral("\\b%1 ?/ ?%2\\b").arg(n).arg(total))),
+                 qPrintable(QString::number(n)));
+    // The plays' pages follow the contents: horns' page number is right.
+    const QString contents = text(path("book.pdf"), 2);
+    const int hornsPage = QRegularExpression(QStringLiteral("horns[ .]*(\\d+)")).match(contents).captured(1).toInt();
+    QVERIFY(hornsPage > 3);
+    QVERIFY(text(path("book.pdf"), hornsPage).contains(QStringLiteral("horns")));
+    QVERIFY(text(path("book.pdf"), hornsPage - 1).contains(QStringLiteral("記号の見かた")));
 }
 
 void TestPlaybook::book_turnsEachPlaysPagesItsOwnWay()
