@@ -1,5 +1,6 @@
 #include "exportdialog/ExportDialog.h"
 
+#include "datafile/TextRule.h"
 #include "exportdialog/ExportChoices.h"
 #include "model/FrameStore.h"
 
@@ -8,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -77,6 +79,14 @@ ExportDialog::ExportDialog(const ExportSettings &start, QWidget *parent) : QDial
     title_->setObjectName(QStringLiteral("Title"));
     title_->setMaxLength(MaxTitleLength);
     form->addRow(QStringLiteral("題名(&N):"), title_);
+    // A title goes into every picture and the PDF: what the play's texts may
+    // not hold, it may not either (a character the font has not prints as a box).
+    titleRefusal_ = new QLabel(this);
+    titleRefusal_->setObjectName(QStringLiteral("TitleRefusal"));
+    titleRefusal_->setWordWrap(true);
+    titleRefusal_->setStyleSheet(QStringLiteral("color: #b00000"));
+    titleRefusal_->hide();
+    form->addRow(titleRefusal_);
     if (choices.captions) {
         captions_ = new QCheckBox(QStringLiteral("題名、フレーム番号とコメントを入れる(&C)"), this);
         captions_->setObjectName(QStringLiteral("Captions"));
@@ -87,7 +97,7 @@ ExportDialog::ExportDialog(const ExportSettings &start, QWidget *parent) : QDial
     arrows_->setObjectName(QStringLiteral("Arrows"));
     arrows_->setChecked(start.arrows);
     form->addRow(arrows_);
-    names_ = new QCheckBox(QStringLiteral("選手名（No.1 などのままでない名前）を描く(&N)"), this);
+    names_ = new QCheckBox(QStringLiteral("選手名（No.1 などのままでない名前）を描く(&M)"), this);
     names_->setObjectName(QStringLiteral("Names"));
     names_->setChecked(start.names);
     form->addRow(names_);
@@ -99,6 +109,15 @@ ExportDialog::ExportDialog(const ExportSettings &start, QWidget *parent) : QDial
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     form->addRow(buttons);
+    QPushButton *ok = buttons->button(QDialogButtonBox::Ok);
+    const auto checkTitle = [this, ok] {
+        const QString why = TextRule::Refusal(title_->text());
+        titleRefusal_->setText(why + QStringLiteral("題名を直してください。"));
+        titleRefusal_->setVisible(!why.isEmpty());
+        ok->setEnabled(why.isEmpty());
+    };
+    connect(title_, &QLineEdit::textChanged, this, checkTitle);
+    checkTitle();
     form->setSizeConstraint(QLayout::SetFixedSize);
 }
 

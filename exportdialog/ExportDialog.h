@@ -7,6 +7,7 @@
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QLabel;
 class QLineEdit;
 class QSpinBox;
 
@@ -36,6 +37,7 @@ private:
     QCheckBox *captions_ = nullptr;
     QComboBox *court_ = nullptr;
     QLineEdit *title_ = nullptr;
+    QLabel *titleRefusal_ = nullptr;   // why the title cannot be written, when it cannot
     QCheckBox *arrows_ = nullptr;
     QCheckBox *names_ = nullptr;
 };
