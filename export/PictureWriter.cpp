@@ -5,7 +5,6 @@
 #include "scene/FramePicture.h"
 
 #include <QBuffer>
-#include <QImageWriter>
 #include <QPainter>
 #include <QSvgGenerator>
 
@@ -44,14 +43,10 @@ QString WritePicture(const FrameStore &store, const ExportSettings &settings, co
         return why;
     const QImage image = PictureOf(store, settings);
 
-    // Encoded in memory, then written as one: a failed write is then the
-    // writer's one message, not also libpng's own line on standard error.
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    if (!writer.write(image))
-        return QStringLiteral("画像を PNG にできませんでした（%1）").arg(writer.errorString());
+    QString why;
+    const QByteArray png = scene::PngBytes(image, &why);
+    if (png.isEmpty())
+        return QStringLiteral("画像を PNG にできませんでした（%1）").arg(why);
     return ReplaceFile(path, png);
 }
 

@@ -6,13 +6,12 @@
 #include "present/Presentation.h"
 #include "present/PresenterView.h"
 #include "present/PresentingView.h"
+#include "scene/FramePicture.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QImageWriter>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScreen>
@@ -282,10 +281,8 @@ QString PresentationMode::SaveScreen()
         QPainter painter(&image);
         PaintPresented(painter, size, *session_);
     }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!QImageWriter(&buffer, "png").write(image))
+    const QByteArray bytes = scene::PngBytes(image);
+    if (bytes.isEmpty())
         return fail(QStringLiteral("画像を作れません。"));
 
     const QString stem = QStringLiteral("%1_フレーム%2").arg(fileNamePart(session_->Title())).arg(session_->CaptionFrame());

@@ -5,6 +5,8 @@
 #include "scene/NotationPainter.h"
 #include "scene/PlayReading.h"
 
+#include <QBuffer>
+#include <QImageWriter>
 #include <QPainter>
 
 #include <algorithm>
@@ -32,6 +34,19 @@ QImage StillPictureImage(const FrameStore &store, const StillPicture &still)
     QPainter painter(&image);
     PaintStillPicture(painter, store, still);
     return image;
+}
+
+QByteArray PngBytes(const QImage &image, QString *why)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (writer.write(image))
+        return png;
+    if (why)
+        *why = writer.errorString();
+    return {};
 }
 
 } // namespace scene

@@ -2,6 +2,7 @@
 
 #include "scene/CourtView.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -27,5 +28,11 @@ struct StillPicture {
 void PaintStillPicture(QPainter &painter, const FrameStore &store, const StillPicture &still);
 // The same as an opaque (RGB32) image.
 [[nodiscard]] QImage StillPictureImage(const FrameStore &store, const StillPicture &still);
+
+// `image` as the bytes of a PNG file, encoded in memory so that a writer
+// writes them as one (a failed write is then the writer's one message, not
+// also libpng's line on standard error). Empty, with Qt's reason in
+// *why, when it cannot be encoded.
+[[nodiscard]] QByteArray PngBytes(const QImage &image, QString *why = nullptr);
 
 } // namespace scene
