@@ -24,6 +24,12 @@
 
 namespace {
 
+// The writer's text already says what failed and why: said once.
+QString cannotKeep(const QString &path, const QString &why)
+{
+    return QStringLiteral("復元用の控え「%1」を保存できません。%2").arg(path, why);
+}
+
 const QString Prefix = QStringLiteral("play-");
 const QString PlaySuffix = QStringLiteral(".txt");
 const QString StateSuffix = QStringLiteral(".state");
@@ -271,7 +277,7 @@ QString Recovery::writeState(bool unsaved) const
                              "\nstarted=" + startTimeOf(pid).value_or(QByteArray()) + "\nname=" +
                              store_.DataFileName.toUtf8() + "\nholds=" + QByteArray::number(held_) + "\n";
     const QString why = ReplaceFile(StatePath(), state);
-    return why.isEmpty() ? why : QStringLiteral("「%1」に書き込めません（%2）").arg(StatePath(), why);
+    return why.isEmpty() ? why : cannotKeep(StatePath(), why);
 }
 
 // The data first, then the state that points to it: a state file never says
@@ -286,7 +292,7 @@ QString Recovery::write()
         return why;
     noteChange();
     if (const QString why = ReplaceFile(PlayPath(), bytes); !why.isEmpty())
-        return QStringLiteral("「%1」に書き込めません（%2）").arg(PlayPath(), why);
+        return cannotKeep(PlayPath(), why);
     written_ = true;
     held_ = changed_ ? changed_ : nowMs();
     return writeState(unsaved_());
