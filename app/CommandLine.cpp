@@ -7,6 +7,7 @@
 #include "files/OutputFile.h"
 #include "files/Signals.h"
 #include "model/FrameStore.h"
+#include "narration/NarratedVideo.h"
 #include "scene/PlayLength.h"
 #include "scene/PlayText.h"
 
@@ -41,12 +42,15 @@ struct Options {
                              QStringLiteral("TEXT")};
     QCommandLineOption noArrows{QStringLiteral("no-arrows"), QStringLiteral("動き（矢印、スクリーン、手渡し、シュート）を描きません。")};
     QCommandLineOption noNames{QStringLiteral("no-names"), QStringLiteral("選手名（No.1 などのままでない名前）をマーカーのそばに描きません。")};
+    QCommandLineOption recording{QStringLiteral("recording"),
+                                 QStringLiteral("録音したプレゼンテーション（プレーの横の「…_録音_…」フォルダー）をナレーション付きの .mp4 にします。"),
+                                 QStringLiteral("REC")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("この説明を表示します。")};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("版を表示します。")};
 
     void addTo(QCommandLineParser &parser) const
     {
-        parser.addOptions({exportTo, frames, frame, seconds, fps, size, noCaptions, noArrows, noNames, court, title, help, version});
+        parser.addOptions({exportTo, frames, frame, seconds, fps, size, noCaptions, noArrows, noNames, court, title, recording, help, version});
         parser.addPositionalArgument(QStringLiteral("PLAY"), QStringLiteral("開くプレーのファイル。"));
     }
 };
@@ -201,7 +205,7 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     line.plays = plays;
     const bool exportOnly = parser.isSet(o.frames) || parser.isSet(o.frame) || parser.isSet(o.seconds)
         || parser.isSet(o.fps) || parser.isSet(o.size) || parser.isSet(o.noCaptions) || parser.isSet(o.court)
-        || parser.isSet(o.title) || parser.isSet(o.noNames);
+        || parser.isSet(o.title) || parser.isSet(o.noNames) || parser.isSet(o.recording);
     if (!parser.isSet(o.exportTo)) {
         if (exportOnly)
             return failure(QStringLiteral("書き出しのオプションは --export OUTPUT と一緒に使ってください"));
@@ -220,6 +224,15 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         return failure(why);
     if (line.plays.size() > 1 && line.framesGiven)
         return failure(QStringLiteral("--frames は 1 つのプレーの書き出しにだけ使えます（作戦ブックには各プレーの全フレームが入ります）"));
+    if (parser.isSet(o.recording)) {
+        if (format != Format::Video)
+            return failure(QStringLiteral("--recording は .mp4 の書き出しにだけ使えます"));
+        // The recording holds the frames, the pace and the notation as presented.
+        for (const QCommandLineOption *taken : {&o.frames, &o.frame, &o.seconds, &o.fps, &o.noArrows, &o.noNames})
+            if (parser.isSet(*taken))
+                return failure(QStringLiteral("--recording と --%1 は一緒に使えません（録音のとおりに描きます）").arg(taken->names().constFirst()));
+        line.recording = parser.value(o.recording);
+    }
     return line;
 }
 
@@ -294,5 +307,10 @@ int RunExportCommand(const CommandLine &line, QTextStream &errors)
         settings.last = scene::PlayLength(store);
     }
     const QString title = line.titleGiven ? settings.title : scene::PlayTitle(line.play);
+    if (!line.recording.isEmpty()) {
+        const NarrationChoices choices{settings.size, settings.court, settings.captions, title};
+        return written([&](const auto &progress) { return WriteNarratedVideo(store, line.recording, choices, line.output, progress); },
+                       fail);
+    }
     return written([&](const auto &progress) { return Export(store, settings, line.output, title, progress); }, fail);
 }

@@ -30,6 +30,9 @@ public:
     // The 再生 menu's last item, "プレゼンテーション" (F11): presenting lies
     // above the board.
     QAction *PresentAction() const { return present_; }
+    // After it, "録音してプレゼンテーション" (Shift+F11): presenting with
+    // the voice and the steps recorded, which also lies above the board.
+    QAction *RecordAction() const { return record_; }
     // The board shows `frame`: "次のﾌﾚｰﾑよりｺﾋﾟｰ" is unavailable at the last.
     void FrameShown(int frame);
     // What "画像としてコピー" (Ctrl+Shift+C) does: the frame on the board as
@@ -58,5 +61,6 @@ private:
     QAction *restore_ = nullptr;
     QAction *nCopy_ = nullptr;
     QAction *present_ = nullptr;
+    QAction *record_ = nullptr;
     FormTip *tips_ = nullptr;   // made at the first opening, kept for the run
 };
