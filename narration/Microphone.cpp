@@ -48,8 +48,10 @@ QString Microphone::Open()
     av_dict_set(&options, "stream_name", "録音", 0);
     const int rc = avformat_open_input(&s->input, "default", pulse, &options);
     av_dict_free(&options);
+    // The device library's codes here are the sound server's, not the
+    // system's: the cause is said as the coach sees it.
     if (rc < 0)
-        return QStringLiteral("マイクを開けません（%1）。").arg(FfmpegErrorText(rc));
+        return QStringLiteral("マイクを開けません（サウンドサーバーに接続できないか、入力の装置がありません）。");
     s->packet = av_packet_alloc();
     if (!s->packet)
         return QStringLiteral("マイクを開けません（%1）。").arg(FfmpegErrorText(AVERROR(ENOMEM)));
@@ -65,7 +67,8 @@ bool Microphone::Read(QByteArray &samples, qint64 &heardAt, QString *why)
     }
     const int rc = av_read_frame(state_->input, state_->packet);
     if (rc < 0) {
-        *why = QStringLiteral("マイクから音が届かなくなりました（%1）。").arg(FfmpegErrorText(rc));
+        *why = rc == AVERROR(ENOMEM) ? QStringLiteral("マイクから音が届かなくなりました（%1）。").arg(FfmpegErrorText(rc))
+                                     : QStringLiteral("マイクから音が届かなくなりました（サウンドサーバーが止まったか、装置が外されました）。");
         return false;
     }
     samples = QByteArray(reinterpret_cast<const char *>(state_->packet->data), state_->packet->size);

@@ -4,6 +4,7 @@
 #include "narration/Recording.h"
 #include "present/Presentation.h"
 #include "present/PresentingView.h"
+#include "scene/Composition.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,6 +73,8 @@ QString WriteNarratedVideo(const FrameStore &store, const QString &folder, const
     double now = 0;
     session.SetClock([&now] { return now; });
 
+    const QTransform onPicture = session.CompositionAt(size).layout().view.transform();
+
     VideoWriter writer;
     if (recording.voiceStart)
         writer.setAudio(Recording::SampleRate, Recording::Channels);
@@ -89,7 +92,13 @@ QString WriteNarratedVideo(const FrameStore &store, const QString &folder, const
         now = double(i) / fps;
         bool moved = i == 0 || session.GlideTarget().has_value();
         while (next < recording.events.size() && recording.events[next].at <= now) {
-            session.Apply(recording.events[next++]);
+            PresentEvent e = recording.events[next++];
+            // The pen's court places onto this picture.
+            if (e.kind == PresentEvent::Kind::Stroke || e.kind == PresentEvent::Kind::Extend) {
+                const QPointF device = onPicture.map(e.point);
+                e.point = {device.x() / size.width(), device.y() / size.height()};
+            }
+            session.Apply(e);
             moved = true;
         }
         // A board standing still is the picture before, drawn once.

@@ -7,6 +7,7 @@
 #include "present/Presentation.h"
 #include "present/PresentationMode.h"
 #include "present/PresenterView.h"
+#include "present/PresentingView.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -57,6 +58,12 @@ void RecordedPresenting::Start(int frame, double secondsPerFrame)
         session->SetNote(why + QStringLiteral("録音せずにプレゼンテーションを続けます。"));
         return;
     }
+    // The team's window as it stands when a stroke is drawn (it may move
+    // to another screen meanwhile).
+    recorder_->SetPictureSize([this] {
+        const PresentingView *team = presenting_.TeamView();
+        return team ? team->size() : QSize(1920, 1080);
+    });
     connect(recorder_.get(), &Recorder::noted, session, &Presentation::SetNote);
     showMark();
     mark_.start();

@@ -4,6 +4,7 @@
 #include "narration/Microphone.h"
 #include "narration/Recording.h"
 #include "present/Presentation.h"
+#include "scene/Composition.h"
 
 #include <QDir>
 
@@ -123,6 +124,11 @@ void Recorder::happened(const PresentEvent &event)
     PresentEvent e = event;
     e.at -= clockStart_;
     e.start -= clockStart_;
+    if (e.kind == PresentEvent::Kind::Stroke || e.kind == PresentEvent::Kind::Extend) {
+        const QSize size = pictureSize_ ? pictureSize_() : QSize(1920, 1080);
+        const QPointF device(e.point.x() * size.width(), e.point.y() * size.height());
+        e.point = session_.CompositionAt(size).layout().view.transform().inverted().map(device);
+    }
     append(Recording::EventLine(e));
 }
 

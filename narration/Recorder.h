@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <QTimer>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -41,6 +43,10 @@ public:
     double Level() const;
     // What went wrong, each said once; empty when all went well.
     const QStringList &Problems() const { return problems_; }
+    // The team's picture, whose proportions the pen's strokes were drawn on:
+    // they are kept on the court's own places, so that a video of any size
+    // and view draws them where they were. 1920 x 1080 unless set.
+    void SetPictureSize(std::function<QSize()> size) { pictureSize_ = std::move(size); }
     // Tests set a short limit.
     void SetLimit(double seconds, double warning);
 
@@ -59,6 +65,7 @@ private:
     QString folder_;
     double clockStart_ = 0;     // the session's clock at the start
     qint64 wallStart_ = 0;      // the microphone's clock at the start
+    std::function<QSize()> pictureSize_;
     double limit_ = Limit;
     double warning_ = Warning;
     bool warned_ = false;

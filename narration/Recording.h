@@ -11,7 +11,7 @@
 
 // A recorded presentation, kept in a folder of its own beside the play:
 // "events.txt", the presentation's changes with their times (UTF-8 text,
-// one a line), and "voice.pcm", the microphone's samples as they came
+// one a line; the pen's points in board pixels, the court's own places), and "voice.pcm", the microphone's samples as they came
 // (16-bit, little-endian, mono, 48 kHz). Both are written as the recording
 // goes, so that whatever stops it keeps what was written; a line cut short
 // at the end is left out on reading. The play's data file is never touched.

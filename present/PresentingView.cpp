@@ -78,7 +78,7 @@ void PaintKeyList(QPainter &painter, const QRect &area)
     painter.restore();
 }
 
-void PaintRecordingMark(QPainter &painter, const QRect &area, const Presentation &session)
+void PaintRecordingMark(QPainter &painter, const QRect &area, const Presentation &session, bool top)
 {
     if (session.RecordingMark().isEmpty())
         return;
@@ -89,7 +89,8 @@ void PaintRecordingMark(QPainter &painter, const QRect &area, const Presentation
     const double dot = lineHeight * 0.6;
     const double barWidth = lineHeight * 3;
     const double width = pad + dot + pad + metrics.horizontalAdvance(session.RecordingMark()) + pad + barWidth + pad;
-    const QRectF box(area.right() - width - pad, area.top() + pad, width, lineHeight + 2 * pad);
+    const double height = lineHeight + 2 * pad;
+    const QRectF box(area.right() - width - pad, top ? area.top() + pad : area.bottom() - height - pad, width, height);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(box, QColor(0, 0, 0, 190));
@@ -143,9 +144,10 @@ void PresentingView::paintEvent(QPaintEvent *)
     PaintPresented(painter, size(), session_);
     if (!cornerNotes_)
         return;
-    // With no presenter's view the coach sees the recording here; the
-    // narrated video is drawn afresh, without it.
-    PaintRecordingMark(painter, rect(), session_);
+    // With no presenter's view the coach sees the recording here, low on
+    // the right, where the captions rarely reach, above a note's corner;
+    // the narrated video is drawn afresh, without it.
+    PaintRecordingMark(painter, rect().adjusted(0, 0, 0, -(std::max(12, height() / 54) * 2 + 16)), session_, false);
     if (session_.ShowsKeys())
         PaintKeyList(painter, rect());
     // For the presenter's eyes, small in a corner: a number being typed and

@@ -111,16 +111,16 @@ std::pair<double, double> toneOf(const QVector<qint16> &samples)
 
 // Picture n of a video at 30 pictures a second (a still board is one
 // picture in the file, shown on).
-QImage pictureOf(const QString &video, int n)
+QImage pictureOf(const QString &video, int n, QSize size = Size)
 {
     const QByteArray raw = ExternalTools::run(ExternalTools::find(QStringLiteral("ffmpeg")),
                                               {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), video,
                                                QStringLiteral("-vf"), QStringLiteral("fps=%1,select=eq(n\\,%2)").arg(Fps).arg(n),
                                                QStringLiteral("-vframes"), QStringLiteral("1"), QStringLiteral("-f"), QStringLiteral("rawvideo"),
                                                QStringLiteral("-pix_fmt"), QStringLiteral("bgra"), QStringLiteral("-")});
-    if (raw.size() != Size.width() * Size.height() * 4)
+    if (raw.size() != size.width() * size.height() * 4)
         return {};
-    return QImage(reinterpret_cast<const uchar *>(raw.constData()), Size.width(), Size.height(), QImage::Format_RGB32).copy();
+    return QImage(reinterpret_cast<const uchar *>(raw.constData()), size.width(), size.height(), QImage::Format_RGB32).copy();
 }
 
 // The composition of `pose` with frame `frame`'s captions, as the exports draw it.
@@ -250,6 +250,22 @@ void TestNarration::recording_toneAndStepsComeBackInTime()
     QVERIFY(red(at(heard_.stroke) + 2));
     QVERIFY(red(at(heard_.cleared) - 2));
     QVERIFY(!red(at(heard_.cleared) + 2));
+
+    // On an upright video the stroke stands on the same place of the court.
+    const QString upright = folder_.filePath(QStringLiteral("upright.mp4"));
+    NarrationChoices tall;
+    tall.size = QSize(270, 480);
+    tall.title = QStringLiteral("giveandgo");
+    QCOMPARE(WriteNarratedVideo(play(), recording_, tall, upright), QString());
+    const auto viewAt = [](QSize size) {
+        return scene::Composition::ForPlay(play(), 1, 4, size, scene::Court::Auto, true, QStringLiteral("giveandgo"))
+            .layout()
+            .view;
+    };
+    const QPointF onCourt = viewAt({1920, 1080}).transform().inverted().map(QPointF(0.5 * 1920, 0.45 * 1080));
+    const QPoint there = viewAt(tall.size).toDevice(onCourt).toPoint();
+    const QColor c = pictureOf(upright, at(heard_.stroke) + 2, tall.size).pixelColor(there);
+    QVERIFY2(c.red() > 180 && c.green() < 90, qPrintable(c.name()));
 }
 
 void TestNarration::keptRecording_drawnAgainIsTheSame()
