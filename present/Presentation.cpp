@@ -1,8 +1,9 @@
 #include "present/Presentation.h"
 
 #include "model/FrameStore.h"
+#include "reading/PlayLength.h"
+#include "scene/Moment.h"
 #include "scene/NotationPainter.h"
-#include "scene/PlayLength.h"
 #include "scene/PlayText.h"
 #include "scene/PlaybackClock.h"
 
@@ -21,7 +22,7 @@ constexpr int NoteMilliseconds = 6000;
 } // namespace
 
 Presentation::Presentation(const FrameStore &store, int startFrame, double secondsPerFrame, QObject *parent)
-    : QObject(parent), store_(store), title_(scene::PlayTitle(store.DataFileName)), length_(scene::PlayLength(store)),
+    : QObject(parent), store_(store), title_(scene::PlayTitle(store.DataFileName)), length_(reading::PlayLength(store)),
       frame_(std::clamp(startFrame, FrameStore::FirstFrame, FrameStore::LastFrame)),
       secondsPerFrame_(secondsPerFrame > 0 ? secondsPerFrame : 1)
 {
@@ -63,7 +64,7 @@ double Presentation::progress() const
     return glide_ ? std::clamp((now() - glide_->start) / secondsPerFrame_, 0.0, 1.0) : 0.0;
 }
 
-const scene::PlayReading &Presentation::reading(int last) const
+const reading::PlayReading &Presentation::readingUpTo(int last) const
 {
     // As playback reads it: up to L, or to the frame a glide beyond L goes
     // to, so that a move within the play always takes the same path.
@@ -93,7 +94,7 @@ scene::Pose Presentation::CurrentPose() const
     // the same places.
     const int from = std::min(frame_, glide_->to);
     const double t = glide_->to > frame_ ? progress() : 1 - progress();
-    return reading(from + 1).At(from, t);
+    return scene::PoseAt(readingUpTo(from + 1), from, t);
 }
 
 void Presentation::PaintNotation(QPainter &painter, const scene::View &view) const
@@ -104,7 +105,7 @@ void Presentation::PaintNotation(QPainter &painter, const scene::View &view) con
     // After L the play has no moves to draw.
     if (from >= length_)
         return;
-    const QList<scene::Mark> marks = reading(from + 1).MarksFrom(from);
+    const QList<reading::Mark> marks = readingUpTo(from + 1).MarksFrom(from);
     if (!glide_)
         scene::PaintMarks(painter, marks, view);
     else

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "reading/PlayReading.h"
 #include "scene/Composition.h"
-#include "scene/PlayReading.h"
 #include "scene/Pose.h"
 #include "scene/View.h"
 
@@ -130,7 +130,7 @@ private:
     // 0..1 of the way through the glide.
     double progress() const;
     // The play read up to L, or up to `last` beyond it, as playback reads it.
-    const scene::PlayReading &reading(int last) const;
+    const reading::PlayReading &readingUpTo(int last) const;
     void finishGlide();
     void glideTo(int frame, double start);
     void jumpTo(int frame);
@@ -155,7 +155,7 @@ private:
     QColor pen_ = Red;
     bool notation_ = true;
     bool keys_ = false;
-    mutable std::optional<scene::PlayReading> reading_;
+    mutable std::optional<reading::PlayReading> reading_;
     mutable std::list<scene::Composition> compositions_;   // a list: references stay valid
     QTimer timer_;
     QElapsedTimer started_;
