@@ -7,7 +7,7 @@
 #include "files/OutputFile.h"
 #include "files/Signals.h"
 #include "model/FrameStore.h"
-#include "scene/PlayLength.h"
+#include "reading/PlayLength.h"
 #include "scene/PlayText.h"
 
 #include <QCommandLineParser>
@@ -291,7 +291,7 @@ int RunExportCommand(const CommandLine &line, QTextStream &errors)
     ExportSettings settings = line.settings;
     if (!line.framesGiven) {
         settings.first = 1;
-        settings.last = scene::PlayLength(store);
+        settings.last = reading::PlayLength(store);
     }
     const QString title = line.titleGiven ? settings.title : scene::PlayTitle(line.play);
     return written([&](const auto &progress) { return Export(store, settings, line.output, title, progress); }, fail);
