@@ -1,4 +1,5 @@
 #include "recovery/Recovery.h"
+#include "recovery/RecoveryText.h"
 #include "datafile/DataFile.h"
 
 #include <QDir>
@@ -47,7 +48,8 @@ struct Run {
     {
         store.Frames(7).PutComment(comment);
         recovery->Changed();
-        return recovery->WriteNow();
+        const std::optional<RecoveryFault> fault = recovery->WriteNow();
+        return fault ? RecoveryText::Fault(*fault) : QString();
     }
 };
 
@@ -232,7 +234,7 @@ void TestRecoveryFile::damagedNewest_isNamed_andTheIntactOlderIsOffered()
     QCOMPARE(offered->play, QDir(folder.path()).filePath("play-7-b.txt"));
     QCOMPARE(next.store.Frames(7).GetComment(), QStringLiteral("intact"));
     QCOMPARE(found.size(), 1);
-    const QString question = Recovery::DamagedQuestion(found);
+    const QString question = RecoveryText::DamagedQuestion(found);
     QVERIFY2(question.contains(QStringLiteral("「%1」を読み込めませんでした。").arg(folder.filePath("play-7-c.txt"))),
              qPrintable(question));
     // Discarded, it no longer hides anything.
@@ -275,7 +277,8 @@ void TestRecoveryFile::failureToKeepTheCopy_isSaidOnce_andItsEnd()
     QVERIFY(!run.change(QStringLiteral("lost 1")).isEmpty());
     QVERIFY(!run.change(QStringLiteral("lost 2")).isEmpty());
     QCOMPARE(failed.size(), 1);
-    QVERIFY2(failed.first().first().toString().contains(why), qPrintable(failed.first().first().toString()));
+    const QString said = RecoveryText::Fault(failed.first().first().value<RecoveryFault>());
+    QVERIFY2(said.contains(why), qPrintable(said));
     QCOMPARE(resumed.size(), 0);
     // While it fails, it is tried again without a further change.
     QVERIFY(run.recovery->Pending());
@@ -315,7 +318,7 @@ void TestRecoveryFile::copyOlderThanTheLastChange_saysHowOld()
     const std::optional<Recovery::Earlier> copy = next.recovery->NewestReadable(next.store, damaged);
     QVERIFY(copy);
     QCOMPARE(next.store.Frames(7).GetComment(), QStringLiteral("the last kept"));
-    const QString note = Recovery::OlderNote(*copy);
+    const QString note = RecoveryText::OlderNote(*copy);
     QVERIFY2(note.contains(QStringLiteral("より 2 秒 古く")), qPrintable(note));
 
     // A copy that holds its run's last change says nothing.
@@ -325,7 +328,7 @@ void TestRecoveryFile::copyOlderThanTheLastChange_saysHowOld()
         Run ended(folder);
         QCOMPARE(ended.change(QStringLiteral("all kept")), QString());
     }
-    QCOMPARE(Recovery::OlderNote(*next.recovery->FindEarlier()), QString());
+    QCOMPARE(RecoveryText::OlderNote(*next.recovery->FindEarlier()), QString());
 }
 
 namespace {
