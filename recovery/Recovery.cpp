@@ -334,7 +334,12 @@ void Recovery::RemoveSavedLeftovers() const
     const QFileInfoList states = QDir(folder_).entryInfoList({Prefix + u'*' + StateSuffix}, QDir::Files);
     for (const QFileInfo &info : states) {
         const State state = readState(info.filePath());
-        if (!state.valid || state.unsaved || !gone(info, state))
+        // A state that does not read says neither whose it is nor whether it
+        // is saved, so it would never be offered: gone with its pair, unless
+        // a live run holds its lock.
+        const bool left = state.valid ? !state.unsaved && gone(info, state)
+                                      : !lockHeld(sibling(info, LockSuffix)).value_or(false);
+        if (!left)
             continue;
         Remove({sibling(info, PlaySuffix), info.filePath(), sibling(info, LockSuffix), {}, {}, {}, {}});
     }

@@ -31,7 +31,8 @@
 // A run writes only the pair it created; it offers only the unsaved pairs of
 // runs that are gone, and removes only the saved ones of runs that are gone.
 // Nothing here removes a pair with unsaved changes except Remove(), after a
-// restore or when the coach discards a damaged copy. A pair without a lock
+// restore or when the coach discards a damaged copy; a pair whose state does
+// not read cannot say it has any, and goes at start-up. A pair without a lock
 // file (of an earlier version) is gone when its pid and start time are.
 //
 // Every failure to write the copy is announced once by keepingFailed(), and
@@ -97,8 +98,9 @@ public:
     // What Ctrl+R brings back: the newest copy that reads, read into `into`
     // (as Read does); each newer one that does not is added to `damaged`.
     [[nodiscard]] std::optional<Earlier> NewestReadable(FrameStore &into, QList<Damaged> &damaged) const;
-    // Removes the saved pairs of runs that are gone, and the lock files of
-    // runs that ended before they wrote a state.
+    // Removes the saved pairs of runs that are gone, the pairs whose state
+    // file does not read (unless a live run holds their lock), and the lock
+    // files of runs that ended before they wrote a state.
     void RemoveSavedLeftovers() const;
     // Reads `earlier` into `into` (frames 1 to 255, frame 1's names and
     // DataFileName). The load's message on failure, and `into` unchanged.

@@ -25,6 +25,8 @@ private slots:
     void samePidInTwoPidNamespaces_neverCollide();
     void savedCopyOfAnEndedRun_isNeverOffered();
     void damagedNewest_isNamed_andTheIntactOlderIsOffered();
+    void damagedState_goesWithItsPair_unlessItsRunLives_data();
+    void damagedState_goesWithItsPair_unlessItsRunLives();
     void failureToKeepTheCopy_isSaidOnce_andItsEnd_data();
     void failureToKeepTheCopy_isSaidOnce_andItsEnd();
     void copyOlderThanTheLastChange_saysHowOld();
@@ -240,6 +242,37 @@ void TestRecoveryFile::damagedNewest_isNamed_andTheIntactOlderIsOffered()
     // Discarded, it no longer hides anything.
     Recovery::Remove(found.first().copy);
     QCOMPARE(next.recovery->FindEarlier()->play, offered->play);
+}
+
+// A state file that does not read can never be offered: at start-up it is
+// removed with its copy and lock, but not while its run holds the lock.
+void TestRecoveryFile::damagedState_goesWithItsPair_unlessItsRunLives_data()
+{
+    QTest::addColumn<QByteArray>("state");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("bytes") << QByteArray("\xff\xfe\x00\x01 unsaved 1", 14);
+    QTest::newRow("no pid") << QByteArray("unsaved=1\nname=a.txt\n");
+    QTest::newRow("a pid that is no number") << QByteArray("unsaved=1\npid=12ab\n");
+    QTest::newRow("beyond 64 KiB") << "unsaved=1\npid=999999999\n" + QByteArray(65 * 1024, '#');
+}
+
+void TestRecoveryFile::damagedState_goesWithItsPair_unlessItsRunLives()
+{
+    QFETCH(QByteArray, state);
+    QTemporaryDir folder;
+    auto live = std::make_unique<Run>(folder.path());
+    QCOMPARE(live->change(QStringLiteral("unsaved")), QString());
+    write(live->recovery->StatePath(), state);
+    QCOMPARE(filesIn(folder.path()).size(), 3);
+
+    Run(folder.path()).recovery->RemoveSavedLeftovers();
+    QCOMPARE(filesIn(folder.path()).size(), 3);
+
+    live.reset();
+    Run next(folder.path());
+    next.recovery->RemoveSavedLeftovers();
+    QCOMPARE(filesIn(folder.path()), QStringList());
+    QVERIFY(!next.recovery->FindEarlier());
 }
 
 // Every way the copy cannot be kept is said once, and its end once.
