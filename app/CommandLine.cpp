@@ -2,7 +2,7 @@
 
 #include "datafile/DataFile.h"
 #include "datafile/TextRule.h"
-#include "exportdialog/BookPlays.h"
+#include "export/BookPlays.h"
 #include "export/Export.h"
 #include "files/OutputFile.h"
 #include "files/Signals.h"

@@ -2,7 +2,7 @@
 
 #include "board/CommentBox.h"
 #include "board/FormMAIN.h"
-#include "commands/Recovery.h"
+#include "recovery/Recovery.h"
 #include "datafile/Limits.h"
 #include "model/FrameStore.h"
 #include "Play.h"

@@ -2,7 +2,7 @@
 
 #include "model/BoardLimits.h"
 #include "model/ClassFrame.h"
-#include "commands/Dialogs.h"
+#include "dialogs/Dialogs.h"
 #include "document/Play.h"
 #include "model/FrameStore.h"
 #include "resources/Images.h"

@@ -1,7 +1,7 @@
 #include "board/RecoveryNotices.h"
 
-#include "commands/Dialogs.h"
-#include "commands/Recovery.h"
+#include "dialogs/Dialogs.h"
+#include "recovery/Recovery.h"
 
 void SayRecoveryNotices(Recovery &recovery, Dialogs &dialogs, QObject *context)
 {

@@ -1,6 +1,6 @@
 #include "exportdialog/BookDialog.h"
 
-#include "commands/Dialogs.h"
+#include "dialogs/Dialogs.h"
 #include "exportdialog/TitleField.h"
 
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 #include "exportdialog/ExportCommands.h"
 
-#include "commands/Dialogs.h"
+#include "dialogs/Dialogs.h"
 #include "document/Play.h"
 #include "exportdialog/BookDialog.h"
-#include "exportdialog/BookPlays.h"
+#include "export/BookPlays.h"
 #include "exportdialog/ExportChoices.h"
 #include "exportdialog/ExportDialog.h"
 #include "exportdialog/ExportJob.h"

@@ -2,7 +2,7 @@
 // output the program writes: the save, the recovery file and each export.
 // Each row is one kind of output before one hostile target; what a kind
 // writes is read back whole by an independent reader where one exists.
-#include "commands/Recovery.h"
+#include "recovery/Recovery.h"
 #include "datafile/DataFile.h"
 #include "export/Export.h"
 #include "files/OutputFile.h"
