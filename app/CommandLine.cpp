@@ -156,9 +156,7 @@ QString applyOptions(const QCommandLineParser &parser, const Options &o, Command
     if (parser.isSet(o.title)) {
         // One line: a title is printed on one or two lines at most.
         // Control characters would print as empty boxes and reach the PDF's Title.
-        QString title = parser.value(o.title);
-        std::replace_if(title.begin(), title.end(), [](QChar c) { return c.category() == QChar::Other_Control; }, u' ');
-        s.title = title.simplified();
+        s.title = TextRule::WithoutControls(parser.value(o.title)).simplified();
         // The same characters as the play's own texts: the pictures' font draws
         // what code page 932 holds, anything else would print as empty boxes.
         if (const QString why = TextRule::Refusal(s.title); !why.isEmpty())

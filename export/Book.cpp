@@ -412,9 +412,13 @@ QString DefaultBookTitle(const QStringList &paths)
 
 QString UnreadableLine(const BookPlay &play)
 {
+    const QString name = QFileInfo(play.path).fileName();
     QString why = play.failure;
+    // The reader's first line names the file, which this line names already.
+    if (const qsizetype end = why.indexOf(u'\n'); end >= 0 && why.left(end).contains(name))
+        why = why.mid(end + 1);
     why.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(u'\n', u' ');
-    return QStringLiteral("・%1：%2").arg(QFileInfo(play.path).fileName(), why);
+    return QStringLiteral("・%1：%2").arg(name, why);
 }
 
 QString WriteBook(const std::vector<BookPlay> &plays, const BookSettings &settings, const QString &path,
