@@ -167,7 +167,7 @@ Play::Restored Play::Restore()
     PlaySnapshot before = PlaySnapshot::Take(store_);
     PlaySnapshot::Take(restored).Put(store_);
     replaced(QStringLiteral("復元"), std::move(before), false);
-    if (recovery_->WriteNow().isEmpty())
+    if (!recovery_->WriteNow())
         Recovery::Remove(*result.copy);
     return result;
 }

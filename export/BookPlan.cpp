@@ -5,7 +5,7 @@
 #include "export/PdfPage.h"
 #include "export/Storyboard.h"
 #include "model/FrameStore.h"
-#include "scene/PlayLength.h"
+#include "reading/PlayLength.h"
 #include "scene/PlayText.h"
 
 #include <QDir>
@@ -29,7 +29,7 @@ BookPlay planPlay(const QString &path, const BookSettings &settings)
     play.failure = ReadDataFile(*store);
     if (!play.Readable())
         return play;
-    play.last = scene::PlayLength(*store);
+    play.last = reading::PlayLength(*store);
     play.pages = StoryboardPageCount(*store, StoryboardOf(settings, play));
     const double dpi = pdfpage::Resolution;
     play.thumbnail = scene::ChoosePlayView(*store, play.first, play.last, scene::Court::Auto,

@@ -2,10 +2,10 @@
 
 #include "datafile/TextRule.h"
 #include "model/FrameStore.h"
+#include "reading/PlayLength.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -45,16 +45,9 @@ QString FileNameFromTitle(const QString &title, const QString &extension)
     return name.left(cut).trimmed() + extension;
 }
 
-bool IsDefaultComment(const QString &comment)
-{
-    static const QRegularExpression placeholder(QStringLiteral("\\ACOMMENTS(?: (0|[1-9][0-9]{0,2}))?\\z"));
-    const QRegularExpressionMatch match = placeholder.match(comment);
-    return match.hasMatch() && match.captured(1).toInt() <= FrameStore::LastFrame;
-}
-
 QString ShownComment(const QString &comment)
 {
-    if (IsDefaultComment(comment))
+    if (reading::IsDefaultComment(comment))
         return {};
     // Laying out all of a long comment for every picture is slow, and none
     // shows it.
