@@ -1,6 +1,7 @@
 #include "export/BookPlan.h"
 
 #include "datafile/DataFile.h"
+#include "datafile/TextRule.h"
 #include "export/BookPage.h"
 #include "export/PdfPage.h"
 #include "export/Storyboard.h"
@@ -115,7 +116,9 @@ BookPlan PlanBook(const QStringList &paths, const BookSettings &settings)
 QString DefaultBookTitle(const QStringList &paths)
 {
     const QString folder = paths.isEmpty() ? QString() : QFileInfo(paths.first()).absoluteDir().dirName();
-    return folder.isEmpty() ? QStringLiteral("作戦ブック") : folder;
+    // A folder's name may hold what no title shows as itself.
+    const QString title = TextRule::WithoutControls(folder).simplified();
+    return title.isEmpty() ? QStringLiteral("作戦ブック") : title;
 }
 
 QString UnreadableLine(const BookPlay &play)

@@ -58,7 +58,8 @@ struct BookPlan {
 // The storyboard's settings of one play of the book.
 [[nodiscard]] ExportSettings StoryboardOf(const BookSettings &settings, const BookPlay &play);
 
-// The book's title when none is given: the name of the first play's folder.
+// The book's title when none is given: the name of the first play's folder,
+// its control and direction characters as spaces (datafile/TextRule.h).
 [[nodiscard]] QString DefaultBookTitle(const QStringList &paths);
 
 // What the contents page names an unreadable play with: its file name and why.

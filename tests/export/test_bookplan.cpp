@@ -2,6 +2,7 @@
 #include "export/Book.h"
 #include "model/FrameStore.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -14,6 +15,7 @@ class TestBookPlan : public QObject {
 private slots:
     void plan_numbersThePagesOfThePlaysThatRead();
     void aPlayChangedAfterThePlan_failsTheBookAndLeavesNothing();
+    void namesWithControlCharacters_reachNoTitle();
 };
 
 namespace {
@@ -94,6 +96,20 @@ void TestBookPlan::aPlayChangedAfterThePlan_failsTheBookAndLeavesNothing()
     const QString changed = WriteBook(again, book);
     QVERIFY2(changed.contains(QStringLiteral("書き出しの途中で変わった")), qPrintable(changed));
     QCOMPARE(bytesOf(book), QByteArray("the old book"));
+}
+
+// A folder's or a file's name turned round by U+202E, or holding a tab:
+// the book's title and the play's title show neither.
+void TestBookPlan::namesWithControlCharacters_reachNoTitle()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("春%1リーグ\t戦").arg(QChar(0x202e)));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/horns%1txt.exe.txt").arg(QChar(0x202e));
+    QVERIFY(put(path, bytesOf(play("horns"))));
+    QCOMPARE(DefaultBookTitle({path}), QStringLiteral("春 リーグ 戦"));
+    const BookPlan plan = PlanBook({path}, BookSettings{});
+    QCOMPARE(plan.plays[0].title, QStringLiteral("horns txt.exe"));
 }
 
 QTEST_MAIN(TestBookPlan)
