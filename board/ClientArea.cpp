@@ -1,7 +1,7 @@
 #include "board/ClientArea.h"
 
-#include "scene/CourtDrawing.h"
 #include "scene/BoardScene.h"
+#include "scene/CourtDrawing.h"
 #include "scene/NotationPainter.h"
 #include "scene/View.h"
 #include "toolkit/Twips.h"
@@ -93,7 +93,7 @@ void ClientArea::mouseReleaseEvent(QMouseEvent *event)
     }
 }
 
-void ClientArea::ShowNotation(const std::optional<scene::Pose> &ghost, const QList<scene::Mark> &moves)
+void ClientArea::ShowNotation(const std::optional<scene::Pose> &ghost, const QList<reading::Mark> &moves)
 {
     if (ghost == ghost_ && moves == moves_)
         return;

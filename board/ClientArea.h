@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/Notation.h"
+#include "reading/Notation.h"
 #include "scene/Pose.h"
 
 #include <QImage>
@@ -29,7 +29,7 @@ public:
     // What the 表示 menu adds over the court and under the markers: the
     // frame before faintly, and the moves to the next frame. Nothing: the
     // board as ever.
-    void ShowNotation(const std::optional<scene::Pose> &ghost, const QList<scene::Mark> &moves);
+    void ShowNotation(const std::optional<scene::Pose> &ghost, const QList<reading::Mark> &moves);
     // Outlines around the chosen markers' boxes (pixels of the area).
     void ShowSelection(const QList<QRect> &boxes);
 
@@ -52,5 +52,5 @@ private:
     QList<QRect> selection_;
     QImage background_;
     std::optional<scene::Pose> ghost_;
-    QList<scene::Mark> moves_;
+    QList<reading::Mark> moves_;
 };

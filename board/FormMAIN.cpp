@@ -1,14 +1,5 @@
 #include "board/FormMAIN.h"
 
-#include "model/BoardLimits.h"
-#include "model/ClassFrame.h"
-#include "commands/Dialogs.h"
-#include "document/Play.h"
-#include "model/FrameStore.h"
-#include "resources/Images.h"
-#include "scene/BoardScene.h"
-#include "scene/PlayLength.h"
-#include "scene/Pose.h"
 #include "board/BoardNotation.h"
 #include "board/ClientArea.h"
 #include "board/CommentBox.h"
@@ -17,9 +8,18 @@
 #include "board/FrameStrip.h"
 #include "board/Menus.h"
 #include "board/PathLabel.h"
-#include "board/Playback.h"
 #include "board/PlacedLabel.h"
+#include "board/Playback.h"
 #include "board/RecoveryNotices.h"
+#include "dialogs/Dialogs.h"
+#include "document/Play.h"
+#include "model/BoardLimits.h"
+#include "model/ClassFrame.h"
+#include "model/FrameStore.h"
+#include "reading/PlayLength.h"
+#include "resources/Images.h"
+#include "scene/BoardScene.h"
+#include "scene/Pose.h"
 #include "toolkit/Placed.h"
 #include "toolkit/Twips.h"
 
@@ -134,7 +134,7 @@ void FormMAIN::createControls()
     PictureBall->ShowBall();
     PictureBall->setToolTip(QStringLiteral("BALL"));
     connect(PictureBall, &MarkerBox::mousePressed, this,
-            [this](float x, float y, Qt::KeyboardModifiers keys) { Marker_MouseDown(scene::BallMarker, x, y, keys); });
+            [this](float x, float y, Qt::KeyboardModifiers keys) { Marker_MouseDown(reading::BallMarker, x, y, keys); });
     connect(PictureBall, &MarkerBox::mouseMoved, this,
             [this](float x, float y) { Marker_MouseMove(PictureBall, Team::Ball, 0, x, y); });
     connect(PictureBall, &MarkerBox::mouseReleased, this, &FormMAIN::Marker_MouseUp);
@@ -228,7 +228,7 @@ QAction *FormMAIN::PresentAction() const
 void FormMAIN::StartPlayback(bool fromStart)
 {
     StopPlayback();
-    const int length = scene::PlayLength(store_);
+    const int length = reading::PlayLength(store_);
     const int from = fromStart ? 1 : scene::PlaybackStart(store_.CurrentFrame, length);
     playbackFrame_ = 0;
     glide_.Start(store_, std::max(length, from));
@@ -449,7 +449,7 @@ void FormMAIN::Marker_MouseUp()
         setSelection(chosen);
         client_->setFocus(Qt::MouseFocusReason);
     }
-    if (Dragging && movedInDrag_ && ballWithHolder_ && pressed_ == scene::BallMarker && carried_.isEmpty())
+    if (Dragging && movedInDrag_ && ballWithHolder_ && pressed_ == reading::BallMarker && carried_.isEmpty())
         giveBallOnDrop();
     carried_.clear();
     Dragging = false;

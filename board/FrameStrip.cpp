@@ -4,7 +4,7 @@
 
 #include "model/FrameStore.h"
 #include "scene/BoardScene.h"
-#include "scene/PlayLength.h"
+#include "reading/PlayLength.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -85,7 +85,7 @@ void FrameStrip::relayout()
 {
     // The frame on the board is always among the tiles, also a new frame
     // that only repeats the one before it so far.
-    layout_.length = std::max(scene::PlayLength(store_), current_);
+    layout_.length = std::max(reading::PlayLength(store_), current_);
     scrollBar_->setRange(0, std::max(0, layout_.Width() - width()));
     scrollBar_->setPageStep(width());
     scrollBar_->setVisible(scrollBar_->maximum() > 0);

@@ -12,8 +12,8 @@
 #include "model/BoardLimits.h"
 #include "model/FrameStore.h"
 #include "scene/BoardScene.h"
-#include "scene/Notation.h"
-#include "scene/PlayReading.h"
+#include "reading/Notation.h"
+#include "reading/PlayReading.h"
 #include "scene/Pose.h"
 
 #include <QApplication>
@@ -33,19 +33,19 @@ constexpr float NudgeStep = 15;
 constexpr float ShiftNudgeStep = 150;
 
 // The ball drawn touching a disc: the two centres this far apart, within
-// the holder's reach (scene/Notation.h).
-constexpr double TouchingDisc = scene::PlayerCentre + scene::BallCentre;
+// the holder's reach (reading/Notation.h).
+constexpr double TouchingDisc = reading::PlayerCentre + reading::BallCentre;
 
 } // namespace
 
 FormMAIN::Team FormMAIN::teamOf(int marker)
 {
-    return marker == scene::BallMarker ? Team::Ball : marker < 5 ? Team::Red : Team::Black;
+    return marker == reading::BallMarker ? Team::Ball : marker < 5 ? Team::Red : Team::Black;
 }
 
 MarkerBox *FormMAIN::markerBox(int marker) const
 {
-    if (marker == scene::BallMarker)
+    if (marker == reading::BallMarker)
         return PictureBall;
     return marker < 5 ? PictureRED[marker] : PictureBLK[marker - 5];
 }
@@ -58,7 +58,7 @@ void FormMAIN::place(int marker, float left, float top)
     box->Move(left, top);
     box->SetLeft(static_cast<float>(LimitX(board_limits::RoundHalfEven(box->Left()))));
     box->SetTop(static_cast<float>(LimitY(board_limits::RoundHalfEven(box->Top()))));
-    if (marker != scene::BallMarker)
+    if (marker != reading::BallMarker)
         (marker < 5 ? TextRED : TextBLK)[marker % 5]->Move(box->Left() + LabelOffsetX, box->Top() + LabelOffsetY);
 }
 
@@ -66,7 +66,7 @@ void FormMAIN::place(int marker, float left, float top)
 std::optional<int> FormMAIN::holderNow() const
 {
     const int frame = store_.CurrentFrame;
-    return scene::PlayReading(store_, FrameStore::FirstFrame, frame).PossessionOf(frame).holder;
+    return reading::PlayReading(store_, FrameStore::FirstFrame, frame).PossessionOf(frame).holder;
 }
 
 // A pressed marker that is chosen carries the others chosen; a holder
@@ -78,9 +78,9 @@ void FormMAIN::startCarrying(int marker)
     if (selection_.test(marker))
         moving = selection_;
     moving.set(marker);
-    if (ballWithHolder_ && !moving.test(scene::BallMarker)) {
+    if (ballWithHolder_ && !moving.test(reading::BallMarker)) {
         if (const std::optional<int> holder = holderNow(); holder && moving.test(*holder))
-            moving.set(scene::BallMarker);
+            moving.set(reading::BallMarker);
     }
     moving.reset(marker);
     for (int m = 0; m < int(moving.size()); ++m)
@@ -97,11 +97,11 @@ void FormMAIN::giveBallOnDrop()
 {
     const int frame = store_.CurrentFrame;
     const ClassFrame &f = store_.Frames(frame);
-    const QPointF ball = scene::CentreOf(f, scene::BallMarker);
+    const QPointF ball = reading::CentreOf(f, reading::BallMarker);
     std::optional<int> target;
     double nearest = TouchingDisc;
-    for (int m = 0; m < scene::PlayerCount; ++m) {
-        const QPointF d = scene::CentreOf(f, m) - ball;
+    for (int m = 0; m < reading::PlayerCount; ++m) {
+        const QPointF d = reading::CentreOf(f, m) - ball;
         if (const double distance = std::hypot(d.x(), d.y()); distance < nearest) {
             nearest = distance;
             target = m;
@@ -110,21 +110,21 @@ void FormMAIN::giveBallOnDrop()
     if (!target)
         return;
     const ClassFrame *previous = frame > FrameStore::FirstFrame ? &store_.Frames(frame - 1) : nullptr;
-    const scene::Possession before =
-        previous ? scene::PlayReading(store_, FrameStore::FirstFrame, frame - 1).PossessionOf(frame - 1) : scene::Possession{};
-    const QPointF centre = scene::CentreOf(f, *target);
+    const reading::Possession before =
+        previous ? reading::PlayReading(store_, FrameStore::FirstFrame, frame - 1).PossessionOf(frame - 1) : reading::Possession{};
+    const QPointF centre = reading::CentreOf(f, *target);
     const QPointF away = ball - centre;
     const double start = away.isNull() ? std::numbers::pi / 4 : std::atan2(away.y(), away.x());
     for (int k = 0; k < 12; ++k) {
         const double angle = start + (k % 2 ? 1 : -1) * ((k + 1) / 2) * std::numbers::pi / 6;
         const float left = static_cast<float>(
-            LimitX(board_limits::RoundHalfEven(float(centre.x() + TouchingDisc * std::cos(angle) - scene::BallCentre))));
+            LimitX(board_limits::RoundHalfEven(float(centre.x() + TouchingDisc * std::cos(angle) - reading::BallCentre))));
         const float top = static_cast<float>(
-            LimitY(board_limits::RoundHalfEven(float(centre.y() + TouchingDisc * std::sin(angle) - scene::BallCentre))));
+            LimitY(board_limits::RoundHalfEven(float(centre.y() + TouchingDisc * std::sin(angle) - reading::BallCentre))));
         ClassFrame trial = f;
         trial.PutBall_x(left);
         trial.PutBall_y(top);
-        if (scene::PossessionIn(trial, before, previous).holder == target) {
+        if (reading::PossessionIn(trial, before, previous).holder == target) {
             PictureBall->Move(left, top);
             play_.Move(frame, Team::Ball, 0, {left, top}, dragRun_);
             showNotation();
@@ -155,7 +155,7 @@ void FormMAIN::Number_MouseMove(NumberLabel *label, float x, float y)
         if ((p - labelPress_).manhattanLength() / 15 < QApplication::startDragDistance())
             return;
         labelDragsBall_ = true;
-        Marker_MouseDown(scene::BallMarker, float(labelPress_.x()) - PictureBall->Left(),
+        Marker_MouseDown(reading::BallMarker, float(labelPress_.x()) - PictureBall->Left(),
                          float(labelPress_.y()) - PictureBall->Top(), {});
     }
     Marker_MouseMove(PictureBall, Team::Ball, 0, float(p.x()) - PictureBall->Left(), float(p.y()) - PictureBall->Top());
@@ -243,9 +243,9 @@ void FormMAIN::nudge(float dx, float dy)
         return;
     StopPlayback();
     Selection moving = selection_;
-    if (ballWithHolder_ && !moving.test(scene::BallMarker)) {
+    if (ballWithHolder_ && !moving.test(reading::BallMarker)) {
         if (const std::optional<int> holder = holderNow(); holder && moving.test(*holder))
-            moving.set(scene::BallMarker);
+            moving.set(reading::BallMarker);
     }
     if (nudgeRun_ != dragRun_)
         nudgeRun_ = ++dragRun_;

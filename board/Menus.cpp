@@ -2,9 +2,9 @@
 
 #include "board/BoardWindow.h"
 #include "board/NamesDialog.h"
-#include "commands/Templates.h"
-#include "commands/Dialogs.h"
-#include "commands/StartFolder.h"
+#include "plays/Templates.h"
+#include "dialogs/Dialogs.h"
+#include "dialogs/StartFolder.h"
 #include "document/Play.h"
 #include "help/FormAbout.h"
 #include "help/FormTip.h"

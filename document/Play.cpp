@@ -3,7 +3,7 @@
 #include "datafile/DataFile.h"
 #include "model/Reflect.h"
 #include "model/Timeline.h"
-#include "scene/PlayLength.h"
+#include "reading/PlayLength.h"
 
 #include <utility>
 
@@ -97,7 +97,7 @@ void Play::editFrame(const QString &what, void (FrameStore::*operation)())
 
 QString Play::InsertFrame(int frame)
 {
-    if (scene::PlayLength(store_) == FrameStore::LastFrame)
+    if (reading::PlayLength(store_) == FrameStore::LastFrame)
         return QStringLiteral("フレーム 255 まで作戦が入っているため、フレームを挿入できません"
                               "（挿入すると最後のフレームがなくなります）。先に要らないフレームを削除してください。");
     if (frame >= FrameStore::LastFrame)
@@ -222,7 +222,7 @@ Play::Restored Play::Restore()
     PlaySnapshot before = PlaySnapshot::Take(store_);
     PlaySnapshot::Take(restored).Put(store_);
     replaced(QStringLiteral("復元"), std::move(before), false);
-    if (recovery_->WriteNow().isEmpty())
+    if (!recovery_->WriteNow())
         Recovery::Remove(*result.copy);
     return result;
 }

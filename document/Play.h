@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/Recovery.h"
+#include "recovery/Recovery.h"
 #include "document/History.h"
 #include "model/FrameStore.h"
 #include "model/PlayNames.h"

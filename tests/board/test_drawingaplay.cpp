@@ -1,7 +1,7 @@
 #include "BoardFixture.h"
 #include "board/FrameStrip.h"
-#include "scene/Notation.h"
-#include "scene/PlayReading.h"
+#include "reading/Notation.h"
+#include "reading/PlayReading.h"
 
 // A coach draws a four-frame pick and roll from a fresh board through real
 // events, with the ball carried by its holder, the strip's "+" for each new
@@ -66,10 +66,10 @@ struct Coach {
     }
 };
 
-bool has(const QList<scene::Mark> &marks, int marker, scene::Symbol symbol)
+bool has(const QList<reading::Mark> &marks, int marker, reading::Symbol symbol)
 {
     return std::any_of(marks.begin(), marks.end(),
-                       [&](const scene::Mark &m) { return m.marker == marker && m.symbol == symbol; });
+                       [&](const reading::Mark &m) { return m.marker == marker && m.symbol == symbol; });
 }
 
 } // namespace
@@ -118,14 +118,14 @@ void TestDrawingAPlay::pickAndRoll_fromAFreshBoard_readsAsOne()
     coach.dragBy(b.black(4), {10, -10});
 
     QCOMPARE(b.store.CurrentFrame, 4);
-    const scene::PlayReading reading(b.store, 1, 4);
+    const reading::PlayReading reading(b.store, 1, 4);
     QCOMPARE(reading.PossessionOf(1).holder, std::optional<int>(0));
     QCOMPARE(reading.PossessionOf(3).holder, std::optional<int>(0));
     QCOMPARE(reading.PossessionOf(4).holder, std::optional<int>(4));
-    QVERIFY(has(reading.MarksFrom(2), 0, scene::Symbol::Dribble));
-    QVERIFY(has(reading.MarksFrom(2), 4, scene::Symbol::Screen));
-    QVERIFY(has(reading.MarksFrom(3), scene::BallMarker, scene::Symbol::Pass));
-    QVERIFY(has(reading.MarksFrom(3), 4, scene::Symbol::Run));
+    QVERIFY(has(reading.MarksFrom(2), 0, reading::Symbol::Dribble));
+    QVERIFY(has(reading.MarksFrom(2), 4, reading::Symbol::Screen));
+    QVERIFY(has(reading.MarksFrom(3), reading::BallMarker, reading::Symbol::Pass));
+    QVERIFY(has(reading.MarksFrom(3), 4, reading::Symbol::Run));
     // The help defence moved together in every frame.
     for (int n = 2; n <= 4; ++n)
         QVERIFY(b.store.Frames(n).GetBLK_x(2) != b.store.Frames(n - 1).GetBLK_x(2));

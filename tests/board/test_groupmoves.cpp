@@ -1,6 +1,6 @@
 #include "BoardFixture.h"
-#include "scene/Notation.h"
-#include "scene/PlayReading.h"
+#include "reading/Notation.h"
+#include "reading/PlayReading.h"
 
 #include <QAction>
 #include <QWheelEvent>
@@ -99,11 +99,11 @@ void TestGroupMoves::holderOn_aDribbleDrawnWithTheKeys_readsAsADribble()
     QTest::keyClick(b.window(), Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(b.store.CurrentFrame, 2);
     drag(b, b.red(1), {-80, 120});
-    const scene::PlayReading reading(b.store, 1, 2);
+    const reading::PlayReading reading(b.store, 1, 2);
     QCOMPARE(reading.PossessionOf(2).holder, std::optional<int>(0));
     bool dribble = false;
-    for (const scene::Mark &mark : reading.MarksFrom(1))
-        dribble = dribble || (mark.marker == 0 && mark.symbol == scene::Symbol::Dribble);
+    for (const reading::Mark &mark : reading.MarksFrom(1))
+        dribble = dribble || (mark.marker == 0 && mark.symbol == reading::Symbol::Dribble);
     QVERIFY(dribble);
 }
 
@@ -117,11 +117,11 @@ void TestGroupMoves::holderOn_ballDroppedOntoAPlayer_isHis_besideTheDisc()
     QTest::mousePress(b.window(), Qt::LeftButton, {}, start);
     QTest::mouseMove(b.window(), onto);
     QTest::mouseRelease(b.window(), Qt::LeftButton, {}, onto);
-    const QPointF ball = scene::CentreOf(b.current(), scene::BallMarker);
-    const QPointF disc = scene::CentreOf(b.current(), 7);
+    const QPointF ball = reading::CentreOf(b.current(), reading::BallMarker);
+    const QPointF disc = reading::CentreOf(b.current(), 7);
     const double apart = std::hypot(ball.x() - disc.x(), ball.y() - disc.y());
-    QVERIFY2(apart >= 325 && apart <= scene::BallReach, qPrintable(QString::number(apart)));
-    QCOMPARE(scene::PlayReading(b.store, 1, 1).PossessionOf(1).holder, std::optional<int>(7));
+    QVERIFY2(apart >= 325 && apart <= reading::BallReach, qPrintable(QString::number(apart)));
+    QCOMPARE(reading::PlayReading(b.store, 1, 1).PossessionOf(1).holder, std::optional<int>(7));
     QCOMPARE(b.ball()->Left(), b.current().GetBall_x());
     QCOMPARE(b.play.UndoHistory().count(), 1);
     // Off, the ball stays where it is dropped.

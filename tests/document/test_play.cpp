@@ -1,4 +1,4 @@
-#include "commands/Recovery.h"
+#include "recovery/Recovery.h"
 #include "datafile/DataFile.h"
 #include "document/Play.h"
 

@@ -1,4 +1,4 @@
-#include "commands/Templates.h"
+#include "plays/Templates.h"
 
 #include "datafile/DataFile.h"
 #include "model/FrameStore.h"

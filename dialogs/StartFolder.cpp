@@ -1,4 +1,4 @@
-#include "commands/StartFolder.h"
+#include "dialogs/StartFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
