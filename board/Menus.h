@@ -6,8 +6,8 @@
 #include <QList>
 #include <QObject>
 
+class BoardWindow;
 class Dialogs;
-class FormMAIN;
 class FormTip;
 class Play;
 class QAction;
@@ -15,11 +15,11 @@ class QMenu;
 
 // The board's menu bar: ﾌｧｲﾙ, 編集, 表示, 再生 and ﾍﾙﾌﾟ, their items and their
 // shortcuts. Every item stops a running playback first, then asks the play
-// document, the File commands or the window.
+// document, the File commands or the window (through BoardWindow only).
 class Menus : public QObject {
     Q_OBJECT
 public:
-    Menus(FormMAIN &window, Play &play, Dialogs &dialogs);
+    Menus(BoardWindow &window, Play &play, Dialogs &dialogs);
 
     // The File menu's submenu "書き出し", empty here: the exports lie above
     // the board and fill it. Opening it stops a running playback.
@@ -33,8 +33,14 @@ public:
     // After it, "録音してプレゼンテーション" (Shift+F11): presenting with
     // the voice and the steps recorded, which also lies above the board.
     QAction *RecordAction() const { return record_; }
-    // The board shows `frame`: "次のﾌﾚｰﾑよりｺﾋﾟｰ" is unavailable at the last.
+    // The board shows `frame`: "次のﾌﾚｰﾑよりｺﾋﾟｰ" and "フレームを後ろへ" are
+    // unavailable at the last, "フレームを前へ" at the first.
     void FrameShown(int frame);
+    // The 編集 menu's frame items (insert, delete, earlier, later), for the
+    // strip of frames' context menu.
+    QList<QAction *> FrameActions() const { return frameActions_; }
+    // "+" at the strip's end: a copy of frame `last` after it.
+    void ContinuePlay(int last);
     // What "画像としてコピー" (Ctrl+Shift+C) does: the frame on the board as
     // a 1920 x 1080 PNG with captions, on the clipboard.
     void CopyFramePicture();
@@ -51,8 +57,10 @@ private:
     void createPlayMenu();
     void createHelpMenu();
     void restoreEarlier();
+    void createFrameItems(QMenu *edit);
+    void insertFrame(int after);
 
-    FormMAIN &window_;
+    BoardWindow &window_;
     Play &play_;
     Dialogs &dialogs_;
     FileCommands files_;
@@ -60,6 +68,9 @@ private:
     QMenu *exportMenu_ = nullptr;
     QAction *restore_ = nullptr;
     QAction *nCopy_ = nullptr;
+    QList<QAction *> frameActions_;
+    QAction *earlier_ = nullptr;
+    QAction *later_ = nullptr;
     QAction *present_ = nullptr;
     QAction *record_ = nullptr;
     FormTip *tips_ = nullptr;   // made at the first opening, kept for the run

@@ -25,11 +25,6 @@
 namespace {
 
 // The writer's text already says what failed and why: said once.
-QString cannotKeep(const QString &path, const QString &why)
-{
-    return QStringLiteral("復元用の控え「%1」を保存できません。%2").arg(path, why);
-}
-
 const QString Prefix = QStringLiteral("play-");
 const QString PlaySuffix = QStringLiteral(".txt");
 const QString StateSuffix = QStringLiteral(".state");
@@ -151,23 +146,6 @@ qint64 nowMs()
     return QDateTime::currentMSecsSinceEpoch();
 }
 
-QString when(const QDateTime &time)
-{
-    return time.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
-}
-
-QString duration(qint64 ms)
-{
-    const qint64 s = ms / 1000;
-    if (s < 60)
-        return QStringLiteral("%1 秒").arg(s);
-    if (s < 3600)
-        return QStringLiteral("%1 分 %2 秒").arg(s / 60).arg(s % 60);
-    if (s < 86400)
-        return QStringLiteral("%1 時間 %2 分").arg(s / 3600).arg(s % 3600 / 60);
-    return QStringLiteral("%1 日 %2 時間").arg(s / 86400).arg(s % 86400 / 3600);
-}
-
 // This process's name for its copies: its pid and a random part, so that
 // a run with the same pid (in another container, or later) has another.
 QString processStem()
@@ -233,31 +211,32 @@ void Recovery::MarkClean()
 
 // The name is this process's own; a second play of the process, at once or
 // later, takes a name of its own too.
-QString Recovery::claim()
+std::optional<RecoveryFault> Recovery::claim()
 {
+    using Step = RecoveryFault::Step;
     if (lock_ >= 0)
-        return {};
+        return std::nullopt;
     if (!QDir().mkpath(folder_)) {
         // mkpath says only whether; the last step's errno says why.
         const int error = ::mkdir(QFile::encodeName(folder_).constData(), 0700) == 0 ? 0 : errno;
-        return QStringLiteral("フォルダー「%1」を作成できません（%2）").arg(folder_, SystemErrorText(error));
+        return RecoveryFault{Step::MakeFolder, folder_, SystemErrorText(error)};
     }
     for (int n = 1; n <= 64; ++n) {
         const QString stem = processStem() + (n > 1 ? QStringLiteral("-%1").arg(n) : QString());
         const QString lock = QDir(folder_).filePath(stem + LockSuffix);
         const int fd = ::open(QFile::encodeName(lock).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0)
-            return QStringLiteral("「%1」を作成できません（%2）").arg(lock, SystemErrorText(errno));
+            return RecoveryFault{Step::CreateLock, lock, SystemErrorText(errno)};
         // A name an earlier play of this process had may still hold its copy.
         if (!claimedNames().contains(lock) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
             claimedNames().insert(lock);
             lock_ = fd;
             stem_ = stem;
-            return {};
+            return std::nullopt;
         }
         ::close(fd);
     }
-    return QStringLiteral("フォルダー「%1」に控えの名前を決められません").arg(folder_);
+    return RecoveryFault{Step::NoFreeName, folder_, {}};
 }
 
 // In place and of one length, so that a full disk does not stop it.
@@ -269,50 +248,51 @@ void Recovery::noteChange() const
         (void)::pwrite(lock_, line, static_cast<size_t>(n), 0);
 }
 
-QString Recovery::writeState(bool unsaved) const
+std::optional<RecoveryFault> Recovery::writeState(bool unsaved) const
 {
     const qint64 pid = QCoreApplication::applicationPid();
     // A line break in a name would end the line early; it cannot be a path anyway.
     const QByteArray state = "unsaved=" + QByteArray(unsaved ? "1" : "0") + "\npid=" + QByteArray::number(pid) +
                              "\nstarted=" + startTimeOf(pid).value_or(QByteArray()) + "\nname=" +
                              store_.DataFileName.toUtf8() + "\nholds=" + QByteArray::number(held_) + "\n";
-    const QString why = ReplaceFile(StatePath(), state);
-    return why.isEmpty() ? why : cannotKeep(StatePath(), why);
+    if (QString why = ReplaceFile(StatePath(), state); !why.isEmpty())
+        return RecoveryFault{RecoveryFault::Step::Write, StatePath(), std::move(why)};
+    return std::nullopt;
 }
 
 // The data first, then the state that points to it: a state file never says
 // "unsaved" for data that is not there yet.
-QString Recovery::write()
+std::optional<RecoveryFault> Recovery::write()
 {
     timer_.stop();
     QByteArray bytes;
     if (QString why = EncodeDataFile(store_, bytes); !why.isEmpty())
-        return why;
-    if (QString why = claim(); !why.isEmpty())
-        return why;
+        return RecoveryFault{RecoveryFault::Step::Encode, {}, std::move(why)};
+    if (std::optional<RecoveryFault> fault = claim())
+        return fault;
     noteChange();
-    if (const QString why = ReplaceFile(PlayPath(), bytes); !why.isEmpty())
-        return cannotKeep(PlayPath(), why);
+    if (QString why = ReplaceFile(PlayPath(), bytes); !why.isEmpty())
+        return RecoveryFault{RecoveryFault::Step::Write, PlayPath(), std::move(why)};
     written_ = true;
     held_ = changed_ ? changed_ : nowMs();
     return writeState(unsaved_());
 }
 
-QString Recovery::WriteNow()
+std::optional<RecoveryFault> Recovery::WriteNow()
 {
-    const QString why = write();
-    tell(why);
+    std::optional<RecoveryFault> fault = write();
+    tell(fault);
     // While it fails, it is tried again: a disk may be freed, a folder mended.
-    if (!why.isEmpty())
+    if (fault)
         timer_.start();
-    return why;
+    return fault;
 }
 
-void Recovery::tell(const QString &why)
+void Recovery::tell(const std::optional<RecoveryFault> &fault)
 {
-    if (!why.isEmpty() && !std::exchange(failing_, true))
-        emit keepingFailed(why);
-    else if (why.isEmpty() && std::exchange(failing_, false))
+    if (fault && !std::exchange(failing_, true))
+        emit keepingFailed(*fault);
+    else if (!fault && std::exchange(failing_, false))
         emit keepingResumed();
 }
 
@@ -355,7 +335,12 @@ void Recovery::RemoveSavedLeftovers() const
     const QFileInfoList states = QDir(folder_).entryInfoList({Prefix + u'*' + StateSuffix}, QDir::Files);
     for (const QFileInfo &info : states) {
         const State state = readState(info.filePath());
-        if (!state.valid || state.unsaved || !gone(info, state))
+        // A state that does not read says neither whose it is nor whether it
+        // is saved, so it would never be offered: gone with its pair, unless
+        // a live run holds its lock.
+        const bool left = state.valid ? !state.unsaved && gone(info, state)
+                                      : !lockHeld(sibling(info, LockSuffix)).value_or(false);
+        if (!left)
             continue;
         Remove({sibling(info, PlaySuffix), info.filePath(), sibling(info, LockSuffix), {}, {}, {}, {}});
     }
@@ -387,36 +372,9 @@ void Recovery::Remove(const Earlier &earlier)
     QFile::remove(earlier.lock);
 }
 
-QString Recovery::OlderNote(const Earlier &copy)
+std::optional<qint64> Recovery::OlderByMs(const Earlier &copy)
 {
     if (!copy.holds.isValid() || !copy.lastChange.isValid())
-        return {};
-    const qint64 older = copy.holds.msecsTo(copy.lastChange);
-    if (older < 1000)
-        return {};
-    return QStringLiteral("復元した控えは %1 の状態です。前回の作業の最後の変更（%2）より %3 古く、"
-                          "それより後の変更は控えに書き込めなかったため含まれていません。")
-        .arg(when(copy.holds), when(copy.lastChange), duration(older));
-}
-
-QString Recovery::DamagedQuestion(const QList<Damaged> &damaged)
-{
-    QStringList whys;
-    for (const Damaged &d : damaged)
-        whys << d.why;
-    return QStringLiteral("前回の作業の控えのうち、次のものは壊れているため復元できません。\n\n%1\n\n"
-                          "壊れている控えを削除しますか ?")
-        .arg(whys.join(QStringLiteral("\n\n")));
-}
-
-QString Recovery::FailedMessage(const QString &why)
-{
-    return QStringLiteral("作業中のプレーの控え（異常終了したときに復元するためのファイル）を保存できません。"
-                          "このままでは、保存していない変更が異常終了で失われます。\n%1")
-        .arg(why);
-}
-
-QString Recovery::ResumedMessage()
-{
-    return QStringLiteral("作業中のプレーの控えを、再び保存できるようになりました。");
+        return std::nullopt;
+    return copy.holds.msecsTo(copy.lastChange);
 }

@@ -31,11 +31,32 @@
 // A run writes only the pair it created; it offers only the unsaved pairs of
 // runs that are gone, and removes only the saved ones of runs that are gone.
 // Nothing here removes a pair with unsaved changes except Remove(), after a
-// restore or when the coach discards a damaged copy. A pair without a lock
+// restore or when the coach discards a damaged copy; a pair whose state does
+// not read cannot say it has any, and goes at start-up. A pair without a lock
 // file (of an earlier version) is gone when its pid and start time are.
 //
 // Every failure to write the copy is announced once by keepingFailed(), and
 // its end by keepingResumed(); while it fails, the write is tried again.
+//
+// This is the mechanism only: it says what failed as a RecoveryFault, and
+// RecoveryText.h holds every word the coach is shown about it.
+
+// Why the copy was not written: the step, the file or folder it was about,
+// and the cause in the words of the layer that found it (files/, datafile/).
+struct RecoveryFault {
+    enum class Step {
+        Encode,       // the play could not be put in the data file format
+        MakeFolder,   // `path` is the folder
+        CreateLock,   // `path` is the lock file
+        NoFreeName,   // every name of this process in `path`, the folder, is held
+        Write,        // `path` is the copy or its state file
+    };
+    Step step = Step::Write;
+    QString path;
+    QString cause;
+};
+Q_DECLARE_METATYPE(RecoveryFault)
+
 class Recovery : public QObject {
     Q_OBJECT
 public:
@@ -54,8 +75,8 @@ public:
     void Changed();
     // After a save or a load: the state file says there is nothing to recover.
     void MarkClean();
-    // Writes the play and its state now. Empty on success, else why not.
-    QString WriteNow();
+    // Writes the play and its state now. Nothing on success, else why not.
+    std::optional<RecoveryFault> WriteNow();
 
     struct Earlier {
         QString play;    // the data file
@@ -77,23 +98,18 @@ public:
     // What Ctrl+R brings back: the newest copy that reads, read into `into`
     // (as Read does); each newer one that does not is added to `damaged`.
     [[nodiscard]] std::optional<Earlier> NewestReadable(FrameStore &into, QList<Damaged> &damaged) const;
-    // Removes the saved pairs of runs that are gone, and the lock files of
-    // runs that ended before they wrote a state.
+    // Removes the saved pairs of runs that are gone, the pairs whose state
+    // file does not read (unless a live run holds their lock), and the lock
+    // files of runs that ended before they wrote a state.
     void RemoveSavedLeftovers() const;
     // Reads `earlier` into `into` (frames 1 to 255, frame 1's names and
     // DataFileName). The load's message on failure, and `into` unchanged.
     [[nodiscard]] static QString Read(const Earlier &earlier, FrameStore &into);
     static void Remove(const Earlier &earlier);
 
-    // What the coach is told after `copy` is restored, when it is older than
-    // its run's latest change: how much older. Empty otherwise.
-    [[nodiscard]] static QString OlderNote(const Earlier &copy);
-    // The question for copies that do not read: each with the load's reason;
-    // Yes discards them.
-    [[nodiscard]] static QString DamagedQuestion(const QList<Damaged> &damaged);
-    // What keepingFailed() and keepingResumed() are shown as.
-    [[nodiscard]] static QString FailedMessage(const QString &why);
-    [[nodiscard]] static QString ResumedMessage();
+    // How much older `copy` is than its run's latest change; nothing when
+    // either is not known.
+    [[nodiscard]] static std::optional<qint64> OlderByMs(const Earlier &copy);
 
     // This run's pair; before its first write, where that write goes unless
     // another play of this process holds the name by then.
@@ -103,16 +119,16 @@ public:
 
 signals:
     // The copy could not be written, the first time since it last could.
-    void keepingFailed(const QString &why);
+    void keepingFailed(const RecoveryFault &fault);
     // It is written again after a failure.
     void keepingResumed();
 
 private:
-    QString write();
-    QString claim();
-    QString writeState(bool unsaved) const;
+    std::optional<RecoveryFault> write();
+    std::optional<RecoveryFault> claim();
+    std::optional<RecoveryFault> writeState(bool unsaved) const;
     void noteChange() const;
-    void tell(const QString &why);
+    void tell(const std::optional<RecoveryFault> &fault);
 
     const FrameStore &store_;
     std::function<bool()> unsaved_;

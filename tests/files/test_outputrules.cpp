@@ -3,6 +3,7 @@
 // Each row is one kind of output before one hostile target; what a kind
 // writes is read back whole by an independent reader where one exists.
 #include "recovery/Recovery.h"
+#include "recovery/RecoveryText.h"
 #include "datafile/DataFile.h"
 #include "export/Export.h"
 #include "files/OutputFile.h"
@@ -93,7 +94,8 @@ QString write(const Output &o, const QString &path)
         Recovery recovery(store, [] { return true; }, QFileInfo(path).path());
         if (recovery.PlayPath() != path)
             return QStringLiteral("the recovery file is not at %1").arg(path);
-        return recovery.WriteNow();
+        const std::optional<RecoveryFault> fault = recovery.WriteNow();
+        return fault ? RecoveryText::Fault(*fault) : QString();
     }
     default:
         return Export(store, settingsOf(o.kind), path, QStringLiteral("rules"));

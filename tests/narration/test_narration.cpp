@@ -9,7 +9,8 @@
 #include "narration/Recording.h"
 #include "present/Presentation.h"
 #include "scene/Composition.h"
-#include "scene/PlayReading.h"
+#include "reading/PlayReading.h"
+#include "scene/Moment.h"
 #include "scene/Pose.h"
 
 #include <QApplication>
@@ -223,7 +224,7 @@ void TestNarration::recording_toneAndStepsComeBackInTime()
 
     // The pictures: frame 1 before the step, half way through the glide on
     // playback's path, frame 2 after it.
-    const scene::PlayReading reading(play(), 1, 4);
+    const reading::PlayReading reading(play(), 1, 4);
     const auto at = [](double seconds) { return int(std::ceil(seconds * Fps)); };
     const struct {
         int picture;
@@ -231,7 +232,7 @@ void TestNarration::recording_toneAndStepsComeBackInTime()
         int frame;
     } moments[] = {
         {at(heard_.glide) - 3, scene::PoseOf(play().Frames(1)), 1},
-        {at(heard_.glide + 0.3), reading.At(1, (at(heard_.glide + 0.3) / double(Fps) - heard_.glide)), 1},
+        {at(heard_.glide + 0.3), scene::PoseAt(reading, 1, at(heard_.glide + 0.3) / double(Fps) - heard_.glide), 1},
         {at(heard_.glide + 1.1), scene::PoseOf(play().Frames(2)), 2},
     };
     for (const auto &m : moments) {

@@ -1,4 +1,5 @@
 #include "recovery/Recovery.h"
+#include "recovery/RecoveryText.h"
 #include "datafile/DataFile.h"
 
 #include <QDir>
@@ -24,6 +25,8 @@ private slots:
     void samePidInTwoPidNamespaces_neverCollide();
     void savedCopyOfAnEndedRun_isNeverOffered();
     void damagedNewest_isNamed_andTheIntactOlderIsOffered();
+    void damagedState_goesWithItsPair_unlessItsRunLives_data();
+    void damagedState_goesWithItsPair_unlessItsRunLives();
     void failureToKeepTheCopy_isSaidOnce_andItsEnd_data();
     void failureToKeepTheCopy_isSaidOnce_andItsEnd();
     void copyOlderThanTheLastChange_saysHowOld();
@@ -47,7 +50,8 @@ struct Run {
     {
         store.Frames(7).PutComment(comment);
         recovery->Changed();
-        return recovery->WriteNow();
+        const std::optional<RecoveryFault> fault = recovery->WriteNow();
+        return fault ? RecoveryText::Fault(*fault) : QString();
     }
 };
 
@@ -232,12 +236,43 @@ void TestRecoveryFile::damagedNewest_isNamed_andTheIntactOlderIsOffered()
     QCOMPARE(offered->play, QDir(folder.path()).filePath("play-7-b.txt"));
     QCOMPARE(next.store.Frames(7).GetComment(), QStringLiteral("intact"));
     QCOMPARE(found.size(), 1);
-    const QString question = Recovery::DamagedQuestion(found);
+    const QString question = RecoveryText::DamagedQuestion(found);
     QVERIFY2(question.contains(QStringLiteral("「%1」を読み込めませんでした。").arg(folder.filePath("play-7-c.txt"))),
              qPrintable(question));
     // Discarded, it no longer hides anything.
     Recovery::Remove(found.first().copy);
     QCOMPARE(next.recovery->FindEarlier()->play, offered->play);
+}
+
+// A state file that does not read can never be offered: at start-up it is
+// removed with its copy and lock, but not while its run holds the lock.
+void TestRecoveryFile::damagedState_goesWithItsPair_unlessItsRunLives_data()
+{
+    QTest::addColumn<QByteArray>("state");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("bytes") << QByteArray("\xff\xfe\x00\x01 unsaved 1", 14);
+    QTest::newRow("no pid") << QByteArray("unsaved=1\nname=a.txt\n");
+    QTest::newRow("a pid that is no number") << QByteArray("unsaved=1\npid=12ab\n");
+    QTest::newRow("beyond 64 KiB") << "unsaved=1\npid=999999999\n" + QByteArray(65 * 1024, '#');
+}
+
+void TestRecoveryFile::damagedState_goesWithItsPair_unlessItsRunLives()
+{
+    QFETCH(QByteArray, state);
+    QTemporaryDir folder;
+    auto live = std::make_unique<Run>(folder.path());
+    QCOMPARE(live->change(QStringLiteral("unsaved")), QString());
+    write(live->recovery->StatePath(), state);
+    QCOMPARE(filesIn(folder.path()).size(), 3);
+
+    Run(folder.path()).recovery->RemoveSavedLeftovers();
+    QCOMPARE(filesIn(folder.path()).size(), 3);
+
+    live.reset();
+    Run next(folder.path());
+    next.recovery->RemoveSavedLeftovers();
+    QCOMPARE(filesIn(folder.path()), QStringList());
+    QVERIFY(!next.recovery->FindEarlier());
 }
 
 // Every way the copy cannot be kept is said once, and its end once.
@@ -275,7 +310,10 @@ void TestRecoveryFile::failureToKeepTheCopy_isSaidOnce_andItsEnd()
     QVERIFY(!run.change(QStringLiteral("lost 1")).isEmpty());
     QVERIFY(!run.change(QStringLiteral("lost 2")).isEmpty());
     QCOMPARE(failed.size(), 1);
-    QVERIFY2(failed.first().first().toString().contains(why), qPrintable(failed.first().first().toString()));
+    const QString said = RecoveryText::Fault(failed.first().first().value<RecoveryFault>());
+    QVERIFY2(said.contains(why), qPrintable(said));
+    // The writer's cause is not wrapped in a step of its own kind again.
+    QVERIFY2(said.count(QStringLiteral("書き込めません")) <= 1, qPrintable(said));
     QCOMPARE(resumed.size(), 0);
     // While it fails, it is tried again without a further change.
     QVERIFY(run.recovery->Pending());
@@ -315,7 +353,7 @@ void TestRecoveryFile::copyOlderThanTheLastChange_saysHowOld()
     const std::optional<Recovery::Earlier> copy = next.recovery->NewestReadable(next.store, damaged);
     QVERIFY(copy);
     QCOMPARE(next.store.Frames(7).GetComment(), QStringLiteral("the last kept"));
-    const QString note = Recovery::OlderNote(*copy);
+    const QString note = RecoveryText::OlderNote(*copy);
     QVERIFY2(note.contains(QStringLiteral("より 2 秒 古く")), qPrintable(note));
 
     // A copy that holds its run's last change says nothing.
@@ -325,7 +363,7 @@ void TestRecoveryFile::copyOlderThanTheLastChange_saysHowOld()
         Run ended(folder);
         QCOMPARE(ended.change(QStringLiteral("all kept")), QString());
     }
-    QCOMPARE(Recovery::OlderNote(*next.recovery->FindEarlier()), QString());
+    QCOMPARE(RecoveryText::OlderNote(*next.recovery->FindEarlier()), QString());
 }
 
 namespace {
