@@ -1,4 +1,5 @@
 #include "PresentFixture.h"
+#include "ExportBoard.h"
 #include "ExternalTools.h"
 #include "SoundServer.h"
 
@@ -32,6 +33,8 @@ private slots:
     void initTestCase();
     void recording_toneAndStepsComeBackInTime();
     void keptRecording_drawnAgainIsTheSame();
+    void dialog_data();
+    void dialog();
     void noMicrophone_recordsSilentlyAndSaysSo();
     void fullDisk_stopsAndKeepsWhatWasWritten();
     void limit_isSaidBeforeAndStops();
@@ -293,6 +296,76 @@ void TestNarration::keptRecording_drawnAgainIsTheSame()
                                QStringLiteral("60"), play().DataFileName}).error.isEmpty());
     QVERIFY(!ParseCommandLine({QStringLiteral("--export"), folder_.filePath(QStringLiteral("a.gif")), QStringLiteral("--recording"),
                                recording_, play().DataFileName}).error.isEmpty());
+}
+
+void TestNarration::dialog_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("save the video") << QStringLiteral("save");
+    QTest::newRow("keep only the recording") << QStringLiteral("keep");
+    QTest::newRow("discard the recording") << QStringLiteral("discard");
+}
+
+// The dialog after a recording: the video export's with only what a
+// narrated video takes, then the video written in the background, or the
+// recording kept or removed.
+void TestNarration::dialog()
+{
+    QFETCH(QString, answer);
+    if (video_.isEmpty())
+        QSKIP("needs the first recording");
+    const QString copy = folder_.filePath(QStringLiteral("dialog-") + answer);
+    QVERIFY(QDir().mkpath(copy));
+    for (const QString &name : {Recording::EventsName(), Recording::VoiceName()})
+        QVERIFY(QFile::copy(QDir(recording_).filePath(name), QDir(copy).filePath(name)));
+    ExportBoard b;
+    giveAndGo(b.store, folder_.path());
+    const QString video = folder_.filePath(answer + QStringLiteral(".mp4"));
+    b.dialogs.fileAnswers.push_back(video);
+    b.dialogs.yesNoAnswers.push_back(true);
+
+    QStringList seen;
+    QTimer look;
+    connect(&look, &QTimer::timeout, this, [&] {
+        auto *dialog = qobject_cast<ExportDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        look.stop();
+        seen << dialog->windowTitle();
+        for (const char *name : {"First", "Last", "SecondsPerFrame", "Fps", "Arrows", "Names"})
+            if (dialog->findChild<QWidget *>(QString::fromLatin1(name))->isVisible())
+                seen << QString::fromLatin1(name);
+        seen << dialog->findChild<QLabel *>(QStringLiteral("RecordingAbout"))->text();
+        auto *size = dialog->findChild<QComboBox *>(QStringLiteral("Size"));
+        size->setCurrentIndex(size->findData(QSize(1080, 1920)));
+        auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("Buttons"));
+        QAbstractButton *button = answer == QLatin1String("save")   ? buttons->button(QDialogButtonBox::Ok)
+                                  : answer == QLatin1String("keep") ? buttons->button(QDialogButtonBox::Cancel)
+                                                                    : dialog->findChild<QPushButton *>(QStringLiteral("Discard"));
+        button->click();
+    });
+    look.start(10);
+    QSignalSpy ended(&b.exports, &ExportCommands::exportEnded);
+    b.exports.RunNarration(copy, {QStringLiteral("マイクから音が届かなくなりました。")});
+    QCOMPARE(seen.size(), 2);
+    QCOMPARE(seen[0], QStringLiteral("ナレーション付き動画"));
+    QVERIFY2(seen[1].contains(QDir::toNativeSeparators(copy)) && seen[1].contains(QStringLiteral("マイクから音が届かなくなりました。")),
+             qPrintable(seen[1]));
+    if (answer == QLatin1String("save")) {
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 60000);
+        QCOMPARE(ended.first().at(1).toString(), QString());
+        QCOMPARE(probe(video, QStringLiteral("stream=codec_name,width,height")), QStringLiteral("h264,1080,1920\naac"));
+        QVERIFY(QFileInfo(copy).isDir());
+    } else if (answer == QLatin1String("keep")) {
+        QVERIFY(!QFileInfo::exists(video));
+        QVERIFY(QFileInfo(QDir(copy).filePath(Recording::VoiceName())).isFile());
+        QVERIFY(b.dialogs.asked.isEmpty());
+    } else {
+        QCOMPARE(b.dialogs.asked.size(), 1);
+        QCOMPARE(b.dialogs.asked.first().text, QStringLiteral("録音を破棄しますか ?"));
+        QVERIFY(!QFileInfo::exists(copy));
+        QVERIFY(!QFileInfo::exists(video));
+    }
 }
 
 void TestNarration::noMicrophone_recordsSilentlyAndSaysSo()
