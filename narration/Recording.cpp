@@ -1,5 +1,7 @@
 #include "narration/Recording.h"
 
+#include "scene/PlayText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,18 +40,6 @@ std::optional<PresentEvent::Kind> kindOf(const QByteArray &name)
         if (name == kindName(kind))
             return kind;
     return std::nullopt;
-}
-
-// A file name's part from a title: no separator, no control character.
-QString namePart(QString text)
-{
-    for (QChar &c : text)
-        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
-            c = u'_';
-    text = text.trimmed();
-    while (text.startsWith(u'.'))
-        text.remove(0, 1);
-    return text.isEmpty() ? QStringLiteral("作戦") : text.left(60);
 }
 
 } // namespace
@@ -98,10 +88,11 @@ QString Recording::NewFolder(const QString &playPath, const QString &otherwise, 
 {
     const QFileInfo play(playPath);
     const QDir where(playPath.isEmpty() ? otherwise : play.absolutePath());
-    const QString stem = namePart(playPath.isEmpty() ? QString() : play.completeBaseName());
-    const QString name = QStringLiteral("%1_録音_%2").arg(stem, when.toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    const QString stem = playPath.isEmpty() ? QString() : play.completeBaseName();
+    const QString suffix = QStringLiteral("_録音_") + when.toString(QStringLiteral("yyyyMMdd-HHmmss"));
     for (int n = 1; n < 100; ++n) {
-        const QString path = where.filePath(n == 1 ? name : QStringLiteral("%1_%2").arg(name).arg(n));
+        const QString path =
+            where.filePath(scene::FileNameFromTitle(stem, n == 1 ? suffix : QStringLiteral("%1_%2").arg(suffix).arg(n)));
         const QFileInfo taken(path);
         if (!taken.exists() && !taken.isSymLink())
             return path;

@@ -457,6 +457,7 @@ void TestNarration::menu_recordsAndQuittingAsks()
     QVERIFY(recording.IsRecording());
     const QString folder = recording.Current()->Folder();
     QCOMPARE(QFileInfo(folder).absolutePath(), QFileInfo(p.store.DataFileName).absolutePath());
+    QVERIFY2(QFileInfo(folder).fileName().startsWith(QStringLiteral("giveandgo_録音_")), qPrintable(folder));
     QTRY_VERIFY_WITH_TIMEOUT(p.session().RecordingMark().startsWith(QStringLiteral("録音中 00:0")), 3000);
     QTRY_VERIFY_WITH_TIMEOUT(p.session().RecordingLevel() >= 0, 5000);
 
