@@ -39,7 +39,8 @@ QString Fault(const RecoveryFault &fault)
     case RecoveryFault::Step::Write:
         break;
     }
-    return QStringLiteral("「%1」に書き込めません（%2）").arg(fault.path, fault.cause);
+    // The writer's text already says what failed and why: said once.
+    return QStringLiteral("復元用の控え「%1」を保存できません。%2").arg(fault.path, fault.cause);
 }
 
 QString Failed(const RecoveryFault &fault)

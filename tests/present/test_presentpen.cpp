@@ -203,17 +203,20 @@ void TestPresentPen::pointer_hidesAtRestAndShowsOnAMove()
 {
     PresentFixture p;
     p.start(1);
-    QCOMPARE(p.team()->cursor().shape(), Qt::CrossCursor);
-    QTRY_COMPARE_WITH_TIMEOUT(p.team()->cursor().shape(), Qt::BlankCursor, 6000);
+    constexpr int Rest = 40;
+    p.team()->SetPointerRest(Rest);
     const QPoint at(300, 200);
     QMouseEvent move(QEvent::MouseMove, at, p.team()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(p.team(), &move);
     QCOMPARE(p.team()->cursor().shape(), Qt::CrossCursor);
-    // Drawing with it held still keeps it.
-    QTest::mousePress(p.team(), Qt::LeftButton, {}, QPoint(300, 200));
-    QTest::qWait(3500);
+    QTRY_COMPARE_WITH_TIMEOUT(p.team()->cursor().shape(), Qt::BlankCursor, 5000);
+    QApplication::sendEvent(p.team(), &move);
     QCOMPARE(p.team()->cursor().shape(), Qt::CrossCursor);
-    QTest::mouseRelease(p.team(), Qt::LeftButton, {}, QPoint(300, 200));
+    // Drawing with it held still keeps it.
+    QTest::mousePress(p.team(), Qt::LeftButton, {}, at);
+    QTest::qWait(4 * Rest);
+    QCOMPARE(p.team()->cursor().shape(), Qt::CrossCursor);
+    QTest::mouseRelease(p.team(), Qt::LeftButton, {}, at);
 }
 
 void TestPresentPen::elapsed_data()
