@@ -7,7 +7,7 @@
 #include "files/OutputFile.h"
 #include "files/Signals.h"
 #include "model/FrameStore.h"
-#include "scene/PlayLength.h"
+#include "reading/PlayLength.h"
 #include "scene/PlayText.h"
 
 #include <QCommandLineParser>
@@ -123,6 +123,11 @@ QString applyOptions(const QCommandLineParser &parser, const Options &o, Command
         }
         s.fps = *fps;
     }
+    // Fewer pictures than frames would leave frames out (export/Timeline.h).
+    if ((s.format == Format::Video || s.format == Format::Gif) && s.secondsPerFrame * s.fps < 1)
+        return QStringLiteral("--seconds-per-frame %1 と --fps %2 ではフレームが抜けます（秒数 × fps を 1 以上にしてください）")
+            .arg(s.secondsPerFrame)
+            .arg(s.fps);
     if (parser.isSet(o.size)) {
         if (s.format == Format::Storyboard)
             return QStringLiteral("--size は .pdf には使えません（A4 縦に描きます）");
@@ -291,7 +296,7 @@ int RunExportCommand(const CommandLine &line, QTextStream &errors)
     ExportSettings settings = line.settings;
     if (!line.framesGiven) {
         settings.first = 1;
-        settings.last = scene::PlayLength(store);
+        settings.last = reading::PlayLength(store);
     }
     const QString title = line.titleGiven ? settings.title : scene::PlayTitle(line.play);
     return written([&](const auto &progress) { return Export(store, settings, line.output, title, progress); }, fail);

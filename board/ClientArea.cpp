@@ -1,7 +1,7 @@
 #include "board/ClientArea.h"
 
-#include "scene/CourtDrawing.h"
 #include "scene/BoardScene.h"
+#include "scene/CourtDrawing.h"
 #include "scene/NotationPainter.h"
 #include "scene/View.h"
 #include "toolkit/Twips.h"
@@ -37,7 +37,7 @@ void ClientArea::paintEvent(QPaintEvent *)
     scene::PaintMarks(painter, moves_, {});
 }
 
-void ClientArea::ShowNotation(const std::optional<scene::Pose> &ghost, const QList<scene::Mark> &moves)
+void ClientArea::ShowNotation(const std::optional<scene::Pose> &ghost, const QList<reading::Mark> &moves)
 {
     if (ghost == ghost_ && moves == moves_)
         return;

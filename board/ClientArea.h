@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/Notation.h"
+#include "reading/Notation.h"
 #include "scene/Pose.h"
 
 #include <QImage>
@@ -27,7 +27,7 @@ public:
     // What the 表示 menu adds over the court and under the markers: the
     // frame before faintly, and the moves to the next frame. Nothing: the
     // board as ever.
-    void ShowNotation(const std::optional<scene::Pose> &ghost, const QList<scene::Mark> &moves);
+    void ShowNotation(const std::optional<scene::Pose> &ghost, const QList<reading::Mark> &moves);
 
 protected:
     void paintEvent(QPaintEvent *) override;
@@ -35,5 +35,5 @@ protected:
 private:
     QImage background_;
     std::optional<scene::Pose> ghost_;
-    QList<scene::Mark> moves_;
+    QList<reading::Mark> moves_;
 };

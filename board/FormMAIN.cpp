@@ -1,14 +1,5 @@
 #include "board/FormMAIN.h"
 
-#include "model/BoardLimits.h"
-#include "model/ClassFrame.h"
-#include "dialogs/Dialogs.h"
-#include "document/Play.h"
-#include "model/FrameStore.h"
-#include "resources/Images.h"
-#include "scene/BoardScene.h"
-#include "scene/PlayLength.h"
-#include "scene/Pose.h"
 #include "board/BoardNotation.h"
 #include "board/ClientArea.h"
 #include "board/CommentBox.h"
@@ -16,9 +7,18 @@
 #include "board/FrameScrollBar.h"
 #include "board/Menus.h"
 #include "board/PathLabel.h"
-#include "board/Playback.h"
 #include "board/PlacedLabel.h"
+#include "board/Playback.h"
 #include "board/RecoveryNotices.h"
+#include "dialogs/Dialogs.h"
+#include "document/Play.h"
+#include "model/BoardLimits.h"
+#include "model/ClassFrame.h"
+#include "model/FrameStore.h"
+#include "reading/PlayLength.h"
+#include "resources/Images.h"
+#include "scene/BoardScene.h"
+#include "scene/Pose.h"
 #include "toolkit/Placed.h"
 #include "toolkit/Twips.h"
 
@@ -188,7 +188,7 @@ QAction *FormMAIN::PresentAction() const
 void FormMAIN::StartPlayback(bool fromStart)
 {
     StopPlayback();
-    const int length = scene::PlayLength(store_);
+    const int length = reading::PlayLength(store_);
     const int from = fromStart ? 1 : scene::PlaybackStart(store_.CurrentFrame, length);
     playbackFrame_ = 0;
     glide_.Start(store_, std::max(length, from));

@@ -9,7 +9,7 @@
 #include "exportdialog/ExportJob.h"
 #include "exportdialog/ExportTarget.h"
 #include "model/FrameStore.h"
-#include "scene/PlayLength.h"
+#include "reading/PlayLength.h"
 
 #include <QAction>
 #include <QDir>
@@ -58,7 +58,7 @@ void ExportCommands::Run(ExportSettings::Format format)
 {
     ExportSettings start = RememberedSettings(format);
     start.first = 1;
-    start.last = scene::PlayLength(store_);
+    start.last = reading::PlayLength(store_);
     start.frame = std::clamp<int>(store_.CurrentFrame, FrameStore::FirstFrame, FrameStore::LastFrame);
     start.title = ExportTitle(store_);
     ExportDialog dialog(start, window_);

@@ -1,7 +1,7 @@
 #include "present/Presentation.h"
 
 #include "model/FrameStore.h"
-#include "scene/PlayLength.h"
+#include "reading/PlayLength.h"
 #include "scene/PlayText.h"
 
 #include <algorithm>
@@ -13,7 +13,7 @@ constexpr int NoteMilliseconds = 6000;
 } // namespace
 
 Presentation::Presentation(const FrameStore &store, int startFrame, double secondsPerFrame, QObject *parent)
-    : QObject(parent), store_(store), title_(scene::PlayTitle(store.DataFileName)), length_(scene::PlayLength(store)),
+    : QObject(parent), store_(store), title_(scene::PlayTitle(store.DataFileName)), length_(reading::PlayLength(store)),
       stepping_(store, length_, startFrame, secondsPerFrame)
 {
     connect(&stepping_, &Stepping::changed, this, &Presentation::changed);

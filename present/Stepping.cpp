@@ -1,6 +1,7 @@
 #include "present/Stepping.h"
 
 #include "model/FrameStore.h"
+#include "scene/Moment.h"
 #include "scene/NotationPainter.h"
 #include "scene/PlaybackClock.h"
 
@@ -36,7 +37,7 @@ double Stepping::progress() const
     return glide_ ? std::clamp((Now() - glide_->start) / secondsPerFrame_, 0.0, 1.0) : 0.0;
 }
 
-const scene::PlayReading &Stepping::reading(int last) const
+const reading::PlayReading &Stepping::reading(int last) const
 {
     // As playback reads it: up to L, or to the frame a glide beyond L goes
     // to, so that a move within the play always takes the same path.
@@ -54,7 +55,7 @@ scene::Pose Stepping::CurrentPose() const
     // the same places.
     const int from = std::min(frame_, glide_->to);
     const double t = glide_->to > frame_ ? progress() : 1 - progress();
-    return reading(from + 1).At(from, t);
+    return scene::PoseAt(reading(from + 1), from, t);
 }
 
 void Stepping::PaintNotation(QPainter &painter, const scene::View &view) const
@@ -63,7 +64,7 @@ void Stepping::PaintNotation(QPainter &painter, const scene::View &view) const
     // After L the play has no moves to draw.
     if (from >= length_)
         return;
-    const QList<scene::Mark> marks = reading(from + 1).MarksFrom(from);
+    const QList<reading::Mark> marks = reading(from + 1).MarksFrom(from);
     if (!glide_)
         scene::PaintMarks(painter, marks, view);
     else

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/PlayReading.h"
+#include "reading/PlayReading.h"
 #include "scene/Pose.h"
 #include "scene/View.h"
 
@@ -67,7 +67,7 @@ private:
         double start = 0;
     };
     double progress() const;
-    const scene::PlayReading &reading(int last) const;
+    const reading::PlayReading &reading(int last) const;
 
     const FrameStore &store_;
     int length_ = 1;
@@ -75,7 +75,7 @@ private:
     double secondsPerFrame_ = 1;
     std::optional<Glide> glide_;
     bool playing_ = false;
-    mutable std::optional<scene::PlayReading> reading_;
+    mutable std::optional<reading::PlayReading> reading_;
     QTimer timer_;
     QElapsedTimer started_;
     std::function<double()> clock_;

@@ -39,7 +39,7 @@ QString Fault(const RecoveryFault &fault)
     case RecoveryFault::Step::Write:
         break;
     }
-    // The writer's text already says what failed and why: said once.
+    // The writer's cause already says what failed: it is said once.
     return QStringLiteral("復元用の控え「%1」を保存できません。%2").arg(fault.path, fault.cause);
 }
 

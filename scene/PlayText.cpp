@@ -1,9 +1,9 @@
 #include "scene/PlayText.h"
 
 #include "model/FrameStore.h"
+#include "reading/PlayLength.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -18,16 +18,9 @@ QString PlayTitle(const QString &dataFileName)
     return title.isEmpty() ? file.fileName() : title;
 }
 
-bool IsDefaultComment(const QString &comment)
-{
-    static const QRegularExpression placeholder(QStringLiteral("\\ACOMMENTS(?: (0|[1-9][0-9]{0,2}))?\\z"));
-    const QRegularExpressionMatch match = placeholder.match(comment);
-    return match.hasMatch() && match.captured(1).toInt() <= FrameStore::LastFrame;
-}
-
 QString ShownComment(const QString &comment)
 {
-    if (IsDefaultComment(comment))
+    if (reading::IsDefaultComment(comment))
         return {};
     // Laying out all of a long comment for every picture is slow, and none
     // shows it.

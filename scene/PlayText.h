@@ -13,16 +13,12 @@ inline const QString UntitledPlay = QStringLiteral("作戦");
 // file (an empty name or the store's "デフォルト").
 [[nodiscard]] QString PlayTitle(const QString &dataFileName);
 
-// Whether `comment` is one the store gives a frame by itself: "COMMENTS"
-// (a new frame), "COMMENTS n" (a started play's frame n, also when copied
-// to another frame) and "COMMENTS 0" (a cleared frame).
-[[nodiscard]] bool IsDefaultComment(const QString &comment);
-
 // The most of a comment that a picture prints: what the board's comment
 // box holds (a file may bring far more, which no caption could show).
 inline constexpr qsizetype LongestShownComment = 20000;
 
-// The comment as a picture prints it: nothing for a default one; control
+// The comment as a picture prints it: nothing for a default one
+// (reading::IsDefaultComment); control
 // characters other than a line break as spaces; at most
 // LongestShownComment characters of a long one.
 [[nodiscard]] QString ShownComment(const QString &comment);

@@ -1,4 +1,4 @@
-#include "scene/PlayLength.h"
+#include "reading/PlayLength.h"
 
 #include "model/FrameStore.h"
 
@@ -107,7 +107,7 @@ void TestPlayLength::playLength_isTheLastFrameThatSaysSomething()
     FrameStore store;
     store.CreateFrames();
     edit(store);
-    QCOMPARE(scene::PlayLength(store), length);
+    QCOMPARE(reading::PlayLength(store), length);
 }
 
 QTEST_APPLESS_MAIN(TestPlayLength)

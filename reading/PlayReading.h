@@ -1,18 +1,16 @@
 #pragma once
 
 #include "model/ClassFrame.h"
-#include "scene/Notation.h"
-#include "scene/Pose.h"
+#include "reading/Notation.h"
 
 #include <QList>
 
 class FrameStore;
 
-namespace scene {
+namespace reading {
 
 // Frames first..last of a play read as the coach's notation: who has the
-// ball in each (read from `first` on), the marks of each move and the
-// moments between frames. Holds its own copy of the frames, so that it
+// ball in each (read from `first` on) and the marks of each move. Holds its own copy of the frames, so that it
 // stays valid while the play is edited; cheap to make (a copy of the
 // frames and one pass over them).
 class PlayReading {
@@ -34,12 +32,10 @@ public:
     // The marks of the move from `frame` to the next; none outside
     // first..last - 1.
     [[nodiscard]] QList<Mark> MarksFrom(int frame) const;
-    // The board at moment t of the move from `frame` (clamped into
-    // first..last; the last frame itself at any t).
-    [[nodiscard]] Pose At(int frame, double t) const;
+    // Frame `number` when it is within first..last, else null.
+    [[nodiscard]] const ClassFrame *FrameAt(int number) const;
 
 private:
-    const ClassFrame *frame(int number) const;
 
     QList<ClassFrame> frames_;        // from frame 1 on
     QList<Possession> possession_;
@@ -47,4 +43,4 @@ private:
     int last_;
 };
 
-} // namespace scene
+} // namespace reading

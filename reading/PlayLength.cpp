@@ -1,9 +1,10 @@
-#include "scene/PlayLength.h"
+#include "reading/PlayLength.h"
 
 #include "model/FrameStore.h"
-#include "scene/PlayText.h"
 
-namespace scene {
+#include <QRegularExpression>
+
+namespace reading {
 
 namespace {
 
@@ -30,6 +31,13 @@ bool saysNothingNew(const QString &comment, const QString &before)
 
 } // namespace
 
+bool IsDefaultComment(const QString &comment)
+{
+    static const QRegularExpression placeholder(QStringLiteral("\\ACOMMENTS(?: (0|[1-9][0-9]{0,2}))?\\z"));
+    const QRegularExpressionMatch match = placeholder.match(comment);
+    return match.hasMatch() && match.captured(1).toInt() <= FrameStore::LastFrame;
+}
+
 int PlayLength(const FrameStore &store)
 {
     const ClassFrame &lineUp = store.Frames(0);
@@ -45,4 +53,4 @@ int PlayLength(const FrameStore &store)
     return FrameStore::FirstFrame;
 }
 
-} // namespace scene
+} // namespace reading

@@ -1,11 +1,10 @@
-#include "scene/PlayReading.h"
+#include "reading/PlayReading.h"
 
 #include "model/FrameStore.h"
-#include "scene/Moment.h"
 
 #include <algorithm>
 
-namespace scene {
+namespace reading {
 
 namespace {
 
@@ -36,7 +35,7 @@ PlayReading::PlayReading(QList<ClassFrame> frames)
     }
 }
 
-const ClassFrame *PlayReading::frame(int number) const
+const ClassFrame *PlayReading::FrameAt(int number) const
 {
     return number >= first_ && number <= last_ ? &frames_[number - 1] : nullptr;
 }
@@ -48,25 +47,15 @@ Possession PlayReading::PossessionOf(int number) const
 
 Move PlayReading::MoveFrom(int number) const
 {
-    return {frame(number - 1), frame(number), frame(number + 1), frame(number + 2), PossessionOf(number),
+    return {FrameAt(number - 1), FrameAt(number), FrameAt(number + 1), FrameAt(number + 2), PossessionOf(number),
             PossessionOf(number + 1)};
 }
 
 QList<Mark> PlayReading::MarksFrom(int number) const
 {
-    if (!frame(number) || !frame(number + 1))
+    if (!FrameAt(number) || !FrameAt(number + 1))
         return {};
     return ReadMove(MoveFrom(number));
 }
 
-Pose PlayReading::At(int number, double t) const
-{
-    if (frames_.isEmpty())
-        return {};
-    number = std::clamp(number, first(), last());
-    if (number == last() || t <= 0)
-        return PoseOf(*frame(number));
-    return Between(MoveFrom(number), t);
-}
-
-} // namespace scene
+} // namespace reading

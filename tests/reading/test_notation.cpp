@@ -1,6 +1,6 @@
 #include "PlayBuilder.h"
 
-#include "scene/PlayReading.h"
+#include "reading/PlayReading.h"
 
 #include <QtTest>
 
@@ -46,7 +46,7 @@ Steps handOff()
             }};
 }
 
-QString holders(const scene::PlayReading &reading)
+QString holders(const reading::PlayReading &reading)
 {
     QStringList names;
     for (int frame = reading.first(); frame <= reading.last(); ++frame) {
@@ -134,7 +134,7 @@ void TestNotation::possession_passesOnlyByAPassOrAHandOff()
 {
     QFETCH(Steps, steps);
     QFETCH(QString, holders);
-    QCOMPARE(::holders(scene::PlayReading(play(steps))), holders);
+    QCOMPARE(::holders(reading::PlayReading(play(steps))), holders);
 }
 
 void TestNotation::marks_readTheMove_data()
@@ -257,7 +257,7 @@ void TestNotation::marks_readTheMove()
     QFETCH(Steps, steps);
     QFETCH(int, move);
     QFETCH(QString, marks);
-    QCOMPARE(described(scene::PlayReading(play(steps)).MarksFrom(move)), marks);
+    QCOMPARE(described(reading::PlayReading(play(steps)).MarksFrom(move)), marks);
 }
 
 void TestNotation::marks_runBetweenTheMarkersCentres()
@@ -273,13 +273,13 @@ void TestNotation::marks_runBetweenTheMarkersCentres()
             with(f, B2, 3180, 5180);
         },
     });
-    const QList<scene::Mark> marks = scene::PlayReading(frames).MarksFrom(1);
+    const QList<reading::Mark> marks = reading::PlayReading(frames).MarksFrom(1);
     // Nobody held the ball before: red counts as in possession, and the
     // defence's marks come first, to be painted under the attack's.
     QCOMPARE(described(marks), QStringLiteral("~B2 run, R1 run, ball pass"));
-    QCOMPARE(marks[0].path, (scene::Curve{{4180, 6180}, {3180, 5180}, {}, {}}));
-    QCOMPARE(marks[1].path, (scene::Curve{{1180, 2180}, {1480, 2580}, {}, {}}));
-    QCOMPARE(marks[2].path, (scene::Curve{{2650, 4150}, {3380, 5210}, {}, {}}));
+    QCOMPARE(marks[0].path, (reading::Curve{{4180, 6180}, {3180, 5180}, {}, {}}));
+    QCOMPARE(marks[1].path, (reading::Curve{{1180, 2180}, {1480, 2580}, {}, {}}));
+    QCOMPARE(marks[2].path, (reading::Curve{{2650, 4150}, {3380, 5210}, {}, {}}));
 }
 
 void TestNotation::screen_barStandsAcrossTheEnd()
@@ -293,22 +293,22 @@ void TestNotation::screen_barStandsAcrossTheEnd()
         [](ClassFrame &f) { put(f, R4, 2280, 2780); },
         [](ClassFrame &f) { put(f, R2, 2680, 2180); },
     });
-    const scene::PlayReading reading(frames);
-    const scene::Mark arriving = reading.MarksFrom(1).first();
+    const reading::PlayReading reading(frames);
+    const reading::Mark arriving = reading.MarksFrom(1).first();
     QCOMPARE(arriving.path.to, QPointF(2280, 2780));
     QVERIFY(QLineF((arriving.bar.p1() + arriving.bar.p2()) / 2, QPointF(2280, 2780)).length() < 1e-6);
     // Across the screener's run: the run came from the right.
     const QPointF run = arriving.path.to - arriving.path.from;
     const QPointF bar = arriving.bar.p2() - arriving.bar.p1();
     QVERIFY(std::abs(QPointF::dotProduct(run, bar)) < 1e-6 * QLineF(QPointF(), run).length() * arriving.bar.length());
-    QVERIFY(arriving.bar.length() > scene::MarkerWidth / 2);
+    QVERIFY(arriving.bar.length() > reading::MarkerWidth / 2);
 
     // Standing, the stroke points at the team-mate's path and ends past the disc.
-    const scene::Mark stroke = reading.MarksFrom(2).last();
-    QCOMPARE(stroke.symbol, scene::Symbol::Screen);
+    const reading::Mark stroke = reading.MarksFrom(2).last();
+    QCOMPARE(stroke.symbol, reading::Symbol::Screen);
     QCOMPARE(stroke.path.from, QPointF(2280, 2780));
     const double reach = QLineF(stroke.path.from, stroke.path.to).length();
-    QVERIFY(reach > scene::PlayerCentre && reach < scene::MarkerWidth);
+    QVERIFY(reach > reading::PlayerCentre && reach < reading::MarkerWidth);
     // Towards the nearest point of red 2's path, up and left of the screener.
     QVERIFY(stroke.path.to.x() < 2280 && stroke.path.to.y() < 2780);
 }
@@ -316,8 +316,8 @@ void TestNotation::screen_barStandsAcrossTheEnd()
 void TestNotation::handOff_markStandsAtTheMeetingPoint()
 {
     const QList<ClassFrame> frames = play(handOff());
-    const scene::Mark mark = scene::PlayReading(frames).MarksFrom(1).last();
-    QCOMPARE(mark.symbol, scene::Symbol::HandOff);
+    const reading::Mark mark = reading::PlayReading(frames).MarksFrom(1).last();
+    QCOMPARE(mark.symbol, reading::Symbol::HandOff);
     // On the line from red 1 (the giver, 3180,4180) to red 2 (3480,4080),
     // just clear of red 1's disc: at the midpoint it lay under the disc,
     // which every picture paints over the marks.
@@ -327,7 +327,7 @@ void TestNotation::handOff_markStandsAtTheMeetingPoint()
     const QPointF out = middle - giver;
     QVERIFY(std::abs(along.x() * out.y() - along.y() * out.x()) < 1e-6 * QLineF(giver, taker).length());
     QVERIFY(QPointF::dotProduct(along, out) > 0);
-    QVERIFY(QLineF(giver, middle).length() >= scene::PlayerCentre + scene::MarkerWidth / 4 - 1e-6);
+    QVERIFY(QLineF(giver, middle).length() >= reading::PlayerCentre + reading::MarkerWidth / 4 - 1e-6);
     QVERIFY(QLineF(giver, middle).length() <= QLineF(giver, taker).length());
 }
 
@@ -352,23 +352,23 @@ void TestNotation::path_curvesOnlyThroughConsecutiveMoves()
 {
     QFETCH(Steps, steps);
     QFETCH(QString, shapes);
-    const scene::PlayReading reading(play(steps));
+    const reading::PlayReading reading(play(steps));
     QStringList seen;
     for (int frame = reading.first(); frame < reading.last(); ++frame)
-        seen.append(scene::PathOf(reading.MoveFrom(frame), R2).straight() ? QStringLiteral("straight")
+        seen.append(reading::PathOf(reading.MoveFrom(frame), R2).straight() ? QStringLiteral("straight")
                                                                           : QStringLiteral("curved"));
     QCOMPARE(seen.join(' '), shapes);
     // Where a run goes on, it leaves a frame as it arrived.
     for (int frame = reading.first(); frame + 1 < reading.last(); ++frame) {
-        const scene::Curve in = scene::PathOf(reading.MoveFrom(frame), R2);
-        const scene::Curve out = scene::PathOf(reading.MoveFrom(frame + 1), R2);
+        const reading::Curve in = reading::PathOf(reading.MoveFrom(frame), R2);
+        const reading::Curve out = reading::PathOf(reading.MoveFrom(frame + 1), R2);
         QCOMPARE(in.endVelocity, out.startVelocity);
     }
 }
 
 void TestNotation::showcase_readsAsTheCoachDrewIt()
 {
-    const scene::PlayReading reading(showcase());
+    const reading::PlayReading reading(showcase());
     QStringList moves;
     for (int frame = reading.first(); frame < reading.last(); ++frame)
         moves.append(described(reading.MarksFrom(frame)));

@@ -1,11 +1,11 @@
-#include "scene/Notation.h"
+#include "reading/Notation.h"
 
 #include "model/ClassFrame.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace scene {
+namespace reading {
 
 namespace {
 
@@ -44,7 +44,7 @@ Team other(Team team)
 
 double pathLength(const Curve &curve)
 {
-    const QPolygonF points = curve.points(16);
+    const QList<QPointF> points = curve.points(16);
     double sum = 0;
     for (int i = 1; i < points.size(); ++i)
         sum += distance(points[i - 1], points[i]);
@@ -52,7 +52,7 @@ double pathLength(const Curve &curve)
 }
 
 // The point of a polyline nearest to `point`.
-QPointF nearestOnPath(const QPolygonF &path, QPointF point)
+QPointF nearestOnPath(const QList<QPointF> &path, QPointF point)
 {
     QPointF best = path.first();
     for (int i = 1; i < path.size(); ++i) {
@@ -92,7 +92,7 @@ constexpr double StandingStroke = 0.85 * MarkerWidth;
 Mark screenMark(const Move &move, const ClassFrame &b, const ClassFrame &c, int screener, int user, bool standing)
 {
     const QPointF at = CentreOf(b, screener);
-    const QPolygonF userPath = PathOf({nullptr, &b, &c, nullptr, {}, {}}, user).points(16);
+    const QList<QPointF> userPath = PathOf({nullptr, &b, &c, nullptr, {}, {}}, user).points(16);
     const QPointF facing = unit(nearestOnPath(userPath, at) - at);
     Mark mark;
     mark.marker = screener;
@@ -272,4 +272,4 @@ QList<Mark> ReadMove(const Move &move)
     return marks;
 }
 
-} // namespace scene
+} // namespace reading

@@ -1,11 +1,11 @@
-#include "scene/Curve.h"
+#include "reading/Curve.h"
 
 #include <QLineF>
 
 #include <algorithm>
 #include <cmath>
 
-namespace scene {
+namespace reading {
 
 namespace {
 
@@ -53,9 +53,9 @@ QPointF Curve::velocityAt(double t) const
     return (to - from) * (6 * t - 6 * t2) + startVelocity * (3 * t2 - 4 * t + 1) + endVelocity * (3 * t2 - 2 * t);
 }
 
-QPolygonF Curve::points(int count, double start) const
+QList<QPointF> Curve::points(int count, double start) const
 {
-    QPolygonF polygon;
+    QList<QPointF> polygon;
     count = std::max(count, 1);
     for (int i = 0; i <= count; ++i)
         polygon.append(at(start + (1 - start) * i / count));
@@ -81,4 +81,4 @@ QPointF ThroughVelocity(QPointF previous, QPointF here, QPointF next)
     return velocity;
 }
 
-} // namespace scene
+} // namespace reading

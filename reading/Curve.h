@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QPointF>
-#include <QPolygonF>
+#include <QList>
 
 // A marker's way through one move, as a function of the move's time t
 // (0..1): a cubic from `from` to `to` leaving with `startVelocity` and
@@ -9,7 +9,7 @@
 // stops has velocity zero there, which eases it in or out; one that goes
 // on through a frame leaves with the velocity it arrived with, so that its
 // direction and speed carry on. With both zero the way is straight.
-namespace scene {
+namespace reading {
 
 struct Curve {
     QPointF from;
@@ -24,7 +24,7 @@ struct Curve {
     // d at / dt, which is continuous from one move to the next.
     [[nodiscard]] QPointF velocityAt(double t) const;
     // `count` + 1 points from t = start to t = 1, evenly in t.
-    [[nodiscard]] QPolygonF points(int count, double start = 0) const;
+    [[nodiscard]] QList<QPointF> points(int count, double start = 0) const;
     [[nodiscard]] bool straight() const;
 
     friend bool operator==(const Curve &, const Curve &) = default;
@@ -41,4 +41,4 @@ struct Curve {
 // either step is zero.
 [[nodiscard]] QPointF ThroughVelocity(QPointF previous, QPointF here, QPointF next);
 
-} // namespace scene
+} // namespace reading

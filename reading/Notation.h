@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/Curve.h"
+#include "reading/Curve.h"
 
 #include <QLineF>
 #include <QList>
@@ -14,7 +14,7 @@ class ClassFrame;
 // each marker does from one frame to the next (a run, a dribble, a pass, a
 // screen, a hand-off, a shot). Small pure functions of frames; places are
 // the markers' centres in twips.
-namespace scene {
+namespace reading {
 
 // Markers in the board's order: red 1..5 are 0..4, black 1..5 are 5..9.
 inline constexpr int PlayerCount = 10;
@@ -151,4 +151,4 @@ struct Move {
 // attack over the defence and the ball's path on top.
 [[nodiscard]] QList<Mark> ReadMove(const Move &move);
 
-} // namespace scene
+} // namespace reading
