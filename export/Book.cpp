@@ -1,5 +1,6 @@
 #include "export/Book.h"
 
+#include "export/ExportFormat.h"
 #include "export/Storyboard.h"
 #include "files/OutputFile.h"
 #include "reading/PlayLength.h"
@@ -320,7 +321,7 @@ void paintLegendPage(QPainter &painter, const Page &page)
 ExportSettings storyboardOf(const BookSettings &settings, const BookPlay &play)
 {
     ExportSettings s = settings.storyboard;
-    s.format = ExportSettings::Format::Storyboard;
+    s.format = &ExportFormats::Book();
     s.first = play.first;
     s.last = play.last;
     return s;

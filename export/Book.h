@@ -38,7 +38,7 @@ struct BookPlay {
 struct BookSettings {
     QString title;
     QDate date = QDate::currentDate();
-    ExportSettings storyboard = ExportSettings::Defaults(ExportSettings::Format::Storyboard);   // arrows, names, court
+    ExportSettings storyboard;   // arrows, names, court
 };
 
 // Writes the book of the plays that read. Empty on success or when

@@ -29,9 +29,9 @@ QString ExportFolder(const FrameStore &store)
     return documents;
 }
 
-QString WithExtension(const QString &path, ExportSettings::Format format)
+QString WithExtension(const QString &path, const ExportFormat &format)
 {
-    const QString extension = ExtensionOf(format);
+    const QString &extension = format.extension;
     return path.endsWith(extension, Qt::CaseInsensitive) ? path : path + extension;
 }
 
@@ -49,7 +49,7 @@ QString SuggestedFileName(const ExportSettings &settings)
     name = name.trimmed();
     if (name.isEmpty() || name.startsWith(u'.'))
         name.prepend(scene::UntitledPlay);
-    return name + ExtensionOf(settings.format);
+    return name + settings.format->extension;
 }
 
 std::unique_ptr<FrameStore> CopyOfPlay(const FrameStore &store)
