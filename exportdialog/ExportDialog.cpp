@@ -1,6 +1,6 @@
 #include "exportdialog/ExportDialog.h"
 
-#include "datafile/TextRule.h"
+#include "exportdialog/TitleField.h"
 #include "export/ExportFormat.h"
 #include "model/FrameStore.h"
 
@@ -75,21 +75,9 @@ ExportDialog::ExportDialog(const ExportSettings &start, QWidget *parent) : QDial
         court_->setCurrentIndex(std::max(0, court_->findData(int(start.court))));
         form->addRow(QStringLiteral("コート(&O):"), court_);
     }
-    if (format.Takes(Title)) {
-        // The play's title: the file's name, or what the coach makes of it.
-        title_ = new QLineEdit(start.title, this);
-        title_->setObjectName(QStringLiteral("Title"));
-        title_->setMaxLength(MaxTitleLength);
-        form->addRow(QStringLiteral("題名(&N):"), title_);
-        // A title goes into every picture and the PDF: what the play's texts may
-        // not hold, it may not either (a character the font has not prints as a box).
-        titleRefusal_ = new QLabel(this);
-        titleRefusal_->setObjectName(QStringLiteral("TitleRefusal"));
-        titleRefusal_->setWordWrap(true);
-        titleRefusal_->setStyleSheet(QStringLiteral("color: #b00000"));
-        titleRefusal_->hide();
-        form->addRow(titleRefusal_);
-    }
+    // The play's title: the file's name, or what the coach makes of it.
+    if (format.Takes(Title))
+        title_ = AddTitleField(this, form, QStringLiteral("題名(&N):"), start.title, MaxTitleLength);
     const auto checkBox = [&](ExportOption option, const char *name, const QString &text, bool checked) -> QCheckBox * {
         if (!format.Takes(option))
             return nullptr;
@@ -111,13 +99,8 @@ ExportDialog::ExportDialog(const ExportSettings &start, QWidget *parent) : QDial
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     form->addRow(buttons);
     QPushButton *ok = buttons->button(QDialogButtonBox::Ok);
-    const auto checkTitle = [this, ok] {
-        const QString why = TextRule::Refusal(title_->text());
-        titleRefusal_->setText(why + QStringLiteral("題名を直してください。"));
-        titleRefusal_->setVisible(!why.isEmpty());
-        ok->setEnabled(why.isEmpty());
-    };
     if (title_) {
+        const auto checkTitle = [this, ok] { ok->setEnabled(TitleHoldable(title_)); };
         connect(title_, &QLineEdit::textChanged, this, checkTitle);
         checkTitle();
     }

@@ -26,6 +26,7 @@ private slots:
     void longName_getsAShortenedTemporary();
     void openInABadFolder_namesTheFolder_data();
     void openInABadFolder_namesTheFolder();
+    void danglingLink_namesTheMissingFolderOfItsTarget();
     void commit_syncsTheDataBeforeTheRename();
     void commit_whenTheSyncFails_keepsTheOldFile();
     void commit_whenTheRenameFails_saysSoAndLeavesNothing();
@@ -229,6 +230,17 @@ void TestOutputFile::openInABadFolder_namesTheFolder()
     left.removeOne("locked");
     QVERIFY2(left.isEmpty(), qPrintable(left.join(", ")));
     QVERIFY(entries(dir.filePath("locked")).isEmpty());
+}
+
+// The link's own folder is there; the one its target would go into is not.
+void TestOutputFile::danglingLink_namesTheMissingFolderOfItsTarget()
+{
+    QTemporaryDir dir;
+    QVERIFY(QFile::link(dir.filePath("gone/plays/play.txt"), dir.filePath("play.txt")));
+    OutputFile out;
+    const QString why = out.Open(dir.filePath("play.txt"));
+    QCOMPARE(why, QStringLiteral("保存先のフォルダーがありません（%1）").arg(QDir(dir.path()).canonicalPath() + "/gone/plays"));
+    QVERIFY(QFileInfo(dir.filePath("play.txt")).isSymLink());
 }
 
 // Without the sync before the rename a power cut could leave the new name
