@@ -36,7 +36,7 @@ public:
     ~ExportCommands() override;
 
     // What an item does.
-    void Run(ExportSettings::Format format);
+    void Run(const ExportFormat &format);
     // "作戦ブック (PDF)": several play files into one playbook (export/Book.h).
     void RunBook();
     // The export started first of those running, or null.
@@ -56,7 +56,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    std::optional<QString> target(const QString &name, ExportSettings::Format format);
+    std::optional<QString> target(const QString &name, const ExportFormat &format);
     // `leftOut`: the book's plays that did not read, said when it is written.
     void begin(const QString &path, const std::function<std::unique_ptr<ExportJob>(int stacked)> &make,
                const QStringList &leftOut = {});
