@@ -77,7 +77,7 @@ public:
     QMainWindow &Window() override { return *this; }
 
     // The markers chosen to move together: 0..4 red 1..5, 5..9 black 1..5,
-    // 10 the ball (scene/Notation.h's order).
+    // 10 the ball (reading/Notation.h's order).
     using Selection = std::bitset<11>;
     const Selection &Selected() const { return selection_; }
 
