@@ -28,6 +28,10 @@ public:
     // frame before faintly, and the moves to the next frame. Nothing: the
     // board as ever.
     void ShowNotation(const std::optional<scene::Pose> &ghost, const QList<scene::Mark> &moves);
+    // Where the board's own controls may lie, on the screen: from the menu
+    // bar's top-left corner to the client area's far corner at its own size,
+    // whatever the window's size.
+    QRect ControlsOnScreen() const;
 
 protected:
     void paintEvent(QPaintEvent *) override;

@@ -20,6 +20,7 @@
 #include "board/PlacedLabel.h"
 #include "board/RecoveryNotices.h"
 #include "toolkit/Placed.h"
+#include "toolkit/SideWindow.h"
 #include "toolkit/Twips.h"
 
 #include <QAction>
@@ -66,8 +67,9 @@ FormMAIN::FormMAIN(Play &play, Dialogs &dialogs, QWidget *parent)
         glide_.Forget();
         MakeFrameCurrent(frame);
     });
-    SayRecoveryNotices(play_.RecoveryFile(), dialogs_, this);
     createControls();
+    SideWindow::Of(this).SetKeepOut([this] { return client_->ControlsOnScreen(); });
+    SayRecoveryNotices(play_.RecoveryFile(), this);
     menus_ = new Menus(*this, play_, dialogs_);
     resize(Twips::ToPixels(ClientArea::WidthTwips), Twips::ToPixels(ClientArea::HeightTwips) + menuBar()->sizeHint().height());
 

@@ -1,12 +1,37 @@
 #include "board/RecoveryNotices.h"
 
-#include "commands/Dialogs.h"
 #include "commands/Recovery.h"
+#include "toolkit/SideWindow.h"
 
-void SayRecoveryNotices(Recovery &recovery, Dialogs &dialogs, QObject *context)
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+void SayRecoveryNotices(Recovery &recovery, QWidget *board)
 {
-    QObject::connect(&recovery, &Recovery::keepingFailed, context,
-                     [&dialogs](const QString &why) { dialogs.ShowMessage(Recovery::FailedMessage(why)); });
-    QObject::connect(&recovery, &Recovery::keepingResumed, context,
-                     [&dialogs] { dialogs.ShowMessage(Recovery::ResumedMessage()); });
+    auto *notice = new QWidget;
+    notice->setObjectName(QStringLiteral("RecoveryNotice"));
+    auto *text = new QLabel(notice);
+    text->setWordWrap(true);
+    text->setFixedWidth(320);
+    auto *close = new QPushButton(QStringLiteral("閉じる"), notice);
+    auto *layout = new QHBoxLayout(notice);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(text);
+    layout->addWidget(close, 0, Qt::AlignBottom);
+    notice->hide();
+    SideWindow &side = SideWindow::Of(board);
+    side.Add(notice);
+    const auto say = [notice, text, &side](const QString &message) {
+        text->setText(message);
+        notice->show();
+        side.Refit();
+    };
+    QObject::connect(close, &QPushButton::clicked, notice, [notice, &side] {
+        notice->hide();
+        side.Refit();
+    });
+    QObject::connect(&recovery, &Recovery::keepingFailed, notice,
+                     [say](const QString &why) { say(Recovery::FailedMessage(why)); });
+    QObject::connect(&recovery, &Recovery::keepingResumed, notice, [say] { say(Recovery::ResumedMessage()); });
 }

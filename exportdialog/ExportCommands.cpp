@@ -71,8 +71,8 @@ void ExportCommands::Run(ExportSettings::Format format)
     const std::optional<QString> path = target(SuggestedFileName(settings), format);
     if (!path)
         return;
-    begin(*path, [&](int stacked) {
-        return std::make_unique<ExportJob>(store_, settings, *path, settings.title, window_, stacked);
+    begin(*path, [&] {
+        return std::make_unique<ExportJob>(store_, settings, *path, settings.title, window_);
     });
 }
 
@@ -130,19 +130,19 @@ void ExportCommands::RunBook()
             leftOut << UnreadableLine(play);
     begin(
         *path,
-        [&](int stacked) {
+        [&] {
             return std::make_unique<ExportJob>(
                 [plays, book, path = *path](const auto &progress) { return WriteBook(*plays, book, path, progress); },
-                *path, window_, stacked);
+                *path, window_);
         },
         leftOut);
 }
 
-void ExportCommands::begin(const QString &path, const std::function<std::unique_ptr<ExportJob>(int stacked)> &make,
+void ExportCommands::begin(const QString &path, const std::function<std::unique_ptr<ExportJob>()> &make,
                            const QStringList &leftOut)
 {
     try {
-        jobs_.push_back(make(static_cast<int>(jobs_.size())));
+        jobs_.push_back(make());
     } catch (const std::system_error &e) {
         dialogs_.ShowMessage(failedAt(path, QStringLiteral("書き出しを始められませんでした (%1)。")
                                                 .arg(QString::fromLocal8Bit(e.what()))));
