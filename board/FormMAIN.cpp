@@ -71,6 +71,10 @@ FormMAIN::FormMAIN(Play &play, Dialogs &dialogs, QWidget *parent)
     SideWindow::Of(this).SetKeepOut([this] { return client_->ControlsOnScreen(); });
     SayRecoveryNotices(play_.RecoveryFile(), this);
     menus_ = new Menus(*this, play_, dialogs_);
+    // Presenting takes the screen and the pointer: a drag under way ends
+    // where the marker stands before presenting begins, so the button let go
+    // over the presenting view moves nothing.
+    connect(PresentAction(), &QAction::triggered, this, &FormMAIN::Marker_MouseUp);
     resize(Twips::ToPixels(ClientArea::WidthTwips), Twips::ToPixels(ClientArea::HeightTwips) + menuBar()->sizeHint().height());
 
     // What the window shows before it is first shown, in this order; the
