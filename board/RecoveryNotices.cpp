@@ -1,6 +1,7 @@
 #include "board/RecoveryNotices.h"
 
-#include "commands/Recovery.h"
+#include "recovery/Recovery.h"
+#include "recovery/RecoveryText.h"
 #include "toolkit/SideWindow.h"
 
 #include <QHBoxLayout>
@@ -32,6 +33,6 @@ void SayRecoveryNotices(Recovery &recovery, QWidget *board)
         side.Refit();
     });
     QObject::connect(&recovery, &Recovery::keepingFailed, notice,
-                     [say](const QString &why) { say(Recovery::FailedMessage(why)); });
-    QObject::connect(&recovery, &Recovery::keepingResumed, notice, [say] { say(Recovery::ResumedMessage()); });
+                     [say](const RecoveryFault &fault) { say(RecoveryText::Failed(fault)); });
+    QObject::connect(&recovery, &Recovery::keepingResumed, notice, [say] { say(RecoveryText::Resumed()); });
 }

@@ -51,6 +51,7 @@ public:
     QPushButton *CancelButton() const { return cancel_; }
     // As the row's cancel button does.
     void Cancel();
+    [[nodiscard]] bool Cancelled() const { return cancelled_; }
     // The row's text.
     QString Label() const;
 
