@@ -65,8 +65,8 @@ void ExportCommands::Run(const ExportFormat &format)
     const std::optional<QString> path = target(SuggestedFileName(settings), format);
     if (!path)
         return;
-    begin(*path, [&](int stacked) {
-        return std::make_unique<ExportJob>(store_, settings, *path, settings.title, window_, stacked);
+    begin(*path, [&] {
+        return std::make_unique<ExportJob>(store_, settings, *path, settings.title, window_);
     });
 }
 
@@ -125,19 +125,18 @@ void ExportCommands::RunBook()
         leftOut << UnreadableLine(plan->plays[index]);
     begin(
         *path,
-        [&](int stacked) {
+        [&] {
             return std::make_unique<ExportJob>(
-                [plan, path = *path](const auto &progress) { return WriteBook(*plan, path, progress); }, *path, window_,
-                stacked);
+                [plan, path = *path](const auto &progress) { return WriteBook(*plan, path, progress); }, *path, window_);
         },
         leftOut);
 }
 
-void ExportCommands::begin(const QString &path, const std::function<std::unique_ptr<ExportJob>(int stacked)> &make,
+void ExportCommands::begin(const QString &path, const std::function<std::unique_ptr<ExportJob>()> &make,
                            const QStringList &leftOut)
 {
     try {
-        jobs_.push_back(make(static_cast<int>(jobs_.size())));
+        jobs_.push_back(make());
     } catch (const std::system_error &e) {
         dialogs_.ShowMessage(failedAt(path, QStringLiteral("書き出しを始められませんでした (%1)。")
                                                 .arg(QString::fromLocal8Bit(e.what()))));

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMenuBar>
-#include <QProgressDialog>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
@@ -363,20 +363,17 @@ void TestExportMenu::cancel_leavesNoFileAndShowsNothing()
     b.item("ExportVideo")->trigger();
     QVERIFY(answer.answered());
     QVERIFY(b.exports.Running());
-    QProgressDialog *progress = b.exports.Running()->ProgressDialog();
-    QVERIFY(progress->isVisible());
-    // Its own window, which blocks nothing (test_backgroundexport uses the
-    // board meanwhile) and does not take the keys when it appears.
-    QCOMPARE(progress->windowModality(), Qt::NonModal);
-    QVERIFY(progress->isWindow());
-    QVERIFY(progress->testAttribute(Qt::WA_ShowWithoutActivating));
-    QCOMPARE(progress->labelText(), QStringLiteral("「long.mp4」を書き出しています...\n残り時間を見積もっています"));
+    ExportJob *job = b.exports.Running();
+    QVERIFY(job->Row()->isVisible());
+    // A row in the side window, which blocks nothing (test_backgroundexport
+    // uses the board meanwhile) and does not take the keys when it appears.
+    QVERIFY(!job->Row()->isWindow());
+    QCOMPARE(job->Text()->text(), QStringLiteral("「long.mp4」を書き出しています...\n残り時間を見積もっています"));
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(b.item("ExportGif")->isEnabled());   // another export may start beside it
-    auto *cancel = progress->findChild<QPushButton *>();
-    QCOMPARE(cancel->text(), QStringLiteral("キャンセル"));
-    QTest::mouseClick(cancel, Qt::LeftButton);
-    QCOMPARE(progress->labelText(), QStringLiteral("「long.mp4」の書き出しをキャンセルしています..."));
+    QCOMPARE(job->CancelButton()->text(), QStringLiteral("キャンセル"));
+    QTest::mouseClick(job->CancelButton(), Qt::LeftButton);
+    QCOMPARE(job->Text()->text(), QStringLiteral("「long.mp4」の書き出しをキャンセルしています..."));
     // A cancel is seen at the next picture: an ignored one fails here, in seconds.
     QVERIFY(ended.wait(5000));
     QCOMPARE(ended[0][1].toString(), QString());
