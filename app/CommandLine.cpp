@@ -2,7 +2,7 @@
 
 #include "datafile/DataFile.h"
 #include "datafile/TextRule.h"
-#include "export/BookPlays.h"
+#include "export/Book.h"
 #include "export/Export.h"
 #include "files/OutputFile.h"
 #include "files/Signals.h"
@@ -260,18 +260,19 @@ template <typename Write, typename Fail> int written(const Write &write, const F
 // it and on `errors`; only when none reads does the book fail.
 template <typename Fail> int runBook(const CommandLine &line, QTextStream &errors, const Fail &fail)
 {
-    const std::vector<BookPlay> plays = ReadBookPlays(line.plays);
-    const bool any = std::any_of(plays.begin(), plays.end(), [](const BookPlay &p) { return p.store != nullptr; });
-    for (const BookPlay &play : plays)
-        if (any && !play.store)
+    BookSettings book;
+    book.title = line.titleGiven ? line.settings.title : DefaultBookTitle(line.plays);
+    book.storyboard = line.settings;
+    const BookPlan plan = PlanBook(line.plays, book);
+    if (!plan.readable.empty())
+        for (int index : plan.unreadable) {
+            const BookPlay &play = plan.plays[index];
             errors << "korvante: "
                    << QStringLiteral("「%1」は作戦ブックに入れませんでした: %2")
                           .arg(QFileInfo(play.path).fileName(), UnreadableLine(play).section(u'：', 1))
                    << Qt::endl;
-    BookSettings book;
-    book.title = line.titleGiven ? line.settings.title : DefaultBookTitle(line.plays);
-    book.storyboard = line.settings;
-    return written([&](const auto &progress) { return WriteBook(plays, book, line.output, progress); }, fail);
+        }
+    return written([&](const auto &progress) { return WriteBook(plan, line.output, progress); }, fail);
 }
 
 } // namespace

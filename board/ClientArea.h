@@ -7,6 +7,8 @@
 #include <QList>
 #include <QWidget>
 
+class QRubberBand;
+
 #include <optional>
 
 // The board's white client area: a background image that holds the court's
@@ -31,11 +33,26 @@ public:
     // Nothing: the board as ever.
     void ShowNotation(const std::optional<scene::Pose> &ghost, const QList<reading::Mark> &moves,
                       const std::optional<QPointF> &holder = std::nullopt);
+    // Outlines around the chosen markers' boxes (pixels of the area).
+    void ShowSelection(const QList<QRect> &boxes);
+
+signals:
+    // A rubber band drawn from a press where no marker lies (with Ctrl: to
+    // add to the markers chosen), and a press and release there without
+    // moving.
+    void bandChosen(const QRect &band, bool add);
+    void courtClicked();
 
 protected:
     void paintEvent(QPaintEvent *) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    QRubberBand *band_ = nullptr;
+    QPoint bandStart_;
+    QList<QRect> selection_;
     QImage background_;
     std::optional<scene::Pose> ghost_;
     QList<reading::Mark> moves_;

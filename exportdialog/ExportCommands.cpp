@@ -3,7 +3,7 @@
 #include "dialogs/Dialogs.h"
 #include "document/Play.h"
 #include "exportdialog/BookDialog.h"
-#include "export/BookPlays.h"
+#include "export/Book.h"
 #include "exportdialog/ExportChoices.h"
 #include "exportdialog/ExportDialog.h"
 #include "exportdialog/ExportJob.h"
@@ -126,17 +126,17 @@ void ExportCommands::RunBook()
                ExportSettings::Format::Storyboard);
     if (!path)
         return;
-    auto plays = std::make_shared<const std::vector<BookPlay>>(ReadBookPlays(dialog.Plays()));
+    // Each play read and let go here; the job reads each again as it paints it.
+    auto plan = std::make_shared<const BookPlan>(PlanBook(dialog.Plays(), book));
     QStringList leftOut;
-    for (const BookPlay &play : *plays)
-        if (!play.store)
-            leftOut << UnreadableLine(play);
+    for (int index : plan->unreadable)
+        leftOut << UnreadableLine(plan->plays[index]);
     begin(
         *path,
         [&](int stacked) {
             return std::make_unique<ExportJob>(
-                [plays, book, path = *path](const auto &progress) { return WriteBook(*plays, book, path, progress); },
-                *path, window_, stacked);
+                [plan, path = *path](const auto &progress) { return WriteBook(*plan, path, progress); }, *path, window_,
+                stacked);
         },
         leftOut);
 }
