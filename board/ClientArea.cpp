@@ -13,7 +13,42 @@
 
 #include <utility>
 
-ClientArea::ClientArea(QWidget *parent) : QWidget(parent)
+namespace {
+
+// The ring round the player who has the ball, in board pixels: on the
+// white margin of his marker's box, clear of his disc (radius 12), in the
+// ball's brown.
+constexpr double HolderRingRadius = 16;
+constexpr double HolderRingWidth = 2;
+
+// Paints the holder's ring over the markers.
+class RingLayer : public QWidget {
+public:
+    RingLayer(QWidget *parent, const std::optional<QPointF> &centre) : QWidget(parent), centre_(centre)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(scene::CourtRegion.toAlignedRect());
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!centre_)
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(scene::BallBrown, HolderRingWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(scene::BoardPixels(centre_->x(), centre_->y()), HolderRingRadius, HolderRingRadius);
+    }
+
+private:
+    const std::optional<QPointF> &centre_;
+};
+
+} // namespace
+
+ClientArea::ClientArea(QWidget *parent) : QWidget(parent), over_(new RingLayer(this, holder_))
 {
     setAutoFillBackground(true);
     QPalette colours = palette();
@@ -108,10 +143,16 @@ void ClientArea::mouseReleaseEvent(QMouseEvent *event)
     }
 }
 
-void ClientArea::ShowNotation(const std::optional<scene::Pose> &ghost, const QList<reading::Mark> &moves)
+void ClientArea::ShowNotation(const std::optional<scene::Pose> &ghost, const QList<reading::Mark> &moves,
+                              const std::optional<QPointF> &holder)
 {
-    if (ghost == ghost_ && moves == moves_)
+    if (ghost == ghost_ && moves == moves_ && holder == holder_)
         return;
+    if (holder != holder_) {
+        holder_ = holder;
+        over_->raise();   // over the markers made since
+        over_->update();
+    }
     ghost_ = ghost;
     moves_ = moves;
     update(scene::CourtRegion.toAlignedRect());

@@ -361,7 +361,7 @@ void FormMAIN::SetShowPreviousFrame(bool on)
 
 void FormMAIN::showNotation()
 {
-    notation_.ShowOn(*client_, store_, playbackFrame_ > 0 ? playbackFrame_ : store_.CurrentFrame);
+    notation_.ShowOn(*client_, store_, playbackFrame_ > 0 ? playbackFrame_ : store_.CurrentFrame, playbackFrame_ > 0);
 }
 
 void FormMAIN::TextComments_Change()
