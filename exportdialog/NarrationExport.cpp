@@ -2,6 +2,7 @@
 #include "exportdialog/ExportCommands.h"
 
 #include "dialogs/Dialogs.h"
+#include "export/ExportFormat.h"
 #include "exportdialog/ExportChoices.h"
 #include "exportdialog/ExportDialog.h"
 #include "exportdialog/ExportJob.h"
@@ -76,7 +77,7 @@ void ExportCommands::RunNarration(const QString &folder, const QStringList &prob
     for (const QString &problem : problems)
         about += u'\n' + problem;
 
-    ExportSettings start = RememberedSettings(ExportSettings::Format::Video);
+    ExportSettings start = RememberedSettings(*ExportFormats::Named(QStringLiteral("Video")));
     start.title = ExportTitle(store_);
     ExportDialog dialog(start, window_);
     narrationOnly(dialog, about);
@@ -90,16 +91,16 @@ void ExportCommands::RunNarration(const QString &folder, const QStringList &prob
     if (answer != QDialog::Accepted)
         return;
     const ExportSettings settings = dialog.Settings();
-    const std::optional<QString> path = target(SuggestedFileName(settings), ExportSettings::Format::Video);
+    const std::optional<QString> path = target(SuggestedFileName(settings), *settings.format);
     if (!path)
         return;
     const NarrationChoices choices{settings.size, settings.court, settings.captions, settings.title};
-    begin(*path, [&](int stacked) {
+    begin(*path, [&] {
         // A copy: the board goes on being edited while the video is written.
         ExportJob::Write write = [play = std::shared_ptr<FrameStore>(CopyOfPlay(store_)), folder, choices,
                                   path = *path](const auto &progress) {
             return WriteNarratedVideo(*play, folder, choices, path, progress);
         };
-        return std::make_unique<ExportJob>(std::move(write), *path, window_, stacked);
+        return std::make_unique<ExportJob>(std::move(write), *path, window_);
     });
 }
