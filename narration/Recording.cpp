@@ -115,6 +115,7 @@ QString Recording::Read(const QString &folder, Recording &out)
     // The last piece has no line end: cut short, or empty.
     lines.removeLast();
     std::optional<double> end;
+    bool eventsEnd = false;
     for (const QByteArray &line : lines) {
         const QList<QByteArray> f = line.split(' ');
         bool ok = f.size() >= 2;
@@ -170,10 +171,12 @@ QString Recording::Read(const QString &folder, Recording &out)
             case PresentEvent::Kind::Clear:
                 break;
             }
-            // Out of order or damaged: the rest would not replay as it was shown.
+            // Out of order or damaged: the events after it would not replay
+            // as they were shown (the voice and the end still count).
             if (!ok || (!out.events.isEmpty() && e.at < out.events.last().at))
-                break;
-            out.events.append(e);
+                eventsEnd = true;
+            if (!eventsEnd)
+                out.events.append(e);
         }
     }
     if (out.voiceStart) {
