@@ -41,6 +41,7 @@ private slots:
     void fullDisk_stopsAndKeepsWhatWasWritten();
     void limit_isSaidBeforeAndStops();
     void menu_recordsAndQuittingAsks();
+    void quitting_yesKeepsTheRecordingAndOffersNothing();
     void soundServerStops_keepsWhatItHad();
 
 private:
@@ -536,6 +537,32 @@ void TestNarration::menu_recordsAndQuittingAsks()
              QStringList{QFileInfo(folder).fileName()});
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
              (QStringList{Recording::EventsName(), Recording::VoiceName()}));
+}
+
+void TestNarration::quitting_yesKeepsTheRecordingAndOffersNothing()
+{
+    PresentFixture p;
+    RecordedPresenting recording(p.presenting, p.store, p.dialogs,
+                                 {&p.form, p.form.RecordAction(), [&p] { return p.form.SecondsPerFrame(); }, {}});
+    QStringList folders;
+    connect(&recording, &RecordedPresenting::recorded, this, [&folders](const QString &folder) { folders << folder; });
+    p.form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&p.form));
+    QTest::keyClick(p.window(), Qt::Key_F11, Qt::ShiftModifier);
+    QVERIFY(recording.IsRecording());
+    const QString folder = recording.Current()->Folder();
+    p.key(Qt::Key_Right);
+    p.dialogs.yesNoAnswers.push_back(true);
+    QVERIFY(p.form.close());
+    QCOMPARE(p.dialogs.asked.last().text, RecordedPresenting::QuitQuestion());
+    QVERIFY(!recording.IsRecording());
+    // Presenting ends with the board; the recording stays, nothing is offered.
+    p.presenting.End();
+    QCoreApplication::processEvents();
+    QCOMPARE(folders, QStringList());
+    Recording kept;
+    QCOMPARE(Recording::Read(folder, kept), QString());
+    QVERIFY(kept.length > 0);
 }
 
 void TestNarration::soundServerStops_keepsWhatItHad()
