@@ -131,6 +131,18 @@ QImage pictureOf(const QString &video, int n, QSize size = Size)
     return QImage(reinterpret_cast<const uchar *>(raw.constData()), size.width(), size.height(), QImage::Format_RGB32).copy();
 }
 
+// The pixels of two pictures that differ by more than the encoder's noise.
+int differingPixels(const QImage &a, const QImage &b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            count += std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) > 96;
+        }
+    return count;
+}
+
 // The composition of `pose` with frame `frame`'s captions, as the exports draw it.
 QImage composed(const scene::Pose &pose, int frame)
 {
@@ -142,12 +154,6 @@ QImage composed(const scene::Pose &pose, int frame)
                                                                        QStringLiteral("giveandgo"));
     composition.paint(painter, {pose, frame, store.Frames(frame).GetComment()});
     return image;
-}
-
-// The notation off, so that only the markers and the pen differ.
-void recordedSession(Presentation &session)
-{
-    session.ToggleNotation();
 }
 
 QString render(const QString &recording, const QString &to)
@@ -208,10 +214,12 @@ void TestNarration::initTestCase()
 void TestNarration::recording_toneAndStepsComeBackInTime()
 {
     Presentation session(play(), 1, 1.0);
-    recordedSession(session);
     recording_ = folder_.filePath(QStringLiteral("first"));
     Recorder recorder(session, recording_);
     QCOMPARE(recorder.Start(), QString());
+    // A, recorded: the video draws no notation either, and the pictures
+    // below are the markers' and the pen's alone.
+    session.ToggleNotation();
     QTRY_VERIFY_WITH_TIMEOUT(recorder.Level() >= 0, 5000);
     QTest::qWait(400);
     heard_.on = around(recorder, [&] { QVERIFY(server_.Tone(true)); });
@@ -271,11 +279,20 @@ void TestNarration::recording_toneAndStepsComeBackInTime()
         {at(heard_.glide + 0.3), scene::PoseAt(reading, 1, at(heard_.glide + 0.3) / double(Fps) - heard_.glide), 1},
         {at(heard_.glide + 1.1), scene::PoseOf(play().Frames(2)), 2},
     };
+    // Each its own composition, and far from those of the other moments.
     for (const auto &m : moments) {
         const QImage shown = pictureOf(video_, m.picture);
         QVERIFY(!shown.isNull());
-        const double difference = ExternalTools::meanDifference(shown, composed(m.pose, m.frame));
-        QVERIFY2(difference < 2.0, qPrintable(QStringLiteral("picture %1: %2").arg(m.picture).arg(difference)));
+        // A few pixels of an edge at most: a notation drawn, a marker a
+        // picture early or late, differ in a hundred or more.
+        const int differing = differingPixels(shown, composed(m.pose, m.frame));
+        QVERIFY2(differing <= 50, qPrintable(QStringLiteral("picture %1: %2 pixels").arg(m.picture).arg(differing)));
+        for (const auto &other : moments)
+            if (&other != &m) {
+                const int otherDiffering = differingPixels(shown, composed(other.pose, other.frame));
+                QVERIFY2(differing * 4 < otherDiffering,
+                         qPrintable(QStringLiteral("picture %1: %2 pixels against %3").arg(m.picture).arg(differing).arg(otherDiffering)));
+            }
     }
     // The pen's stroke from when it was drawn until it was cleared.
     const QPoint middle(Size.width() / 2, int(Size.height() * 0.45));
