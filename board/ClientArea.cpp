@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QRubberBand>
 
+#include <utility>
+
 namespace {
 
 // The ring round the player who has the ball, in board pixels: on the
@@ -65,6 +67,12 @@ void ClientArea::DrawCourt(qreal ratio)
     background_.setDevicePixelRatio(ratio);
 }
 
+QRect ClientArea::ControlsOnScreen() const
+{
+    const QPoint farCorner(Twips::ToPixels(WidthTwips) - 1, Twips::ToPixels(HeightTwips) - 1);
+    return QRect(window()->mapToGlobal(QPoint(0, 0)), mapToGlobal(farCorner));
+}
+
 void ClientArea::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -92,6 +100,13 @@ void ClientArea::ShowSelection(const QList<QRect> &boxes)
         update(box.adjusted(-5, -5, 5, 5));
 }
 
+void ClientArea::DropBand()
+{
+    if (band_)
+        band_->hide();
+    bandStart_.reset();
+}
+
 void ClientArea::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
@@ -100,24 +115,24 @@ void ClientArea::mousePressEvent(QMouseEvent *event)
     bandStart_ = event->position().toPoint();
     if (!band_)
         band_ = new QRubberBand(QRubberBand::Rectangle, this);
-    band_->setGeometry(QRect(bandStart_, QSize()));
+    band_->setGeometry(QRect(*bandStart_, QSize()));
     band_->hide();
 }
 
 void ClientArea::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!band_ || !(event->buttons() & Qt::LeftButton))
+    if (!bandStart_ || !(event->buttons() & Qt::LeftButton))
         return;
     const QPoint p = event->position().toPoint();
-    if (!band_->isVisible() && (p - bandStart_).manhattanLength() < QApplication::startDragDistance())
+    if (!band_->isVisible() && (p - *bandStart_).manhattanLength() < QApplication::startDragDistance())
         return;
-    band_->setGeometry(QRect(bandStart_, p).normalized());
+    band_->setGeometry(QRect(*bandStart_, p).normalized());
     band_->show();
 }
 
 void ClientArea::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton || !band_)
+    if (event->button() != Qt::LeftButton || !std::exchange(bandStart_, std::nullopt))
         return;
     const bool add = event->modifiers() & Qt::ControlModifier;
     if (band_->isVisible()) {

@@ -35,6 +35,12 @@ public:
                       const std::optional<QPointF> &holder = std::nullopt);
     // Outlines around the chosen markers' boxes (pixels of the area).
     void ShowSelection(const QList<QRect> &boxes);
+    // A rubber band under way goes, choosing nothing (presenting begins).
+    void DropBand();
+    // Where the board's own controls may lie, on the screen: from the menu
+    // bar's top-left corner to the client area's far corner at its own size,
+    // whatever the window's size.
+    QRect ControlsOnScreen() const;
 
 signals:
     // A rubber band drawn from a press where no marker lies (with Ctrl: to
@@ -51,7 +57,7 @@ protected:
 
 private:
     QRubberBand *band_ = nullptr;
-    QPoint bandStart_;
+    std::optional<QPoint> bandStart_;   // while the left button is down on the area
     QList<QRect> selection_;
     QImage background_;
     std::optional<scene::Pose> ghost_;

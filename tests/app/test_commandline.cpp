@@ -1,5 +1,7 @@
+#include "FormatNamed.h"
 #include "app/CommandLine.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 // What the program's arguments ask for, and each refusal in one line.
@@ -16,10 +18,11 @@ private slots:
     void courtTitleAndCaptions_areTaken();
     void noArrows_isTakenByEveryFormat_data();
     void noArrows_isTakenByEveryFormat();
+    void everyExportOption_isTreatedAlike_data();
+    void everyExportOption_isTreatedAlike();
 };
 
 using Action = CommandLine::Action;
-using Format = ExportSettings::Format;
 
 void TestCommandLine::board_opensTheGivenPlay_data()
 {
@@ -47,7 +50,7 @@ void TestCommandLine::board_opensTheGivenPlay()
 void TestCommandLine::export_takesItsSettings_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("format");
     QTest::addColumn<bool>("framesGiven");
     QTest::addColumn<int>("first");
     QTest::addColumn<int>("last");
@@ -55,32 +58,32 @@ void TestCommandLine::export_takesItsSettings_data()
     QTest::addColumn<int>("fps");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("captions");
-    QTest::newRow("video defaults") << QStringList{"--export", "a.mp4", "p.txt"} << int(Format::Video) << false << 1 << 1
+    QTest::newRow("video defaults") << QStringList{"--export", "a.mp4", "p.txt"} << QStringLiteral("Video") << false << 1 << 1
                                     << 1.0 << 30 << QSize(1920, 1080) << true;
-    QTest::newRow("video in capitals") << QStringList{"--export", "A.MP4", "p.txt"} << int(Format::Video) << false << 1
+    QTest::newRow("video in capitals") << QStringList{"--export", "A.MP4", "p.txt"} << QStringLiteral("Video") << false << 1
                                        << 1 << 1.0 << 30 << QSize(1920, 1080) << true;
     QTest::newRow("video, every option")
         << QStringList{"--export", "a.mp4", "--frames", "3-12", "--seconds-per-frame", "0.25", "--fps", "60", "--size",
                        "1080x1080", "--no-captions", "p.txt"}
-        << int(Format::Video) << true << 3 << 12 << 0.25 << 60 << QSize(1080, 1080) << false;
+        << QStringLiteral("Video") << true << 3 << 12 << 0.25 << 60 << QSize(1080, 1080) << false;
     QTest::newRow("option=value") << QStringList{"--export=a.gif", "--frames=2-2", "--seconds-per-frame=10", "p.txt"}
-                                  << int(Format::Gif) << true << 2 << 2 << 10.0 << 15 << QSize(825, 690) << true;
-    QTest::newRow("GIF defaults") << QStringList{"--export", "a.gif", "p.txt"} << int(Format::Gif) << false << 1 << 1
+                                  << QStringLiteral("Gif") << true << 2 << 2 << 10.0 << 15 << QSize(825, 690) << true;
+    QTest::newRow("GIF defaults") << QStringList{"--export", "a.gif", "p.txt"} << QStringLiteral("Gif") << false << 1 << 1
                                   << 1.0 << 15 << QSize(825, 690) << true;
     QTest::newRow("GIF at 1 fps, a picture a frame") << QStringList{"--export", "a.gif", "--fps", "1", "p.txt"}
-                                                     << int(Format::Gif) << false << 1 << 1 << 1.0 << 1 << QSize(825, 690) << true;
-    QTest::newRow("GIF, odd size") << QStringList{"--export", "a.gif", "--size", "825X691", "p.txt"} << int(Format::Gif)
+                                                     << QStringLiteral("Gif") << false << 1 << 1 << 1.0 << 1 << QSize(825, 690) << true;
+    QTest::newRow("GIF, odd size") << QStringList{"--export", "a.gif", "--size", "825X691", "p.txt"} << QStringLiteral("Gif")
                                    << false << 1 << 1 << 1.0 << 15 << QSize(825, 691) << true;
-    QTest::newRow("picture") << QStringList{"--export", "a.png", "--size", "640x480", "p.txt"} << int(Format::Picture)
+    QTest::newRow("picture") << QStringList{"--export", "a.png", "--size", "640x480", "p.txt"} << QStringLiteral("Picture")
                              << false << 1 << 1 << 1.0 << 30 << QSize(640, 480) << true;
     QTest::newRow("storyboard") << QStringList{"p.txt", "--export", "a.pdf", "--frames", "1-255"}
-                                << int(Format::Storyboard) << true << 1 << 255 << 1.0 << 30 << QSize(1920, 1080) << true;
+                                << QStringLiteral("Storyboard") << true << 1 << 255 << 1.0 << 30 << QSize(1920, 1080) << true;
 }
 
 void TestCommandLine::export_takesItsSettings()
 {
     QFETCH(QStringList, arguments);
-    QFETCH(int, format);
+    QFETCH(QString, format);
     QFETCH(bool, framesGiven);
     QFETCH(int, first);
     QFETCH(int, last);
@@ -91,7 +94,7 @@ void TestCommandLine::export_takesItsSettings()
     const CommandLine line = ParseCommandLine(arguments);
     QVERIFY2(line.action == Action::Export, qPrintable(line.error));
     QCOMPARE(line.play, QStringLiteral("p.txt"));
-    QCOMPARE(int(line.settings.format), format);
+    QCOMPARE(line.settings.format->key, format);
     QCOMPARE(line.framesGiven, framesGiven);
     if (framesGiven) {
         QCOMPARE(line.settings.first, first);
@@ -127,7 +130,7 @@ void TestCommandLine::badArguments_areRefusedInOneLine_data()
     QTest::newRow("seconds not a number") << video({"--seconds-per-frame", "one"}) << QStringLiteral("0.25 から 10");
     QTest::newRow("seconds nan") << video({"--seconds-per-frame", "nan"}) << QStringLiteral("0.25 から 10");
     QTest::newRow("seconds for a picture") << QStringList{"--export", "a.png", "--seconds-per-frame", "2", "p.txt"}
-                                           << QStringLiteral("動画と GIF");
+                                           << QStringLiteral("（.png には使えません）");
     QTest::newRow("video fps 25") << video({"--fps", "25"}) << QStringLiteral("30 か 60");
     QTest::newRow("GIF fps 0") << QStringList{"--export", "a.gif", "--fps", "0", "p.txt"} << QStringLiteral("1 から 50");
     QTest::newRow("GIF fps 1 at a quarter second") << QStringList{"--export", "a.gif", "--fps", "1", "--seconds-per-frame", "0.25", "p.txt"}
@@ -135,12 +138,12 @@ void TestCommandLine::badArguments_areRefusedInOneLine_data()
     QTest::newRow("GIF fps 3 at a quarter second") << QStringList{"--export", "a.gif", "--fps", "3", "--seconds-per-frame", "0.25", "p.txt"}
                                                    << QStringLiteral("--seconds-per-frame 0.25 と --fps 3 ではフレームが抜けます");
     QTest::newRow("fps for a storyboard") << QStringList{"--export", "a.pdf", "--fps", "30", "p.txt"}
-                                          << QStringLiteral("動画と GIF");
+                                          << QStringLiteral("（.pdf には使えません）");
     QTest::newRow("size odd for video") << video({"--size", "1921x1080"}) << QStringLiteral("偶数");
     QTest::newRow("size too large") << video({"--size", "8000x1080"}) << QStringLiteral("64 から 4096");
     QTest::newRow("size one side") << video({"--size", "1920"}) << QStringLiteral("WxH");
     QTest::newRow("size for a storyboard") << QStringList{"--export", "a.pdf", "--size", "100x100", "p.txt"}
-                                           << QStringLiteral("A4");
+                                           << QStringLiteral("（.pdf には使えません）");
     QTest::newRow("no captions for a storyboard") << QStringList{"--export", "a.pdf", "--no-captions", "p.txt"}
                                                   << QStringLiteral(".png");
     QTest::newRow("court unknown") << video({"--court", "half"}) << QStringLiteral("auto、full、landscape、top、bottom");
@@ -219,6 +222,105 @@ void TestCommandLine::noArrows_isTakenByEveryFormat()
     const CommandLine plain = ParseCommandLine({"--export", output, "--no-arrows", "p.txt"});
     QVERIFY2(plain.action == Action::Export, qPrintable(plain.error));
     QVERIFY(!plain.settings.arrows);
+}
+
+namespace {
+
+// Every export option with a value it takes, a file whose format takes it
+// and, where there is one, a file whose format does not.
+struct OptionRow {
+    QStringList option;
+    const char *takes;
+    const char *refuses;
+};
+const OptionRow OptionRows[] = {
+    {{"--frames", "2-3"}, "a.mp4", "a.png"},
+    {{"--frame", "2"}, "a.png", "a.mp4"},
+    {{"--seconds-per-frame", "2"}, "a.gif", "a.pdf"},
+    {{"--fps", "60"}, "a.mp4", "a.svg"},
+    {{"--size", "640x480"}, "a.png", "a.pdf"},
+    {{"--no-captions"}, "a.svg", "a.pdf"},
+    {{"--no-arrows"}, "a.pdf", nullptr},
+    {{"--no-names"}, "a.gif", nullptr},
+    {{"--court", "top"}, "a.pdf", nullptr},
+    {{"--title", "速攻"}, "a.mp4", nullptr},
+};
+
+// What a line asks of the export, as one comparable text.
+QString asked(const CommandLine &line)
+{
+    const ExportSettings &s = line.settings;
+    return QStringLiteral("%1 %2-%3 %4 %5 %6 %7x%8 %9 %10 %11 %12 %13 %14")
+        .arg(s.format ? s.format->key : QString())
+        .arg(s.first)
+        .arg(s.last)
+        .arg(s.frame)
+        .arg(s.secondsPerFrame)
+        .arg(s.fps)
+        .arg(s.size.width())
+        .arg(s.size.height())
+        .arg(int(s.captions))
+        .arg(int(s.court))
+        .arg(s.title)
+        .arg(int(s.arrows))
+        .arg(int(s.names))
+        .arg(QStringLiteral("%1%2").arg(int(line.framesGiven)).arg(int(line.titleGiven)));
+}
+
+} // namespace
+
+void TestCommandLine::everyExportOption_isTreatedAlike_data()
+{
+    QTest::addColumn<QStringList>("option");
+    QTest::addColumn<QString>("takes");
+    QTest::addColumn<QString>("refuses");
+    QStringList named;
+    for (const OptionRow &row : OptionRows) {
+        QTest::newRow(qPrintable(row.option[0])) << row.option << row.takes << QString::fromLatin1(row.refuses);
+        named << row.option[0];
+    }
+    // A new option of --help needs its row here.
+    QStringList listed;
+    for (const QRegularExpressionMatch &m : QRegularExpression(QStringLiteral("^  (?:-\\w, )?(--[a-z-]+)"),
+                                                              QRegularExpression::MultilineOption)
+                                                .globalMatch(CommandLineHelp()))
+        listed << m.captured(1);
+    listed.removeAll(QStringLiteral("--export"));
+    listed.removeAll(QStringLiteral("--help"));
+    listed.removeAll(QStringLiteral("--version"));
+    named.sort();
+    listed.sort();
+    QCOMPARE(named, listed);
+}
+
+// Before or after --export, the same; without it, refused; by a format that
+// does not take it, refused before as after.
+void TestCommandLine::everyExportOption_isTreatedAlike()
+{
+    QFETCH(QStringList, option);
+    QFETCH(QString, takes);
+    QFETCH(QString, refuses);
+    const CommandLine alone = ParseCommandLine(option + QStringList{"p.txt"});
+    QCOMPARE(int(alone.action), int(Action::Error));
+    QVERIFY2(alone.error.contains(QStringLiteral("--export OUTPUT と一緒に")) && alone.error.contains(option[0]),
+             qPrintable(alone.error));
+
+    const CommandLine before = ParseCommandLine(option + QStringList{"--export", takes, "p.txt"});
+    const CommandLine after = ParseCommandLine(QStringList{"--export", takes} + option + QStringList{"p.txt"});
+    const CommandLine plain = ParseCommandLine({"--export", takes, "p.txt"});
+    QVERIFY2(before.action == Action::Export, qPrintable(before.error));
+    QVERIFY2(after.action == Action::Export, qPrintable(after.error));
+    QCOMPARE(asked(before), asked(after));
+    QVERIFY(asked(before) != asked(plain));
+
+    if (refuses.isEmpty())
+        return;
+    const CommandLine refusedBefore = ParseCommandLine(option + QStringList{"--export", refuses, "p.txt"});
+    const CommandLine refusedAfter = ParseCommandLine(QStringList{"--export", refuses} + option + QStringList{"p.txt"});
+    QCOMPARE(int(refusedBefore.action), int(Action::Error));
+    QCOMPARE(refusedBefore.error, refusedAfter.error);
+    QVERIFY2(refusedBefore.error.contains(QStringLiteral("（%1 には使えません）").arg(refuses.mid(1))),
+             qPrintable(refusedBefore.error));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)
