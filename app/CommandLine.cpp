@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "commands/Templates.h"
 
 #include "datafile/DataFile.h"
 #include "datafile/TextRule.h"
@@ -11,6 +12,7 @@
 #include "scene/PlayText.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextStream>
@@ -288,11 +290,12 @@ int RunExportCommand(const CommandLine &line, QTextStream &errors)
     store.DataFileName = line.play;
     if (const QString why = ReadDataFile(store); !why.isEmpty())
         return fail(why);
+    store.ReadyMadeName = templates::ReadyMadeName(line.play, store, QCoreApplication::applicationDirPath());
     ExportSettings settings = line.settings;
     if (!line.framesGiven) {
         settings.first = 1;
         settings.last = scene::PlayLength(store);
     }
-    const QString title = line.titleGiven ? settings.title : scene::PlayTitle(line.play);
+    const QString title = line.titleGiven ? settings.title : scene::PlayTitle(store);
     return written([&](const auto &progress) { return Export(store, settings, line.output, title, progress); }, fail);
 }

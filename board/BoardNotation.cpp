@@ -2,6 +2,7 @@
 
 #include "board/ClientArea.h"
 #include "model/FrameStore.h"
+#include "scene/PlayLength.h"
 #include "scene/PlayReading.h"
 #include "scene/Pose.h"
 
@@ -14,7 +15,8 @@ void BoardNotation::ShowOn(ClientArea &client, const FrameStore &store, int fram
     if (previous && frame > FrameStore::FirstFrame)
         ghost = scene::PoseOf(store.Frames(frame - 1));
     QList<scene::Mark> marks;
-    if (moves && frame < FrameStore::LastFrame)
+    // No move out of the play's last frame: the next one is not played.
+    if (moves && frame < scene::PlayLength(store))
         marks = scene::PlayReading(store, 1, std::min(frame + 2, int(FrameStore::LastFrame))).MarksFrom(frame);
     client.ShowNotation(ghost, marks);
 }

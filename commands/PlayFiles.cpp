@@ -1,6 +1,9 @@
 #include "commands/PlayFiles.h"
 
+#include "commands/Templates.h"
 #include "datafile/DataFile.h"
+
+#include <QCoreApplication>
 
 std::vector<PlayFile> ReadPlayFiles(const QStringList &paths)
 {
@@ -9,10 +12,12 @@ std::vector<PlayFile> ReadPlayFiles(const QStringList &paths)
         auto store = std::make_shared<FrameStore>();
         store->CreateFrames();
         store->DataFileName = path;
-        if (QString why = ReadDataFile(*store); !why.isEmpty())
+        if (QString why = ReadDataFile(*store); !why.isEmpty()) {
             files.push_back({path, nullptr, why});
-        else
+        } else {
+            store->ReadyMadeName = templates::ReadyMadeName(path, *store, QCoreApplication::applicationDirPath());
             files.push_back({path, std::move(store), {}});
+        }
     }
     return files;
 }

@@ -1,7 +1,10 @@
 #include "document/Play.h"
 
+#include "commands/Templates.h"
 #include "datafile/DataFile.h"
 #include "model/Reflect.h"
+
+#include <QCoreApplication>
 
 #include <utility>
 
@@ -81,6 +84,7 @@ void Play::New()
     PlaySnapshot before = PlaySnapshot::Take(store_);
     store_.RenewFrames();
     store_.DataFileName = FrameStore::DefaultFileName;
+    store_.ReadyMadeName.clear();
     replaced(QStringLiteral("プレー"), std::move(before), true);
 }
 
@@ -98,6 +102,7 @@ QString Play::Save(const QString &path)
         store_.DataFileName = previous;
         return why;
     }
+    store_.ReadyMadeName = templates::ReadyMadeName(path, store_, QCoreApplication::applicationDirPath());
     emit fileNameChanged();
     markSaved();
     return {};
@@ -120,6 +125,9 @@ QString Play::read(const QString &path, const QString &name, const QString &what
         return why;
     }
     store_.DataFileName = name;
+    // A copy of a ready-made play keeps its name until it is saved as the coach's own.
+    store_.ReadyMadeName = saved ? templates::ReadyMadeName(path, store_, QCoreApplication::applicationDirPath())
+                                 : templates::LabelOf(path, store_);
     replaced(what, std::move(before), saved);
     return {};
 }

@@ -22,7 +22,7 @@
 
 struct BookPlay {
     QString path;
-    QString title;                              // the play file's name (PlayTitle)
+    QString title;                              // the play's title (PlayTitle)
     std::shared_ptr<const FrameStore> store;    // none: it could not be read
     QString failure;                            // why, in Japanese
     int first = 1;                              // its frames, 1 to its length

@@ -37,7 +37,7 @@ QString WithExtension(const QString &path, ExportSettings::Format format)
 
 QString ExportTitle(const FrameStore &store)
 {
-    return scene::PlayTitle(store.DataFileName);
+    return scene::PlayTitle(store);
 }
 
 QString SuggestedFileName(const ExportSettings &settings)

@@ -21,7 +21,7 @@ constexpr int NoteMilliseconds = 6000;
 } // namespace
 
 Presentation::Presentation(const FrameStore &store, int startFrame, double secondsPerFrame, QObject *parent)
-    : QObject(parent), store_(store), title_(scene::PlayTitle(store.DataFileName)), length_(scene::PlayLength(store)),
+    : QObject(parent), store_(store), title_(scene::PlayTitle(store)), length_(scene::PlayLength(store)),
       frame_(std::clamp(startFrame, FrameStore::FirstFrame, FrameStore::LastFrame)),
       secondsPerFrame_(secondsPerFrame > 0 ? secondsPerFrame : 1)
 {

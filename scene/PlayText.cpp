@@ -18,6 +18,11 @@ QString PlayTitle(const QString &dataFileName)
     return title.isEmpty() ? file.fileName() : title;
 }
 
+QString PlayTitle(const FrameStore &store)
+{
+    return store.ReadyMadeName.isEmpty() ? PlayTitle(store.DataFileName) : store.ReadyMadeName;
+}
+
 bool IsDefaultComment(const QString &comment)
 {
     static const QRegularExpression placeholder(QStringLiteral("\\ACOMMENTS(?: (0|[1-9][0-9]{0,2}))?\\z"));

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class FrameStore;
+
 // The texts a picture of a play prints: its title and the frames' comments.
 namespace scene {
 
@@ -12,6 +14,8 @@ inline const QString UntitledPlay = QStringLiteral("作戦");
 // ("/plays/giveandgo.txt" gives "giveandgo"); "作戦" for a play without a
 // file (an empty name or the store's "デフォルト").
 [[nodiscard]] QString PlayTitle(const QString &dataFileName);
+// The play's title: a ready-made play's own name, else its file's (above).
+[[nodiscard]] QString PlayTitle(const FrameStore &store);
 
 // Whether `comment` is one the store gives a frame by itself: "COMMENTS"
 // (a new frame), "COMMENTS n" (a started play's frame n, also when copied

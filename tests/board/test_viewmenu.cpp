@@ -53,6 +53,7 @@ private slots:
     void items_areKeptInTheSettings();
     void picture_changesOnlyOverTheCourt_andOffIsTheBoardAsEver();
     void drag_redrawsTheMovesAtOnce();
+    void moves_endWithThePlay();
     void items_neverReachTheFile();
 };
 
@@ -76,6 +77,10 @@ void TestViewMenu::menu_holdsTwoCheckItemsOffAtFirst()
     QCOMPARE(captions, (QStringList{QStringLiteral("動きを表示(&A)"), QStringLiteral("前のフレームを表示(&G)")}));
     QCOMPARE(item(b, "ShowMoves")->shortcut(), QKeySequence(Qt::Key_F6));
     QCOMPARE(item(b, "ShowPreviousFrame")->shortcut(), QKeySequence(Qt::Key_F7));
+    // Hovering F6 tells the convention: the moves from this frame, which its comment describes.
+    QVERIFY(view->toolTipsVisible());
+    QVERIFY(item(b, "ShowMoves")->toolTip().contains(QStringLiteral("次のフレームまでの動き")));
+    QVERIFY(item(b, "ShowMoves")->toolTip().contains(QStringLiteral("コメント")));
 }
 
 void TestViewMenu::items_areKeptInTheSettings()
@@ -143,6 +148,22 @@ void TestViewMenu::drag_redrawsTheMovesAtOnce()
     QCOMPARE(shot(dragged).copy(court), shot(shown).copy(court));
     QVERIFY(shot(dragged).copy(court) != before.copy(court));
     QTest::mouseRelease(dragged.window(), Qt::LeftButton, {}, dragged.at(red4, grab));
+}
+
+// The showcase ends at frame 7; frame 8 is the untouched line-up, never
+// drawn as everyone running back to the bench.
+void TestViewMenu::moves_endWithThePlay()
+{
+    BoardFixture b;
+    loadShowcase(b);
+    const QRect court = courtOf(b);
+    for (const int frame : {6, 7}) {
+        b.form.MakeFrameCurrent(frame);
+        const QImage off = shot(b).copy(court);
+        key(b, Qt::Key_F6);
+        QCOMPARE(shot(b).copy(court) != off, frame == 6);
+        key(b, Qt::Key_F6);
+    }
 }
 
 void TestViewMenu::items_neverReachTheFile()
