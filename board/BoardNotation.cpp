@@ -2,8 +2,8 @@
 
 #include "board/ClientArea.h"
 #include "model/FrameStore.h"
-#include "scene/PlayLength.h"
-#include "scene/PlayReading.h"
+#include "reading/PlayLength.h"
+#include "reading/PlayReading.h"
 #include "scene/Pose.h"
 
 #include <algorithm>
@@ -14,9 +14,9 @@ void BoardNotation::ShowOn(ClientArea &client, const FrameStore &store, int fram
     std::optional<scene::Pose> ghost;
     if (previous && frame > FrameStore::FirstFrame)
         ghost = scene::PoseOf(store.Frames(frame - 1));
-    QList<scene::Mark> marks;
+    QList<reading::Mark> marks;
     // No move out of the play's last frame: the next one is not played.
-    if (moves && frame < scene::PlayLength(store))
-        marks = scene::PlayReading(store, 1, std::min(frame + 2, int(FrameStore::LastFrame))).MarksFrom(frame);
+    if (moves && frame < reading::PlayLength(store))
+        marks = reading::PlayReading(store, 1, std::min(frame + 2, int(FrameStore::LastFrame))).MarksFrom(frame);
     client.ShowNotation(ghost, marks);
 }

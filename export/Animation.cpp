@@ -4,9 +4,10 @@
 #include "export/Timeline.h"
 #include "export/VideoWriter.h"
 #include "model/FrameStore.h"
+#include "reading/PlayReading.h"
 #include "scene/Composition.h"
+#include "scene/Moment.h"
 #include "scene/NotationPainter.h"
-#include "scene/PlayReading.h"
 
 #include <QImage>
 #include <QPainter>
@@ -116,7 +117,7 @@ private:
     void compose(const Timeline::Moment &m, QImage &picture) const
     {
         const ClassFrame &from = store_.Frames(m.frame);
-        const scene::Pose pose = reading_.At(m.frame, m.t);
+        const scene::Pose pose = scene::PoseAt(reading_, m.frame, m.t);
         if (picture.isNull())
             picture = QImage(composition_.size(), QImage::Format_RGB32);
         picture.fill(Qt::white);
@@ -130,7 +131,7 @@ private:
 
     const FrameStore &store_;
     const scene::Composition &composition_;
-    const scene::PlayReading reading_;   // the same paths as playback
+    const reading::PlayReading reading_;   // the same paths as playback
     const bool arrows_;
     const std::vector<Timeline::Moment> moments_;
     std::mutex mutex_;

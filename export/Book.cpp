@@ -2,11 +2,11 @@
 
 #include "export/Storyboard.h"
 #include "files/OutputFile.h"
+#include "reading/PlayLength.h"
 #include "scene/Caption.h"
 #include "scene/NotationPainter.h"
 #include "scene/PictureMarkers.h"
 #include "scene/PictureScene.h"
-#include "scene/PlayLength.h"
 #include "scene/PlayText.h"
 #include "scene/PlayView.h"
 
@@ -256,7 +256,7 @@ void paintUnreadable(QPainter &painter, const Page &page, double top, const std:
 }
 
 struct LegendEntry {
-    scene::Symbol symbol;
+    reading::Symbol symbol;
     bool defence;
     QString text;
 };
@@ -296,13 +296,13 @@ void paintLegendPage(QPainter &painter, const Page &page)
     describe(QStringLiteral("ボール"), QStringLiteral("選手のそばにあるときは、その選手が持っています。"));
 
     const QList<LegendEntry> entries{
-        {scene::Symbol::Run, false, QStringLiteral("ボールを持たない選手が走る道すじ。矢印の先が次のフレームの位置です。")},
-        {scene::Symbol::Dribble, false, QStringLiteral("ボールを持った選手がドリブルで進む道すじ。")},
-        {scene::Symbol::Pass, false, QStringLiteral("ボールの動き。点線の矢印の先の選手が受けます。")},
-        {scene::Symbol::Screen, false, QStringLiteral("スクリーン。線の先の横棒の位置で止まり、味方の守備者の壁になります。")},
-        {scene::Symbol::HandOff, false, QStringLiteral("手渡し。短い線のところでボールを味方に手渡します。")},
-        {scene::Symbol::Shot, false, QStringLiteral("シュート。二重の矢印がゴールへ向かいます。")},
-        {scene::Symbol::Run, true, QStringLiteral("守備側の動きは薄い線で、攻撃側の下に描きます。")},
+        {reading::Symbol::Run, false, QStringLiteral("ボールを持たない選手が走る道すじ。矢印の先が次のフレームの位置です。")},
+        {reading::Symbol::Dribble, false, QStringLiteral("ボールを持った選手がドリブルで進む道すじ。")},
+        {reading::Symbol::Pass, false, QStringLiteral("ボールの動き。点線の矢印の先の選手が受けます。")},
+        {reading::Symbol::Screen, false, QStringLiteral("スクリーン。線の先の横棒の位置で止まり、味方の守備者の壁になります。")},
+        {reading::Symbol::HandOff, false, QStringLiteral("手渡し。短い線のところでボールを味方に手渡します。")},
+        {reading::Symbol::Shot, false, QStringLiteral("シュート。二重の矢印がゴールへ向かいます。")},
+        {reading::Symbol::Run, true, QStringLiteral("守備側の動きは薄い線で、攻撃側の下に描きます。")},
     };
     for (const LegendEntry &entry : entries) {
         const QRectF box(inner.left(), y + rowHeight * 0.15, mm(LegendSample, dpi), rowHeight * 0.5);
@@ -400,7 +400,7 @@ BookPlay MakeBookPlay(const QString &path, std::shared_ptr<const FrameStore> sto
     play.title = store ? scene::PlayTitle(*store) : scene::PlayTitle(path);
     play.failure = failure;
     if (store)
-        play.last = scene::PlayLength(*store);
+        play.last = reading::PlayLength(*store);
     play.store = std::move(store);
     return play;
 }
@@ -413,9 +413,13 @@ QString DefaultBookTitle(const QStringList &paths)
 
 QString UnreadableLine(const BookPlay &play)
 {
+    const QString name = QFileInfo(play.path).fileName();
     QString why = play.failure;
+    // The reader's first line names the file, which this line names already.
+    if (const qsizetype end = why.indexOf(u'\n'); end >= 0 && why.left(end).contains(name))
+        why = why.mid(end + 1);
     why.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(u'\n', u' ');
-    return QStringLiteral("・%1：%2").arg(QFileInfo(play.path).fileName(), why);
+    return QStringLiteral("・%1：%2").arg(name, why);
 }
 
 QString WriteBook(const std::vector<BookPlay> &plays, const BookSettings &settings, const QString &path,

@@ -1,14 +1,14 @@
 #include "export/Storyboard.h"
 
-#include "scene/Caption.h"
 #include "files/OutputFile.h"
 #include "model/FrameStore.h"
+#include "reading/PlayReading.h"
+#include "scene/Caption.h"
 #include "scene/MarkerNames.h"
+#include "scene/NotationPainter.h"
 #include "scene/PictureScene.h"
 #include "scene/PlayText.h"
 #include "scene/PlayView.h"
-#include "scene/NotationPainter.h"
-#include "scene/PlayReading.h"
 #include "scene/Pose.h"
 #include "scene/View.h"
 
@@ -56,21 +56,21 @@ double textHeight(double dotsPerInch)
 // The legend's items: each symbol the moves use, and the defence's lighter
 // line when the defence moves.
 struct LegendItem {
-    scene::Symbol symbol;
+    reading::Symbol symbol;
     bool defence;
     QString name;
 };
 
-QList<LegendItem> legendOf(const scene::PlayReading &reading)
+QList<LegendItem> legendOf(const reading::PlayReading &reading)
 {
-    QList<scene::Mark> all;
+    QList<reading::Mark> all;
     for (int frame = reading.first(); frame < reading.last(); ++frame)
         all += reading.MarksFrom(frame);
     QList<LegendItem> items;
-    for (scene::Symbol symbol : scene::SymbolsUsed(all))
+    for (reading::Symbol symbol : scene::SymbolsUsed(all))
         items.append({symbol, false, scene::SymbolName(symbol)});
-    if (std::any_of(all.begin(), all.end(), [](const scene::Mark &m) { return m.defence; }))
-        items.append({scene::Symbol::Run, true, QStringLiteral("守備側の動き（薄い線）")});
+    if (std::any_of(all.begin(), all.end(), [](const reading::Mark &m) { return m.defence; }))
+        items.append({reading::Symbol::Run, true, QStringLiteral("守備側の動き（薄い線）")});
     return items;
 }
 
@@ -137,7 +137,7 @@ scene::View StoryboardPanelView(const scene::PlayView &play, const QRectF &panel
 namespace {
 
 void paintPanel(QPainter &painter, const scene::PlayView &play, const QRectF &panel, double dpi,
-                const ClassFrame &frame, int frameNumber, const QList<scene::Mark> &marks,
+                const ClassFrame &frame, int frameNumber, const QList<reading::Mark> &marks,
                 const scene::MarkerNames &names)
 {
     const scene::View view = StoryboardPanelView(play, panel, dpi);
@@ -263,7 +263,7 @@ bool PaintStoryboard(QPdfWriter &writer, QPainter &painter, const FrameStore &st
     const QPageLayout layout(QPageSize(QPageSize::A4), shape.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                              QMarginsF());
     const double dpi = writer.resolution();
-    const scene::PlayReading reading(store, settings.first, settings.last);
+    const reading::PlayReading reading(store, settings.first, settings.last);
     const QList<LegendItem> legend = settings.arrows && numbering.legend ? legendOf(reading) : QList<LegendItem>();
     const scene::MarkerNames names = settings.names ? scene::NamesOf(store) : scene::MarkerNames{};
     const int total = settings.last - settings.first + 1;
@@ -288,7 +288,7 @@ bool PaintStoryboard(QPdfWriter &writer, QPainter &painter, const FrameStore &st
         }
         const int number = settings.first + done;
         paintPanel(painter, play, page.panels[index], dpi, store.Frames(number), number,
-                   settings.arrows ? reading.MarksFrom(number) : QList<scene::Mark>(), names);
+                   settings.arrows ? reading.MarksFrom(number) : QList<reading::Mark>(), names);
         if (step && !step(done + 1, total))
             return false;
     }

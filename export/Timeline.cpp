@@ -12,6 +12,9 @@ Timeline::Timeline(int first, int last, double secondsPerFrame, int fps)
         throw std::invalid_argument("Timeline: seconds per frame out of range");
     if (fps < 1)
         throw std::invalid_argument("Timeline: fps must be positive");
+    // Fewer pictures than frames would leave frames out of the play.
+    if (secondsPerFrame * fps < 1)
+        throw std::invalid_argument("Timeline: less than one picture per frame");
     m_movePictures = moveStart(last - first);
 }
 

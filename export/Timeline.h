@@ -20,7 +20,8 @@ public:
     };
 
     // Throws std::invalid_argument unless MinFrame <= first <= last <=
-    // MaxFrame, secondsPerFrame lies in its range and fps >= 1.
+    // MaxFrame, secondsPerFrame lies in its range, fps >= 1 and each frame
+    // has at least one picture (secondsPerFrame * fps >= 1).
     Timeline(int first, int last, double secondsPerFrame, int fps);
 
     int count() const { return 2 * m_fps + m_movePictures; }

@@ -24,7 +24,7 @@ constexpr int MaxShown = 16;   // characters; a longer name ends in "…"
 
 QColor colourOf(int m)
 {
-    return m == BallMarker ? PictureBrown : m < 5 ? PictureRed : PictureBlack;
+    return m == reading::BallMarker ? PictureBrown : m < 5 ? PictureRed : PictureBlack;
 }
 
 } // namespace
@@ -37,7 +37,7 @@ MarkerNames NamesOf(const FrameStore &store)
         names[i] = PlayNames::Shown(play.red[i], PlayNames::DefaultPlayerName(i + 1));
         names[i + 5] = PlayNames::Shown(play.blk[i], PlayNames::DefaultPlayerName(i + 1));
     }
-    names[BallMarker] = PlayNames::Shown(play.ball, PlayNames::DefaultBallName());
+    names[reading::BallMarker] = PlayNames::Shown(play.ball, PlayNames::DefaultBallName());
     for (QString &name : names)
         if (name.size() > MaxShown)
             name = name.left(MaxShown - 1) + QStringLiteral("…");
@@ -64,7 +64,7 @@ void PaintMarkerNames(QPainter &painter, const View &view, const Pose &pose, con
         if (names[m].isEmpty() || leftOut[m])
             continue;
         const PlacedMarker placed = PlaceMarker(view, pose, m);
-        const double radius = ((m == BallMarker ? BallRadius : PlayerRadius) + NameGap) * view.scale;
+        const double radius = ((m == reading::BallMarker ? BallRadius : PlayerRadius) + NameGap) * view.scale;
         const double width = metrics.horizontalAdvance(names[m]);
         const double x = std::clamp(placed.centre.x() - width / 2, area.left(), std::max(area.left(), area.right() - width));
         double baseline = placed.centre.y() + radius + metrics.ascent();

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "scene/Curve.h"
+#include "reading/PlayReading.h"
 #include "scene/Pose.h"
 
 class ClassFrame;
 
 namespace scene {
 
-struct Move;
+using reading::Move;
 
 // The board at moment t (0..1, clamped) of `move`, for playback and video.
 // Each player follows its path (PathOf): straight and eased in and out
@@ -23,5 +23,9 @@ struct Move;
 
 // A move on its own, with nothing before or after it.
 [[nodiscard]] Pose Between(const ClassFrame &a, const ClassFrame &b, double t);
+
+// The board at moment t of the move from `frame` of `play` (clamped into
+// its first..last; the last frame itself at any t).
+[[nodiscard]] Pose PoseAt(const reading::PlayReading &play, int frame, double t);
 
 } // namespace scene

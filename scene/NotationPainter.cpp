@@ -139,14 +139,14 @@ void paintHead(QPainter &painter, const Line &line, const QColor &colour)
     painter.setBrush(Qt::NoBrush);
 }
 
-void paintMark(QPainter &painter, const Mark &mark, double from)
+void paintMark(QPainter &painter, const reading::Mark &mark, double from)
 {
     const QColor colour = MarkColour(mark);
     const double width = mark.defence ? DefenceLineWidth : LineWidth;
     QPen pen(colour, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     painter.setBrush(Qt::NoBrush);
 
-    if (mark.symbol == Symbol::HandOff) {
+    if (mark.symbol == reading::Symbol::HandOff) {
         const QLineF bar = pixels(mark.bar);
         const QPointF d = unit(bar.p2() - bar.p1());
         const QPointF shift = QPointF(-d.y(), d.x()) * HandOffGap;
@@ -184,11 +184,11 @@ void paintMark(QPainter &painter, const Mark &mark, double from)
         s0 = std::min(travelled.length(), line.length());
     }
     const bool patterned = line.length() <= LongestPatterned;
-    const bool headed = mark.symbol != Symbol::Screen;
+    const bool headed = mark.symbol != reading::Symbol::Screen;
     const double end = headed ? std::max(s0, line.length() - HeadLength * 0.8) : line.length();
 
     switch (mark.symbol) {
-    case Symbol::Pass:
+    case reading::Symbol::Pass:
         if (patterned) {
             pen.setDashPattern({3, 2});
             pen.setDashOffset(s0 / width);
@@ -196,11 +196,11 @@ void paintMark(QPainter &painter, const Mark &mark, double from)
         painter.setPen(pen);
         painter.drawPolyline(line.part(s0, end));
         break;
-    case Symbol::Dribble:
+    case reading::Symbol::Dribble:
         painter.setPen(pen);
         painter.drawPolyline(patterned ? zigzag(line, s0, end) : line.part(s0, end));
         break;
-    case Symbol::Shot: {
+    case reading::Symbol::Shot: {
         pen.setWidthF(width * 0.8);
         painter.setPen(pen);
         const QPolygonF shaft = line.part(s0, end);
@@ -213,7 +213,7 @@ void paintMark(QPainter &painter, const Mark &mark, double from)
         painter.drawPolyline(line.part(s0, end));
         break;
     }
-    if (mark.symbol == Symbol::Screen) {
+    if (mark.symbol == reading::Symbol::Screen) {
         pen.setWidthF(mark.defence ? BarWidth * 0.7 : BarWidth);
         painter.setPen(pen);
         painter.drawLine(pixels(mark.bar));
@@ -224,9 +224,9 @@ void paintMark(QPainter &painter, const Mark &mark, double from)
 
 } // namespace
 
-QColor MarkColour(const Mark &mark)
+QColor MarkColour(const reading::Mark &mark)
 {
-    if (mark.marker == BallMarker)
+    if (mark.marker == reading::BallMarker)
         return BallBrown;
     const QColor team = mark.marker < 5 ? RedTeam : BlackTeam;
     if (!mark.defence)
@@ -235,7 +235,7 @@ QColor MarkColour(const Mark &mark)
     return QColor(lighter(team.red()), lighter(team.green()), lighter(team.blue()));
 }
 
-void PaintMarks(QPainter &painter, const QList<Mark> &marks, const View &view, double from, double opacity)
+void PaintMarks(QPainter &painter, const QList<reading::Mark> &marks, const View &view, double from, double opacity)
 {
     if (marks.isEmpty())
         return;
@@ -244,12 +244,12 @@ void PaintMarks(QPainter &painter, const QList<Mark> &marks, const View &view, d
     painter.setTransform(view.transform(), true);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(painter.opacity() * opacity);
-    for (const Mark &mark : marks)
+    for (const reading::Mark &mark : marks)
         paintMark(painter, mark, std::clamp(from, 0.0, 1.0));
     painter.restore();
 }
 
-std::function<void(QPainter &, const View &)> WayAhead(QList<Mark> marks, double t)
+std::function<void(QPainter &, const View &)> WayAhead(QList<reading::Mark> marks, double t)
 {
     return [marks = std::move(marks), t](QPainter &painter, const View &view) {
         PaintMarks(painter, marks, view, t, AheadOpacity);
@@ -259,15 +259,15 @@ std::function<void(QPainter &, const View &)> WayAhead(QList<Mark> marks, double
 void PaintGhost(QPainter &painter, const Pose &pose, const View &view)
 {
     constexpr double GhostOpacity = 0.3;
-    constexpr double Radius = PlayerCentre / TwipsPerPixel - 0.5;
-    constexpr double BallRadius = BallCentre / TwipsPerPixel - 3;
+    constexpr double Radius = reading::PlayerCentre / TwipsPerPixel - 0.5;
+    constexpr double BallRadius = reading::BallCentre / TwipsPerPixel - 3;
     painter.save();
     painter.setClipRect(view.deviceRect(), Qt::IntersectClip);
     painter.setTransform(view.transform(), true);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(painter.opacity() * GhostOpacity);
     const auto player = [&](const PlayerPose &p, const QColor &team) {
-        const QPointF centre = BoardPixels(p.x + PlayerCentre, p.y + PlayerCentre);
+        const QPointF centre = BoardPixels(p.x + reading::PlayerCentre, p.y + reading::PlayerCentre);
         painter.setPen(Qt::NoPen);
         painter.setBrush(team);
         painter.drawEllipse(centre, Radius, Radius);
@@ -283,47 +283,47 @@ void PaintGhost(QPainter &painter, const Pose &pose, const View &view)
     }
     painter.setPen(QPen(BallBrown, 2.5));
     painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(BoardPixels(pose.ball.x + BallCentre, pose.ball.y + BallCentre), BallRadius, BallRadius);
+    painter.drawEllipse(BoardPixels(pose.ball.x + reading::BallCentre, pose.ball.y + reading::BallCentre), BallRadius, BallRadius);
     painter.restore();
 }
 
-QList<Symbol> SymbolsUsed(const QList<Mark> &marks)
+QList<reading::Symbol> SymbolsUsed(const QList<reading::Mark> &marks)
 {
-    QList<Symbol> used;
-    for (Symbol symbol : {Symbol::Run, Symbol::Dribble, Symbol::Pass, Symbol::Screen, Symbol::HandOff, Symbol::Shot})
-        if (std::any_of(marks.begin(), marks.end(), [&](const Mark &m) { return m.symbol == symbol; }))
+    QList<reading::Symbol> used;
+    for (reading::Symbol symbol : {reading::Symbol::Run, reading::Symbol::Dribble, reading::Symbol::Pass, reading::Symbol::Screen, reading::Symbol::HandOff, reading::Symbol::Shot})
+        if (std::any_of(marks.begin(), marks.end(), [&](const reading::Mark &m) { return m.symbol == symbol; }))
             used.append(symbol);
     return used;
 }
 
-QString SymbolName(Symbol symbol)
+QString SymbolName(reading::Symbol symbol)
 {
     switch (symbol) {
-    case Symbol::Run: return QStringLiteral("カット（ボールなしの動き）");
-    case Symbol::Dribble: return QStringLiteral("ドリブル");
-    case Symbol::Pass: return QStringLiteral("パス");
-    case Symbol::Screen: return QStringLiteral("スクリーン");
-    case Symbol::HandOff: return QStringLiteral("手渡し");
-    case Symbol::Shot: return QStringLiteral("シュート");
+    case reading::Symbol::Run: return QStringLiteral("カット（ボールなしの動き）");
+    case reading::Symbol::Dribble: return QStringLiteral("ドリブル");
+    case reading::Symbol::Pass: return QStringLiteral("パス");
+    case reading::Symbol::Screen: return QStringLiteral("スクリーン");
+    case reading::Symbol::HandOff: return QStringLiteral("手渡し");
+    case reading::Symbol::Shot: return QStringLiteral("シュート");
     }
     return {};
 }
 
-void PaintSymbolSample(QPainter &painter, Symbol symbol, const QRectF &box, bool defence)
+void PaintSymbolSample(QPainter &painter, reading::Symbol symbol, const QRectF &box, bool defence)
 {
     // A little board of 40 x 12 pixels fitted into the box.
     constexpr double Wide = 40;
     constexpr double High = 12;
     const View view = FitInto(QRectF(0, 0, Wide, High), box);
     const auto twips = [](double x, double y) { return QPointF(x * TwipsPerPixel, y * TwipsPerPixel); };
-    Mark mark;
-    mark.marker = symbol == Symbol::Pass || symbol == Symbol::Shot || symbol == Symbol::HandOff ? BallMarker : 0;
+    reading::Mark mark;
+    mark.marker = symbol == reading::Symbol::Pass || symbol == reading::Symbol::Shot || symbol == reading::Symbol::HandOff ? reading::BallMarker : 0;
     mark.symbol = symbol;
     mark.defence = defence;
-    mark.path = {twips(2, High / 2), twips(symbol == Symbol::Screen ? 34 : 38, High / 2), {}, {}};
-    if (symbol == Symbol::Screen)
+    mark.path = {twips(2, High / 2), twips(symbol == reading::Symbol::Screen ? 34 : 38, High / 2), {}, {}};
+    if (symbol == reading::Symbol::Screen)
         mark.bar = QLineF(twips(34, High / 2 - 4.5), twips(34, High / 2 + 4.5));
-    if (symbol == Symbol::HandOff)
+    if (symbol == reading::Symbol::HandOff)
         mark.bar = QLineF(twips(Wide / 2, High / 2 - 4.5), twips(Wide / 2, High / 2 + 4.5));
     if (defence)
         mark.marker = 5;

@@ -24,7 +24,7 @@ PlacedMarker PlaceMarker(const View &view, const Pose &pose, int m)
     const QPointF board = MarkerCentre(pose, m);
     if (view.region.contains(board))
         return {view.toDevice(board), false};
-    const double r = (m == BallMarker ? BallRadius : PlayerRadius) + OutlineWidth;
+    const double r = (m == reading::BallMarker ? BallRadius : PlayerRadius) + OutlineWidth;
     const QRectF inside = view.region.adjusted(r, r, -r, -r);
     const QPointF edge(std::clamp(board.x(), inside.left(), std::max(inside.left(), inside.right())),
                        std::clamp(board.y(), inside.top(), std::max(inside.top(), inside.bottom())));
@@ -57,11 +57,11 @@ void PaintPictureScene(QPainter &painter, const View &view, const Pose &pose, co
             PaintPlayerMark(painter, placed.centre, view.scale, m < 5 ? PictureRed : PictureBlack, angle, placed.away);
             number(m, placed);
         }
-    if (!leftOut[BallMarker]) {
-        const PlacedMarker ball = PlaceMarker(view, pose, BallMarker);
+    if (!leftOut[reading::BallMarker]) {
+        const PlacedMarker ball = PlaceMarker(view, pose, reading::BallMarker);
         PaintBallMark(painter, ball.centre, view.scale, ball.away, view.turn);
         const double touching = (PlayerRadius + BallRadius) * view.scale;
-        for (int m = 0; m < BallMarker; ++m)
+        for (int m = 0; m < reading::BallMarker; ++m)
             if (const PlacedMarker placed = PlaceMarker(view, pose, m);
                 !leftOut[m] && QLineF(placed.centre, ball.centre).length() < touching)
                 number(m, placed);

@@ -11,7 +11,7 @@ namespace {
 
 QRectF discOf(QPointF centre, int marker)
 {
-    const double r = (marker == BallMarker ? BallRadius : PlayerRadius) + OutlineWidth;
+    const double r = (marker == reading::BallMarker ? BallRadius : PlayerRadius) + OutlineWidth;
     return {centre.x() - r, centre.y() - r, 2 * r, 2 * r};
 }
 
@@ -24,10 +24,10 @@ bool sameSpot(QPointF a, QPointF b)
 
 QPointF MarkerCentre(const Pose &pose, int marker)
 {
-    if (marker == BallMarker)
-        return BoardPixels(pose.ball.x + BallCentre, pose.ball.y + BallCentre);
+    if (marker == reading::BallMarker)
+        return BoardPixels(pose.ball.x + reading::BallCentre, pose.ball.y + reading::BallCentre);
     const PlayerPose &p = marker < 5 ? pose.red[marker] : pose.black[marker - 5];
-    return BoardPixels(p.x + PlayerCentre, p.y + PlayerCentre);
+    return BoardPixels(p.x + reading::PlayerCentre, p.y + reading::PlayerCentre);
 }
 
 MarkerSet BenchMarkers(const FrameStore &store, int first, int last)

@@ -4,11 +4,12 @@
 #include "export/Animation.h"
 #include "export/Timeline.h"
 #include "model/FrameStore.h"
+#include "reading/PlayReading.h"
 #include "scene/Composition.h"
+#include "scene/Moment.h"
+#include "scene/NotationPainter.h"
 #include "scene/PictureMarkers.h"
 #include "scene/PictureScene.h"
-#include "scene/NotationPainter.h"
-#include "scene/PlayReading.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -161,8 +162,8 @@ void TestAnimation::video_midwayThroughAMove_showsTheWayAheadFaintly()
     const QString still = dir.filePath("still.png");
     QVERIFY(!run(find("ffmpeg"), {"-v", "error", "-ss", "3.5", "-i", path, "-frames:v", "1", still}).isNull());
     const QImage decoded(still);
-    const scene::PlayReading reading(store, 1, s.last);
-    const scene::Pose pose = reading.At(3, 0.5);
+    const reading::PlayReading reading(store, 1, s.last);
+    const scene::Pose pose = scene::PoseAt(reading, 3, 0.5);
     const QString comment = store.Frames(3).GetComment();
     const scene::Composition composition =
         scene::Composition::ForPlay(store, 1, s.last, {1280, 720}, scene::Court::Auto, true, QString());
