@@ -322,7 +322,7 @@ Play screenAndRoll(Play &play, bool right)
         .black(1, {3000, 3050})
         .black(5, side({3560, 2660}))
         .guard({2, 3, 4})
-        .says(QStringList{QStringLiteral("1は5の肩をかすめて%1へドリブル。").arg(QString::fromUtf8(way)),
+        .says(QStringList{QStringLiteral("1は5のスクリーンを使い、5の肩をかすめて%1へドリブル。").arg(QString::fromUtf8(way)),
                           QStringLiteral("1のディフェンスはスクリーンにかかり、5のディフェンスが前に出る。")})
         .next()
         .red(1, side({3950, 3350}))
@@ -378,7 +378,7 @@ std::vector<Play> plays()
                                 .give(2)
                                 .guard()
                                 .black(1, {3420, 3020})
-                                .says({"パスした1はゴールへカット、1のディフェンスがついていく。",
+                                .says({"1はゴールへカット、1のディフェンスがついていく。",
                                        "3はトップ寄りへ、5はウイングへ上がって空いた所を埋める。"})
                                 .next()
                                 .red(1, {2850, 1650})
@@ -386,7 +386,7 @@ std::vector<Play> plays()
                                 .red(5, {1100, 2150})
                                 .guard({2, 3, 4, 5})
                                 .black(1, {3250, 1900})
-                                .says({"リターンパスが来なければ、1は左コーナーへ抜ける。"})
+                                .says({"ボールが戻らなければ、1は左コーナーへ抜ける。"})
                                 .next()
                                 .red(1, {800, 850})
                                 .guard()
@@ -408,7 +408,7 @@ std::vector<Play> plays()
                                 .positions()
                                 .start({Top, QPointF(4750, 2380), QPointF(1250, 2380), LeftElbow, RightElbow}, 1)
                                 .says({"1-4ハイ", "1がトップ、4人がフリースローラインの高さに並ぶ。",
-                                       "4がトップの左へ上がってパスを受けに行く。"})
+                                       "4がトップの左へ上がる。これが合図になる。"})
                                 .next()
                                 .red(4, {2050, 3200})
                                 .guard()
@@ -445,7 +445,7 @@ std::vector<Play> plays()
                                 .red(5, mirrored(boxScreen))
                                 .black(4, {2450, 2350})
                                 .black(5, mirrored({2450, 2350}))
-                                .says({"2と3はスクリーンの外側を回ってウイングへ出る。",
+                                .says({"2と3は4と5のスクリーンの外側を回ってウイングへ出る。",
                                        "2と3のディフェンスはスクリーンにかかって遅れる。"})
                                 .next()
                                 .red(2, LeftWing)
@@ -467,7 +467,7 @@ std::vector<Play> plays()
     // The ball screen at the top, going left; 5 rolls and 1 hits him.
     Play pickAndRoll(QStringLiteral("pickandroll.txt"));
     pickAndRoll.positions()
-        .start({Top, LeftCorner, RightCorner, LeftWing, QPointF(2800, 2500)}, 1)
+        .start({Top, LeftCorner, RightCorner, RightWing, QPointF(2800, 2500)}, 1)
         .says({"ピック＆ロール", "5が高い位置から1へスクリーンに上がる。", "5が1のディフェンスの左にスクリーン。"});
     all.push_back(screenAndRoll(pickAndRoll, false));
 
@@ -487,13 +487,13 @@ std::vector<Play> plays()
                                 .red(1, {2850, 1650})
                                 .guard({2, 3, 4, 5})
                                 .black(1, {3300, 2050})
-                                .says({"走り込む1へ2からリターンパス。"})
+                                .says({"2から1へリターンパス。1は走りながら受ける。"})
                                 .next()
                                 .give(1)
                                 .red(1, {2950, 1150})
                                 .guard({2, 3, 4, 5})
                                 .black(1, {3300, 1500})
-                                .shoots("1がレイアップ。", "パス＆カットからの得点。")));
+                                .shoots("1がレイアップ。", "ギブ＆ゴーの得点。")));
 
     // The zones' slides as the ball goes to the wing, the corner and back.
     all.push_back(zone(QStringLiteral("zone23.txt"),
@@ -514,7 +514,7 @@ std::vector<Play> plays()
                         "1から2へパス：トップとウイングの2人で挟み、真ん中はボール側へ。",
                         "2から4へパス：後ろの1人がコーナーへ出て、ウイングと2人で挟む。",
                         "4から2へパス：ウイングでまた挟む。", "2から1へパス：トップへ戻ったら元の形に戻る。",
-                        "挟んだら、パスの出所を残りの3人で狙う。"}));
+                        "挟んだら、残りの3人で近くの相手をふさぐ。"}));
 
     // From under the basket: 5 screens 4's defender, 4 curls over the screen to the rim.
     const QPointF blobDefender{2430, 1970}, blobScreen{2810, 1960};
@@ -534,7 +534,7 @@ std::vector<Play> plays()
                                 .red(3, {4850, 2450})
                                 .guard({2, 3})
                                 .black(5, {2650, 1580})
-                                .says({"4はスクリーンの上を回る。4のディフェンスはスクリーンにかかる。"})
+                                .says({"4は5のスクリーンの上を回る。4のディフェンスはスクリーンにかかる。"})
                                 .next()
                                 .red(4, {3350, 2350})
                                 .says({"4はゴールへカット。5はトップへポップして戻り所になる。"})
@@ -546,7 +546,7 @@ std::vector<Play> plays()
                                 .next()
                                 .give(4)
                                 .black(4, {2850, 1350})
-                                .shoots("4がゴール下でシュート。", "スクリーンを使った4の得点。")));
+                                .shoots("4がゴール下でシュート。", "カールした4の得点。")));
 
     // From the left sideline: a down screen brings 2 to the ball, the screener rolls.
     all.push_back(std::move(Play(QStringLiteral("sideline.txt"))
@@ -562,7 +562,7 @@ std::vector<Play> plays()
                                 .next()
                                 .red(4, boxScreen)
                                 .black(4, {2450, 2350})
-                                .says({"2はスクリーンの外側を回ってウイングへ上がる。",
+                                .says({"2は4のスクリーンの外側を回ってウイングへ上がる。",
                                        "2のディフェンスはスクリーンにかかって遅れる。"})
                                 .next()
                                 .red(2, {1250, 2600})
