@@ -15,7 +15,8 @@
 // the defender of the player who uses the screen, on that defender's way,
 // and the user passes the screener's shoulder a disc or so off; cutters go
 // around their defenders; a move within one frame is at most about 1800
-// twips (about 5 m in a second).
+// twips, about 5 m in a second (one that glides on from the frame before,
+// about 2200), so that nobody runs faster than about 7.5 m/s.
 #include "datafile/DataFile.h"
 #include "model/FrameStore.h"
 
@@ -47,7 +48,6 @@ const QPointF LeftWing{1150, 2550}, RightWing{4850, 2550};
 const QPointF LeftCorner{760, 820}, RightCorner{5240, 820};
 const QPointF LeftElbow{2250, 2380}, RightElbow{3750, 2380};
 const QPointF LeftBlock{1950, 1300}, RightBlock{4050, 1300};
-const QPointF HighPost{3000, 2500};
 } // namespace spot
 
 double length(QPointF v)
