@@ -1,6 +1,7 @@
 #include "ExportBench.h"
 
 #include "export/Animation.h"
+#include "export/ExportFormat.h"
 #include "export/GifWriter.h"
 #include "export/Storyboard.h"
 #include "export/Timeline.h"
@@ -110,7 +111,7 @@ AnimationRuns MeasureAnimation(const FrameStore &store, const ExportSettings &se
     result.pictures = timeline.count();
     result.seconds = timeline.duration();
     QTemporaryDir dir;
-    const bool gif = settings.format == ExportSettings::Format::Gif;
+    const bool gif = settings.format == ExportFormats::Named(QStringLiteral("Gif"));
     const QString exported = dir.filePath(gif ? QStringLiteral("export.gif") : QStringLiteral("export.mp4"));
     const QString floor = dir.filePath(gif ? QStringLiteral("floor.gif") : QStringLiteral("floor.mp4"));
 
@@ -120,7 +121,7 @@ AnimationRuns MeasureAnimation(const FrameStore &store, const ExportSettings &se
 
     // One of each untimed: the first run loads the encoder and the fonts.
     const auto exportOnce = [&] {
-        const QString error = WriteAnimation(store, settings, exported);
+        const QString error = settings.format->write(store, settings, exported, {});
         if (!error.isEmpty()) {
             std::fprintf(stderr, "korvante-bench: the export failed: %s\n", qPrintable(error));
             result.ok = false;

@@ -194,10 +194,14 @@ QString writeAll(const FrameStore &store, const ExportSettings &s, const QString
 
 } // namespace
 
-QString WriteAnimation(const FrameStore &store, const ExportSettings &settings, const QString &path,
-                       const ExportProgress &progress)
+QString WriteVideo(const FrameStore &store, const ExportSettings &settings, const QString &path,
+                   const ExportProgress &progress)
 {
-    if (settings.format == ExportSettings::Format::Gif)
-        return writeAll<GifWriter>(store, settings, path, progress);
     return writeAll<VideoWriter>(store, settings, path, progress);
+}
+
+QString WriteGif(const FrameStore &store, const ExportSettings &settings, const QString &path,
+                 const ExportProgress &progress)
+{
+    return writeAll<GifWriter>(store, settings, path, progress);
 }

@@ -37,7 +37,7 @@ QImage PictureOf(const FrameStore &store, const ExportSettings &settings)
     return scene::StillPictureImage(store, stillOf(settings));
 }
 
-QString WritePicture(const FrameStore &store, const ExportSettings &settings, const QString &path)
+QString WritePicture(const FrameStore &store, const ExportSettings &settings, const QString &path, const ExportProgress &)
 {
     if (const QString why = refused(settings); !why.isEmpty())
         return why;
@@ -50,7 +50,7 @@ QString WritePicture(const FrameStore &store, const ExportSettings &settings, co
     return ReplaceFile(path, png);
 }
 
-QString WriteSvg(const FrameStore &store, const ExportSettings &settings, const QString &path)
+QString WriteSvg(const FrameStore &store, const ExportSettings &settings, const QString &path, const ExportProgress &)
 {
     if (const QString why = refused(settings); !why.isEmpty())
         return why;

@@ -1,5 +1,6 @@
 #include "export/Storyboard.h"
 
+#include "export/PdfPage.h"
 #include "files/OutputFile.h"
 #include "model/FrameStore.h"
 #include "reading/PlayReading.h"
@@ -22,12 +23,8 @@
 
 namespace {
 
-constexpr int Resolution = 300;
-
 // Millimetres of the page.
-constexpr double Margin = 12;
 constexpr double TitleHeight = 10;
-constexpr double FooterHeight = 8;
 constexpr double ColumnGap = 8;
 constexpr double RowGap = 5;
 constexpr double TitleFontSize = 5;
@@ -44,7 +41,7 @@ constexpr double LegendItemGap = 5;
 
 double mm(double millimetres, double dotsPerInch)
 {
-    return millimetres * dotsPerInch / 25.4;
+    return pdfpage::Mm(millimetres, dotsPerInch);
 }
 
 // The text under a panel: the frame number, then the comment's lines.
@@ -180,11 +177,7 @@ void paintPageFrame(QPainter &painter, const StoryboardPage &page, double dpi, c
     const QFont titleFont = caption::JapaneseFont(mm(TitleFontSize, dpi));
     caption::PaintLines(painter, caption::CaptionLines(title, titleFont, page.title.size()).mid(0, 1), titleFont,
                         page.title);
-    painter.save();
-    painter.setFont(caption::JapaneseFont(mm(TextFontSize, dpi)));
-    painter.setPen(Qt::black);
-    painter.drawText(page.footer, Qt::AlignCenter, QStringLiteral("%1 / %2").arg(pageNumber).arg(pages));
-    painter.restore();
+    pdfpage::PaintNumber(painter, {{}, page.footer}, dpi, pageNumber, pages);
 }
 
 } // namespace
@@ -192,14 +185,14 @@ void paintPageFrame(QPainter &painter, const StoryboardPage &page, double dpi, c
 StoryboardPage StoryboardPageLayout(QSizeF page, double dpi, int legendRows, int columns, int rows)
 {
     StoryboardPage layout;
-    const double margin = mm(Margin, dpi);
-    const QRectF inner(margin, margin, page.width() - 2 * margin, page.height() - 2 * margin);
+    const pdfpage::Frame frame = pdfpage::FrameOf(page, dpi);
+    const QRectF &inner = frame.inner;
     layout.title = QRectF(inner.left(), inner.top(), inner.width(), mm(TitleHeight, dpi));
     if (legendRows > 0)
         layout.legend = QRectF(inner.left(), layout.title.bottom(), inner.width(),
                                legendRows * mm(LegendRowHeight, dpi) + mm(RowGap, dpi) / 2);
     const double top = legendRows > 0 ? layout.legend.bottom() + mm(RowGap, dpi) / 2 : layout.title.bottom();
-    layout.footer = QRectF(inner.left(), inner.bottom() - mm(FooterHeight, dpi), inner.width(), mm(FooterHeight, dpi));
+    layout.footer = frame.footer;
     const QRectF grid(inner.left(), top, inner.width(), layout.footer.top() - top);
     const double columnGap = mm(ColumnGap, dpi);
     const double rowGap = mm(RowGap, dpi);
@@ -319,7 +312,7 @@ QString WritePdf(const QString &path, const QString &title, const PdfPainting &p
     if (const QString why = file.Open(path); !why.isEmpty())
         return why;
     QPdfWriter writer(file.Device());
-    writer.setResolution(Resolution);
+    writer.setResolution(pdfpage::Resolution);
     writer.setPageLayout(
         QPageLayout(QPageSize(QPageSize::A4), landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
     writer.setTitle(title);

@@ -2,6 +2,9 @@
 #include "board/FrameStrip.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
 
 // The strip of the play's frames below the comment box, and the 編集 menu's
 // frame items, through real events sent to the window.
@@ -15,6 +18,7 @@ private slots:
     void drag_movesTheFrame_asOneStep();
     void dropGap_givesTheFramesNewPlace_data();
     void dropGap_givesTheFramesNewPlace();
+    void contextMenu_offersTheFrameItems_forTheTileUnderIt();
     void pageKeys_stepFrames_inTheStripAndOnTheCourt();
     void strip_changesNothingOfTheWindowOutsideIt();
     void picture_followsADrag();
@@ -157,6 +161,28 @@ void TestFrameStrip::dropGap_givesTheFramesNewPlace()
     QFETCH(int, gap);
     QFETCH(int, to);
     QCOMPARE(StripLayout::DropTarget(from, gap), to);
+}
+
+void TestFrameStrip::contextMenu_offersTheFrameItems_forTheTileUnderIt()
+{
+    BoardFixture b;
+    makePlay(b, 4);
+    QStringList offered;
+    QTimer::singleShot(0, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *item : menu->actions())
+            offered << item->objectName();
+        menu->close();
+        b.action("DeleteFrame")->trigger();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, tile(b, 2), strip(b)->mapToGlobal(tile(b, 2)));
+    QApplication::sendEvent(strip(b), &event);
+    QCOMPARE(offered, QStringList({"InsertFrame", "DeleteFrame", "FrameEarlier", "FrameLater"}));
+    // The tile's frame became current, and the item acted on it.
+    QCOMPARE(b.store.CurrentFrame, 2);
+    QCOMPARE(b.store.Frames(2).GetComment(), QStringLiteral("frame 3"));
 }
 
 void TestFrameStrip::pageKeys_stepFrames_inTheStripAndOnTheCourt()

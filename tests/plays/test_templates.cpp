@@ -1,4 +1,4 @@
-#include "export/BookPlays.h"
+#include "export/BookPlan.h"
 #include "plays/Templates.h"
 #include "datafile/DataFile.h"
 #include "model/FrameStore.h"
@@ -83,7 +83,7 @@ void TestTemplates::bookPlays_keepTheReadyMadeName()
     const QString own = dir.filePath(QStringLiteral("give.txt"));
     QVERIFY(QFile::copy(readyMade, own));
 
-    const std::vector<BookPlay> plays = ReadBookPlays({readyMade, own});
+    const std::vector<BookPlay> plays = PlanBook({readyMade, own}, {}).plays;
     QFile::remove(readyMade);
     QCOMPARE(plays.size(), std::size_t(2));
     QCOMPARE(plays[0].title, QStringLiteral("ギブ＆ゴー"));

@@ -312,6 +312,8 @@ void TestRecoveryFile::failureToKeepTheCopy_isSaidOnce_andItsEnd()
     QCOMPARE(failed.size(), 1);
     const QString said = RecoveryText::Fault(failed.first().first().value<RecoveryFault>());
     QVERIFY2(said.contains(why), qPrintable(said));
+    // The writer's cause is not wrapped in a step of its own kind again.
+    QVERIFY2(said.count(QStringLiteral("書き込めません")) <= 1, qPrintable(said));
     QCOMPARE(resumed.size(), 0);
     // While it fails, it is tried again without a further change.
     QVERIFY(run.recovery->Pending());
