@@ -9,10 +9,12 @@
 #include "files/Signals.h"
 #include "model/FrameStore.h"
 #include "narration/NarratedVideo.h"
+#include "plays/Templates.h"
 #include "reading/PlayLength.h"
 #include "scene/PlayText.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextStream>
@@ -427,12 +429,13 @@ int RunExportCommand(const CommandLine &line, QTextStream &errors)
     store.DataFileName = line.play;
     if (const QString why = ReadDataFile(store); !why.isEmpty())
         return fail(why);
+    store.ReadyMadeName = templates::ReadyMadeName(line.play, store, QCoreApplication::applicationDirPath());
     ExportSettings settings = line.settings;
     if (!line.framesGiven) {
         settings.first = 1;
         settings.last = reading::PlayLength(store);
     }
-    const QString title = line.titleGiven ? settings.title : scene::PlayTitle(line.play);
+    const QString title = line.titleGiven ? settings.title : scene::PlayTitle(store);
     if (!line.recording.isEmpty()) {
         const NarrationChoices choices{settings.size, settings.court, settings.captions, title};
         return written([&](const auto &progress) { return WriteNarratedVideo(store, line.recording, choices, line.output, progress); },

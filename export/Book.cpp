@@ -195,8 +195,9 @@ void paintLegendPage(QPainter &painter, const Page &page)
     }
     y += mm(4, dpi);
     caption::PaintLines(painter,
-                        caption::CaptionLines(QStringLiteral("各プレーのページでは、フレームごとにその位置と、次のフレームまでの動きを描いています。"
-                                                             "最後のフレームには動きはありません。"),
+                        caption::CaptionLines(QStringLiteral("各プレーのページでは、フレームごとに選手が立っている位置と、"
+                                                             "そこから次のフレームまでの動きを描き、その下のコメントがその動きを説明します。"
+                                                             "最後のフレームからは動きを描きません。"),
                                               text, QSizeF(inner.width(), inner.bottom() - y)),
                         text, QRectF(inner.left(), y, inner.width(), inner.bottom() - y));
 }
