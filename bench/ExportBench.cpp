@@ -31,7 +31,8 @@ std::vector<QImage> preparePictures(const FrameStore &store, const ExportSetting
     std::vector<QImage> pictures;
     pictures.reserve(static_cast<size_t>(timeline.count()));
     const scene::Composition composition =
-        scene::Composition::ForPlay(store, s.first, s.last, s.size, s.court, s.captions, s.title, s.names);
+        scene::Composition::ForPlay(store, s.first, s.last, s.size, s.court, s.captions, s.title, s.names,
+                                    s.defence);
     const scene::PlayReading reading(store, s.first, s.last);
     Timeline::Moment previous{-1, 0};
     for (int i = 0; i < timeline.count(); ++i) {
@@ -40,11 +41,7 @@ std::vector<QImage> preparePictures(const FrameStore &store, const ExportSetting
             pictures.push_back(pictures.back());
             continue;
         }
-        const ClassFrame &from = store.Frames(m.frame);
-        scene::Overlays overlays;
-        if (s.arrows)
-            overlays.underMarkers = scene::WayAhead(reading.MarksFrom(m.frame), m.t);
-        pictures.push_back(composition.image({reading.At(m.frame, m.t), m.frame, from.GetComment()}, overlays));
+        pictures.push_back(composition.image(scene::FrameAt(reading, store, m.frame, m.t, s.arrows)));
         previous = m;
     }
     return pictures;

@@ -5,7 +5,6 @@
 #include "export/VideoWriter.h"
 #include "model/FrameStore.h"
 #include "scene/Composition.h"
-#include "scene/NotationPainter.h"
 #include "scene/PlayReading.h"
 
 #include <QImage>
@@ -115,17 +114,12 @@ private:
     // What the composition draws, into `picture` (made when it is null).
     void compose(const Timeline::Moment &m, QImage &picture) const
     {
-        const ClassFrame &from = store_.Frames(m.frame);
-        const scene::Pose pose = reading_.At(m.frame, m.t);
         if (picture.isNull())
             picture = QImage(composition_.size(), QImage::Format_RGB32);
         picture.fill(Qt::white);
         QPainter painter(&picture);
         // The way still ahead of each marker, faintly, with its symbol.
-        scene::Overlays overlays;
-        if (arrows_)
-            overlays.underMarkers = scene::WayAhead(reading_.MarksFrom(m.frame), m.t);
-        composition_.paint(painter, {pose, m.frame, from.GetComment()}, overlays);
+        composition_.paint(painter, scene::FrameAt(reading_, store_, m.frame, m.t, arrows_));
     }
 
     const FrameStore &store_;
@@ -163,7 +157,8 @@ QString writeAll(const FrameStore &store, const ExportSettings &s, const QString
     // 1080p picture than two threads take to draw two. Each picture ahead
     // is 8 MB at 1080p.
     const scene::Composition composition =
-        scene::Composition::ForPlay(store, s.first, s.last, s.size, s.court, s.captions, s.title, s.names);
+        scene::Composition::ForPlay(store, s.first, s.last, s.size, s.court, s.captions, s.title, s.names,
+                                    s.defence);
     PictureQueue queue(store, s, composition, moments, 2, 2);
     size_t drawn = 0;
     Timeline::Moment shown = moments.front();

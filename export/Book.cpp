@@ -306,7 +306,7 @@ void paintLegendPage(QPainter &painter, const Page &page)
     };
     for (const LegendEntry &entry : entries) {
         const QRectF box(inner.left(), y + rowHeight * 0.15, mm(LegendSample, dpi), rowHeight * 0.5);
-        scene::PaintSymbolSample(painter, entry.symbol, box, entry.defence);
+        scene::PaintSymbolSample(painter, entry.symbol, box, entry.defence, StoryboardDiagramScale(dpi));
         describe(entry.defence ? QStringLiteral("守備側の動き") : scene::SymbolName(entry.symbol), entry.text);
     }
     y += mm(4, dpi);

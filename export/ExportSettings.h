@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scene/CourtView.h"
+#include "scene/SceneDrawing.h"
 
 #include <QSize>
 #include <QString>
@@ -21,7 +22,8 @@ struct ExportSettings {
     scene::Court court = scene::Court::Auto;   // the view of the court
     QString title;                  // the play's title (PlayTitle unless the user gave one)
     bool arrows = true;             // the notation of the moves
-    bool names = true;              // the players' own names under their markers
+    bool names = true;              // the players' own names beside their markers
+    scene::DefenceStyle defence = scene::DefenceStyle::Outlined;   // how the defence's players are drawn
 
     static constexpr double MinSecondsPerFrame = 0.25;
     static constexpr double MaxSecondsPerFrame = 10.0;

@@ -102,7 +102,9 @@ int legendRows(const QList<LegendItem> &items, double width, double dpi)
     return static_cast<int>(places.last().y()) + 1;
 }
 
-void paintLegend(QPainter &painter, const QRectF &box, double dpi, const QList<LegendItem> &items)
+// The samples at the weight of the panels' diagrams, `scale` device pixels
+// to the board pixel.
+void paintLegend(QPainter &painter, const QRectF &box, double dpi, const QList<LegendItem> &items, double scale)
 {
     const QFont font = caption::JapaneseFont(mm(TextFontSize, dpi));
     const double rowHeight = mm(LegendRowHeight, dpi);
@@ -116,7 +118,7 @@ void paintLegend(QPainter &painter, const QRectF &box, double dpi, const QList<L
         const double left = box.left() + places[i].x();
         const double top = box.top() + places[i].y() * rowHeight;
         const QRectF sample(left, top + rowHeight * 0.15, mm(LegendSample, dpi), rowHeight * 0.7);
-        scene::PaintSymbolSample(painter, items[i].symbol, sample, items[i].defence);
+        scene::PaintSymbolSample(painter, items[i].symbol, sample, items[i].defence, scale);
         painter.setPen(Qt::black);
         painter.drawText(QRectF(sample.right() + mm(LegendSampleGap, dpi), top, box.right() - sample.right(), rowHeight),
                          Qt::AlignLeft | Qt::AlignVCenter, items[i].name);
@@ -137,15 +139,10 @@ scene::View StoryboardPanelView(const scene::PlayView &play, const QRectF &panel
 namespace {
 
 void paintPanel(QPainter &painter, const scene::PlayView &play, const QRectF &panel, double dpi,
-                const ClassFrame &frame, int frameNumber, const QList<scene::Mark> &marks,
-                const scene::MarkerNames &names)
+                const ClassFrame &frame, int frameNumber, const scene::SceneContent &content)
 {
     const scene::View view = StoryboardPanelView(play, panel, dpi);
-    scene::Overlays overlays;
-    overlays.underMarkers = [&marks](QPainter &p, const scene::View &v) { scene::PaintMarks(p, marks, v); };
-    const scene::Pose pose = scene::PoseOf(frame);
-    scene::PaintPictureScene(painter, view, pose, play.leftOut, overlays);
-    scene::PaintMarkerNames(painter, view, pose, names, play.leftOut);
+    scene::PaintSceneDrawing(painter, scene::DrawScene(view, content));
     painter.save();
     painter.setPen(QPen(QColor(160, 160, 160), mm(0.2, dpi)));
     painter.setBrush(Qt::NoBrush);
@@ -233,6 +230,14 @@ scene::PlayView StoryboardView(const FrameStore &store, const ExportSettings &se
     return scene::ChoosePlayView(store, settings.first, settings.last, settings.court, QSizeF(297, 210));
 }
 
+double StoryboardDiagramScale(double dpi)
+{
+    const scene::PlayView half{scene::ViewOf(scene::Court::Top), {}};
+    const StoryboardShape shape = StoryboardShapeOf(half);
+    const QSizeF a4(mm(210, dpi), mm(297, dpi));
+    return StoryboardPanelView(half, StoryboardPageLayout(a4, dpi, 0, shape.columns, shape.rows).panels[0], dpi).scale;
+}
+
 QRectF PanelCourt(const QRectF &panel, double dpi)
 {
     return panel.adjusted(0, 0, 0, -textHeight(dpi) - mm(1, dpi));
@@ -241,6 +246,23 @@ QRectF PanelCourt(const QRectF &panel, double dpi)
 QRectF PanelText(const QRectF &panel, double dpi)
 {
     return QRectF(panel.left(), panel.bottom() - textHeight(dpi), panel.width(), textHeight(dpi));
+}
+
+scene::SceneContent StoryboardContent(const FrameStore &store, const scene::PlayReading &reading,
+                                      const scene::PlayView &play, const ExportSettings &settings, int frame)
+{
+    scene::SceneContent content;
+    content.pose = scene::PoseOf(store.Frames(frame));
+    content.leftOut = play.leftOut;
+    if (settings.arrows)
+        content.marks = reading.MarksFrom(frame);
+    if (settings.names)
+        content.names = scene::NamesOf(store);
+    const scene::Possession possession = reading.PossessionOf(frame);
+    content.holder = possession.holder;
+    content.attack = possession.team;
+    content.defence = settings.defence;
+    return content;
 }
 
 int StoryboardPages(int frames, int perPage)
@@ -265,7 +287,6 @@ bool PaintStoryboard(QPdfWriter &writer, QPainter &painter, const FrameStore &st
     const double dpi = writer.resolution();
     const scene::PlayReading reading(store, settings.first, settings.last);
     const QList<LegendItem> legend = settings.arrows && numbering.legend ? legendOf(reading) : QList<LegendItem>();
-    const scene::MarkerNames names = settings.names ? scene::NamesOf(store) : scene::MarkerNames{};
     const int total = settings.last - settings.first + 1;
     const int pages = StoryboardPages(total, perPage);
     StoryboardPage page;
@@ -284,11 +305,11 @@ bool PaintStoryboard(QPdfWriter &writer, QPainter &painter, const FrameStore &st
             paintPageFrame(painter, page, dpi, title, numbering.first + done / perPage,
                            numbering.total > 0 ? numbering.total : pages);
             if (done == 0 && !legend.isEmpty())
-                paintLegend(painter, page.legend, dpi, legend);
+                paintLegend(painter, page.legend, dpi, legend, StoryboardPanelView(play, page.panels[0], dpi).scale);
         }
         const int number = settings.first + done;
         paintPanel(painter, play, page.panels[index], dpi, store.Frames(number), number,
-                   settings.arrows ? reading.MarksFrom(number) : QList<scene::Mark>(), names);
+                   StoryboardContent(store, reading, play, settings, number));
         if (step && !step(done + 1, total))
             return false;
     }

@@ -2,6 +2,7 @@
 
 #include "export/ExportSettings.h"
 #include "scene/PlayView.h"
+#include "scene/SceneDrawing.h"
 
 #include <QList>
 #include <QRectF>
@@ -13,6 +14,10 @@
 class FrameStore;
 class QPainter;
 class QPdfWriter;
+
+namespace scene {
+class PlayReading;
+}
 
 // The printable storyboard: A4 pages of panels in frame order along the
 // rows, the court in the view the pictures choose (PlayView.h): a half-court
@@ -54,9 +59,18 @@ struct StoryboardShape {
 [[nodiscard]] scene::View StoryboardPanelView(const scene::PlayView &play, const QRectF &panel, double dotsPerInch);
 // The view of the court the storyboard of settings.first..last shows.
 [[nodiscard]] scene::PlayView StoryboardView(const FrameStore &store, const ExportSettings &settings);
+// The scale (device pixels to the board pixel) of a half-court play's
+// panels, the book's most common diagram, for samples at their weight.
+[[nodiscard]] double StoryboardDiagramScale(double dotsPerInch);
 // Within a panel: the court's part and the text's part under it.
 [[nodiscard]] QRectF PanelCourt(const QRectF &panel, double dotsPerInch);
 [[nodiscard]] QRectF PanelText(const QRectF &panel, double dotsPerInch);
+
+// What the panel of `frame` shows: its players where they stand, the moves
+// to the next frame, the names, who has the ball.
+[[nodiscard]] scene::SceneContent StoryboardContent(const FrameStore &store, const scene::PlayReading &reading,
+                                                    const scene::PlayView &play, const ExportSettings &settings,
+                                                    int frame);
 
 [[nodiscard]] int StoryboardPages(int frames, int perPage = PanelsPerPage);
 

@@ -96,19 +96,17 @@ scene::Pose Presentation::CurrentPose() const
     return reading(from + 1).At(from, t);
 }
 
-void Presentation::PaintNotation(QPainter &painter, const scene::View &view) const
+scene::PictureFrame Presentation::CurrentPicture() const
 {
-    if (!notation_)
-        return;
     const int from = glide_ ? std::min(frame_, glide_->to) : frame_;
+    const double t = !glide_ ? 0 : glide_->to > frame_ ? progress() : 1 - progress();
+    const scene::PlayReading &read = reading(from + 1);
     // After L the play has no moves to draw.
-    if (from >= length_)
-        return;
-    const QList<scene::Mark> marks = reading(from + 1).MarksFrom(from);
-    if (!glide_)
-        scene::PaintMarks(painter, marks, view);
-    else
-        scene::PaintMarks(painter, marks, view, glide_->to > frame_ ? progress() : 1 - progress(), scene::AheadOpacity);
+    scene::PictureFrame picture = scene::FrameAt(read, store_, from, t, notation_ && from < length_);
+    picture.pose = CurrentPose();
+    picture.frameNumber = CaptionFrame();
+    picture.comment = store_.Frames(picture.frameNumber).GetComment();
+    return picture;
 }
 
 void Presentation::ToggleKeys()

@@ -123,13 +123,13 @@ void TestAnimation::video_atAHold_showsTheFrame()
     const QImage expected = composition.image(scene::FrameOf(store, 3));
     QCOMPARE(decoded.size(), expected.size());
     QVERIFY2(meanDifference(decoded, expected) < 2, qPrintable(QString::number(meanDifference(decoded, expected))));
-    // Black 4 stands where frame 3 puts it, not where frame 2 did: its
-    // disc beside the number, off the white digits.
+    // Black 4 stands where frame 3 puts it, not where frame 2 did: the
+    // defender's ring (or disc) beside the number.
     const scene::PlacedMarker black4 =
         scene::PlaceMarker(composition.layout().view, scene::PoseOf(store.Frames(3)), 8);
     QVERIFY(!black4.away);
     const double r = scene::PlayerRadius * composition.layout().view.scale;
-    const QRgb there = decoded.pixel((black4.centre + QPointF(-0.8 * r, 0)).toPoint());
+    const QRgb there = decoded.pixel((black4.centre + QPointF(-(1 - scene::DefenderRing / 2) * r, 0)).toPoint());
     QVERIFY2(qRed(there) < 60 && qGreen(there) < 60 && qBlue(there) < 60, qPrintable(QString::number(there, 16)));
 }
 

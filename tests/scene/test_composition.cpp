@@ -100,9 +100,10 @@ QImage alone(const scene::View &view, const scene::Pose &pose, std::initializer_
     return image;
 }
 
-bool dark(QRgb c)
+// A court line's grey, well off the white.
+bool lined(QRgb c)
 {
-    return qRed(c) < 128 && qGreen(c) < 128 && qBlue(c) < 128;
+    return qRed(c) < 200 && qGreen(c) < 200 && qBlue(c) < 200;
 }
 
 } // namespace
@@ -343,7 +344,9 @@ void TestComposition::numbers_areReadableOnAPhone()
         store.Frames(1).PutBLK_rot(i, 3);
     }
     const QSize size(1080, 1920);
-    const scene::Composition c = scene::Composition::ForPlay(store, 1, 3, size, Court::Auto, true, QStringLiteral("t"));
+    // Both teams filled: white digits on either team's colour.
+    const scene::Composition c = scene::Composition::ForPlay(store, 1, 3, size, Court::Auto, true, QStringLiteral("t"),
+                                                             true, scene::DefenceStyle::Filled);
     QCOMPARE(c.playView().view.court, Court::Top);
     const scene::Pose pose = scene::PoseOf(store.Frames(1));
     const QImage image = c.image({pose, 1, QString()});
@@ -370,7 +373,7 @@ void TestComposition::courtLine_passesUnderAMarker()
     const QPointF centre = scene::PlaceMarker(view, pose, 0).centre;
     const double s = view.scale;
     for (const double dx : {-12.5, 12.5, -14.0, 14.0, 20.0})
-        QVERIFY2(dark(image.pixel((centre + QPointF(dx * s, -12 * s)).toPoint())), qPrintable(QString::number(dx)));
+        QVERIFY2(lined(image.pixel((centre + QPointF(dx * s, -12 * s)).toPoint())), qPrintable(QString::number(dx)));
     // Antialiased: the disc's edge has colours between red and white.
     bool between = false;
     for (int x = 0; x < int(17 * s); ++x) {
@@ -384,14 +387,15 @@ void TestComposition::overlappingMarkers_stayApart()
 {
     const scene::View view = scene::ViewOf(Court::Full).into(QRectF(0, 0, 1080, 1920));
     scene::Pose pose;
-    pose.red[0] = {2000, 3000, std::nullopt};
-    pose.black[0] = {2000, 3000 + 330, std::nullopt};   // 22 board pixels lower: the discs overlap
+    pose.black[0] = {2000, 3000, std::nullopt};
+    pose.red[0] = {2000, 3000 + 330, std::nullopt};   // 22 board pixels lower: the discs overlap
     const QImage image = alone(view, pose, {0, 5});
-    // Black, drawn later, is ringed in white where it lies over red.
-    const QPointF black = scene::PlaceMarker(view, pose, 5).centre;
+    // Red, the attack, drawn over the defence, is ringed in white where it
+    // lies over black.
+    const QPointF red = scene::PlaceMarker(view, pose, 0).centre;
     const double ring = (scene::PlayerRadius + scene::OutlineWidth / 2) * view.scale;
-    QCOMPARE(image.pixel((black - QPointF(0, ring)).toPoint()), qRgb(255, 255, 255));
-    QCOMPARE(image.pixel((black - QPointF(0, ring + scene::OutlineWidth * view.scale)).toPoint()), scene::PictureRed.rgb());
+    QCOMPARE(image.pixel((red - QPointF(0, ring)).toPoint()), qRgb(255, 255, 255));
+    QCOMPARE(image.pixel((red - QPointF(0, ring + scene::OutlineWidth * view.scale)).toPoint()), scene::PictureBlack.rgb());
 }
 
 void TestComposition::facingLine_reachesTheRim()
