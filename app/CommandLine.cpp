@@ -41,12 +41,14 @@ struct Options {
                              QStringLiteral("TEXT")};
     QCommandLineOption noArrows{QStringLiteral("no-arrows"), QStringLiteral("動き（矢印、スクリーン、手渡し、シュート）を描きません。")};
     QCommandLineOption noNames{QStringLiteral("no-names"), QStringLiteral("選手名（No.1 などのままでない名前）をマーカーのそばに描きません。")};
+    QCommandLineOption filledDefence{QStringLiteral("filled-defence"),
+                                     QStringLiteral("守備側も攻撃側と同じ塗りつぶした円で描きます（既定: 守備側は白抜きの円。白黒コピーでも区別できます）。")};
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("この説明を表示します。")};
     QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("版を表示します。")};
 
     void addTo(QCommandLineParser &parser) const
     {
-        parser.addOptions({exportTo, frames, frame, seconds, fps, size, noCaptions, noArrows, noNames, court, title, help, version});
+        parser.addOptions({exportTo, frames, frame, seconds, fps, size, noCaptions, noArrows, noNames, filledDefence, court, title, help, version});
         parser.addPositionalArgument(QStringLiteral("PLAY"), QStringLiteral("開くプレーのファイル。"));
     }
 };
@@ -164,6 +166,8 @@ QString applyOptions(const QCommandLineParser &parser, const Options &o, Command
         s.arrows = false;
     if (parser.isSet(o.noNames))
         s.names = false;
+    if (parser.isSet(o.filledDefence))
+        s.defence = scene::DefenceStyle::Filled;
     return {};
 }
 

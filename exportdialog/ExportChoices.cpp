@@ -89,6 +89,8 @@ ExportSettings RememberedSettings(Format format)
         settings.arrows = arrows == QLatin1String("1");
     if (const QString names = stored("Names"); names == QLatin1String("0") || names == QLatin1String("1"))
         settings.names = names == QLatin1String("1");
+    if (const QString filled = stored("FilledDefence"); filled == QLatin1String("0") || filled == QLatin1String("1"))
+        settings.defence = filled == QLatin1String("1") ? scene::DefenceStyle::Filled : scene::DefenceStyle::Outlined;
     return settings;
 }
 
@@ -108,4 +110,5 @@ void RememberSettings(const ExportSettings &settings)
         store("Captions", settings.captions ? QStringLiteral("1") : QStringLiteral("0"));
     store("Arrows", settings.arrows ? QStringLiteral("1") : QStringLiteral("0"));
     store("Names", settings.names ? QStringLiteral("1") : QStringLiteral("0"));
+    store("FilledDefence", settings.defence == scene::DefenceStyle::Filled ? QStringLiteral("1") : QStringLiteral("0"));
 }

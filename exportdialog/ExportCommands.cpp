@@ -111,11 +111,13 @@ void ExportCommands::RunBook()
     if (!chosen || chosen->isEmpty())
         return;
     ExportSettings remembered = RememberedSettings(ExportSettings::Format::Storyboard);
-    BookDialog dialog(*chosen, DefaultBookTitle(*chosen), remembered.arrows, remembered.names, dialogs_, folder, window_);
+    BookDialog dialog(*chosen, DefaultBookTitle(*chosen), remembered.arrows, remembered.names,
+                      remembered.defence == scene::DefenceStyle::Filled, dialogs_, folder, window_);
     if (dialog.exec() != QDialog::Accepted || dialog.Plays().isEmpty())
         return;
     remembered.arrows = dialog.Arrows();
     remembered.names = dialog.Names();
+    remembered.defence = dialog.FilledDefence() ? scene::DefenceStyle::Filled : scene::DefenceStyle::Outlined;
     RememberSettings(remembered);
     BookSettings book;
     book.title = dialog.Title().isEmpty() ? DefaultBookTitle(dialog.Plays()) : dialog.Title();

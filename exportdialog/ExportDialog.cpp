@@ -101,6 +101,10 @@ ExportDialog::ExportDialog(const ExportSettings &start, QWidget *parent) : QDial
     names_->setObjectName(QStringLiteral("Names"));
     names_->setChecked(start.names);
     form->addRow(names_);
+    filledDefence_ = new QCheckBox(QStringLiteral("守備側も攻撃側と同じ塗りつぶした円で描く（色だけで区別）(&D)"), this);
+    filledDefence_->setObjectName(QStringLiteral("FilledDefence"));
+    filledDefence_->setChecked(start.defence == scene::DefenceStyle::Filled);
+    form->addRow(filledDefence_);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("Buttons"));
@@ -152,5 +156,6 @@ ExportSettings ExportDialog::Settings() const
     settings.title = title_->text().simplified();
     settings.arrows = arrows_->isChecked();
     settings.names = names_->isChecked();
+    settings.defence = filledDefence_->isChecked() ? scene::DefenceStyle::Filled : scene::DefenceStyle::Outlined;
     return settings;
 }

@@ -40,4 +40,5 @@ private:
     QLabel *titleRefusal_ = nullptr;   // why the title cannot be written, when it cannot
     QCheckBox *arrows_ = nullptr;
     QCheckBox *names_ = nullptr;
+    QCheckBox *filledDefence_ = nullptr;
 };

@@ -14,8 +14,8 @@ private slots:
     void badArguments_areRefusedInOneLine();
     void courtTitleAndCaptions_areTaken_data();
     void courtTitleAndCaptions_areTaken();
-    void noArrows_isTakenByEveryFormat_data();
-    void noArrows_isTakenByEveryFormat();
+    void drawingOptions_areTakenByEveryFormat_data();
+    void drawingOptions_areTakenByEveryFormat();
 };
 
 using Action = CommandLine::Action;
@@ -197,22 +197,24 @@ void TestCommandLine::courtTitleAndCaptions_areTaken()
     QCOMPARE(line.settings.captions, captions);
 }
 
-void TestCommandLine::noArrows_isTakenByEveryFormat_data()
+void TestCommandLine::drawingOptions_areTakenByEveryFormat_data()
 {
     QTest::addColumn<QString>("output");
     for (const char *output : {"a.mp4", "a.gif", "a.png", "a.pdf"})
         QTest::newRow(output) << QString::fromLatin1(output);
 }
 
-void TestCommandLine::noArrows_isTakenByEveryFormat()
+void TestCommandLine::drawingOptions_areTakenByEveryFormat()
 {
     QFETCH(QString, output);
     const CommandLine drawn = ParseCommandLine({"--export", output, "p.txt"});
     QVERIFY2(drawn.action == Action::Export, qPrintable(drawn.error));
     QVERIFY(drawn.settings.arrows);
-    const CommandLine plain = ParseCommandLine({"--export", output, "--no-arrows", "p.txt"});
+    QCOMPARE(drawn.settings.defence, scene::DefenceStyle::Outlined);
+    const CommandLine plain = ParseCommandLine({"--export", output, "--no-arrows", "--filled-defence", "p.txt"});
     QVERIFY2(plain.action == Action::Export, qPrintable(plain.error));
     QVERIFY(!plain.settings.arrows);
+    QCOMPARE(plain.settings.defence, scene::DefenceStyle::Filled);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)
