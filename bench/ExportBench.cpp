@@ -27,7 +27,7 @@ namespace {
 // The pictures of the export, drawn as the export draws them.
 std::vector<QImage> preparePictures(const FrameStore &store, const ExportSettings &s)
 {
-    const Timeline timeline(s.first, s.last, s.secondsPerFrame, s.fps);
+    const Timeline timeline = AnimationTimeline(store, s);
     std::vector<QImage> pictures;
     pictures.reserve(static_cast<size_t>(timeline.count()));
     const scene::Composition composition =

@@ -5,13 +5,16 @@
 #include "export/VideoWriter.h"
 #include "model/FrameStore.h"
 #include "scene/Composition.h"
+#include "scene/PlayText.h"
 #include "scene/PlayReading.h"
 
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -142,7 +145,7 @@ private:
 template <class Writer>
 QString writeAll(const FrameStore &store, const ExportSettings &s, const QString &path, const ExportProgress &progress)
 {
-    const Timeline timeline(s.first, s.last, s.secondsPerFrame, s.fps);
+    const Timeline timeline = AnimationTimeline(store, s);
     // A hold's pictures are one moment, drawn once.
     std::vector<Timeline::Moment> moments;
     for (int i = 0; i < timeline.count(); ++i)
@@ -187,6 +190,38 @@ QString writeAll(const FrameStore &store, const ExportSettings &s, const QString
 }
 
 } // namespace
+
+double ReadingSeconds(const QString &comment)
+{
+    const QString shown = scene::ShownComment(comment);
+    const auto letters = std::count_if(shown.begin(), shown.end(), [](QChar c) {
+        return !c.isSpace() && !c.isLowSurrogate();
+    });
+    return letters > 0 ? double(letters) / ReadingSpeed + ReadingMoment : 0;
+}
+
+Timeline AnimationTimeline(const FrameStore &store, const ExportSettings &s)
+{
+    if (!(s.secondsPerFrame >= Timeline::MinSecondsPerFrame && s.secondsPerFrame <= Timeline::MaxSecondsPerFrame))
+        throw std::invalid_argument("AnimationTimeline: seconds per frame out of range");
+    const int first = std::clamp(s.first, Timeline::MinFrame, Timeline::MaxFrame);
+    const int last = std::clamp(s.last, first, Timeline::MaxFrame);
+    const scene::PlayReading reading(store, first, last);
+    std::vector<double> holds;
+    std::vector<double> glides;
+    for (int frame = first; frame <= last; ++frame) {
+        const double glide = frame < last ? s.secondsPerFrame * reading.GlideStretch(frame) : 0;
+        double hold = std::max(0.0, ReadingSeconds(store.Frames(frame).GetComment()) - glide);
+        if (frame == first || frame == last)
+            hold = std::max(hold, 1.0);
+        if (first == last)
+            hold = std::max(hold, 2.0);
+        holds.push_back(hold);
+        if (frame < last)
+            glides.push_back(glide);
+    }
+    return Timeline(first, last, s.fps, holds, glides);
+}
 
 QString WriteAnimation(const FrameStore &store, const ExportSettings &settings, const QString &path,
                        const ExportProgress &progress)

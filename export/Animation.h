@@ -1,12 +1,28 @@
 #pragma once
 
 #include "export/ExportSettings.h"
+#include "export/Timeline.h"
 
 #include <QString>
 
 #include <functional>
 
 class FrameStore;
+
+// How long a comment takes to read: about ReadingSpeed characters a second
+// (spaces and line breaks not counted) and ReadingMoment more; 0 for a
+// comment the pictures do not print.
+inline constexpr double ReadingSpeed = 8;
+inline constexpr double ReadingMoment = 1;
+[[nodiscard]] double ReadingSeconds(const QString &comment);
+
+// The pictures of settings.first..last in time: each move glides for the
+// time per frame, or longer for a run that would be faster than a player
+// runs (scene::GlideStretch, at one second per frame); each frame's
+// comment shows through its hold and its glide out of it, and the frame
+// holds as long as that takes to read it; the first and the last frame
+// hold at least a second.
+[[nodiscard]] Timeline AnimationTimeline(const FrameStore &store, const ExportSettings &settings);
 
 // Called after each picture with how many are done of all; false cancels.
 using ExportProgress = std::function<bool(int done, int total)>;

@@ -72,10 +72,32 @@ Pose Between(const Move &move, double t)
         const QPointF centre = PathOf(move, holder).at(t) + offsetA + (offsetB - offsetA) * e;
         std::tie(pose.ball.x, pose.ball.y) = topLeft(centre, BallCentre);
     } else {
-        pose.ball = {static_cast<float>(std::lerp(double(from.ball.x), double(to.ball.x), e)),
-                     static_cast<float>(std::lerp(double(from.ball.y), double(to.ball.y), e))};
+        // Thrown: a pass leaves the hand at full speed and does not slow.
+        pose.ball = {static_cast<float>(std::lerp(double(from.ball.x), double(to.ball.x), t)),
+                     static_cast<float>(std::lerp(double(from.ball.y), double(to.ball.y), t))};
     }
     return pose;
+}
+
+double PeakSpeed(const Move &move)
+{
+    constexpr int Samples = 32;
+    double fastest = 0;
+    for (int m = 0; m < PlayerCount; ++m) {
+        if (!Moves(*move.a, *move.b, m))
+            continue;
+        const Curve path = PathOf(move, m);
+        for (int i = 0; i <= Samples; ++i) {
+            const QPointF v = path.velocityAt(double(i) / Samples);
+            fastest = std::max(fastest, std::hypot(v.x(), v.y()));
+        }
+    }
+    return fastest;
+}
+
+double GlideStretch(const Move &move)
+{
+    return std::max(1.0, PeakSpeed(move) / (FastestRun * TwipsPerMetre));
 }
 
 Pose Between(const ClassFrame &a, const ClassFrame &b, double t)

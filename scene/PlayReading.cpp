@@ -52,6 +52,13 @@ Move PlayReading::MoveFrom(int number) const
             PossessionOf(number + 1)};
 }
 
+double PlayReading::GlideStretch(int number) const
+{
+    if (!frame(number) || !frame(number + 1))
+        return 1;
+    return scene::GlideStretch(MoveFrom(number));
+}
+
 QList<Mark> PlayReading::MarksFrom(int number) const
 {
     if (!frame(number) || !frame(number + 1))

@@ -31,6 +31,9 @@ public:
     // The move from `frame` to the next, with the frames around it; only
     // for first <= frame < last.
     [[nodiscard]] Move MoveFrom(int frame) const;
+    // How many times a frame's time the move from `frame` takes (Moment.h):
+    // 1 outside first..last - 1.
+    [[nodiscard]] double GlideStretch(int frame) const;
     // The marks of the move from `frame` to the next; none outside
     // first..last - 1.
     [[nodiscard]] QList<Mark> MarksFrom(int frame) const;
