@@ -1,4 +1,4 @@
-#include "datafile/DataFile.h"
+#include "ShippedPlays.h"
 #include "export/Animation.h"
 #include "model/FrameStore.h"
 #include "scene/Moment.h"
@@ -11,8 +11,6 @@
 #include <QtTest>
 
 namespace {
-
-const QDir Plays(QStringLiteral(KORVANTE_PLAYS));
 
 // Three frames: red 1 walks a little from frame 1 to 2 and from 2 to 3.
 FrameStore walk(const QString &comment)
@@ -96,8 +94,7 @@ void TestAnimationTiming::comment_isShownLongEnoughToRead()
 void TestAnimationTiming::shippedPlays_nobodyRunsFasterThanAPlayer_data()
 {
     QTest::addColumn<QString>("play");
-    QStringList names = Plays.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
-    names.removeAll(QStringLiteral("CMakeLists.txt"));
+    const QStringList names = shippedplays::Names();
     QVERIFY(names.size() >= 10);
     for (const QString &name : names)
         QTest::newRow(qPrintable(name)) << name;
@@ -108,10 +105,7 @@ void TestAnimationTiming::shippedPlays_nobodyRunsFasterThanAPlayer_data()
 void TestAnimationTiming::shippedPlays_nobodyRunsFasterThanAPlayer()
 {
     QFETCH(QString, play);
-    FrameStore store;
-    store.CreateFrames();
-    store.DataFileName = Plays.filePath(play);
-    QCOMPARE(ReadDataFile(store), QString());
+    const FrameStore store = shippedplays::Read(play);
     const ExportSettings s = video(scene::PlayLength(store), 1.0);
     const Timeline timeline = AnimationTimeline(store, s);
     const scene::PlayReading reading(store, s.first, s.last);

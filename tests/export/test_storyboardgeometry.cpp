@@ -1,4 +1,4 @@
-#include "datafile/DataFile.h"
+#include "ShippedPlays.h"
 #include "export/ExportSettings.h"
 #include "export/Storyboard.h"
 #include "model/FrameStore.h"
@@ -14,17 +14,7 @@
 
 namespace {
 
-const QDir Plays(QStringLiteral(KORVANTE_PLAYS));
-
-FrameStore shipped(const QString &name)
-{
-    FrameStore store;
-    store.CreateFrames();
-    store.DataFileName = Plays.filePath(name);
-    if (const QString why = ReadDataFile(store); !why.isEmpty())
-        qFatal("%s: %s", qPrintable(name), qPrintable(why));
-    return store;
-}
+using shippedplays::Read;
 
 // Each panel of the play's storyboard, as the storyboard draws it.
 struct Panel {
@@ -89,8 +79,7 @@ private slots:
 void TestStoryboardGeometry::everyArrowhead_standsClearOfTheDiscs_data()
 {
     QTest::addColumn<QString>("play");
-    QStringList names = Plays.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
-    names.removeAll(QStringLiteral("CMakeLists.txt"));
+    const QStringList names = shippedplays::Names();
     QVERIFY(names.size() >= 10);
     for (const QString &name : names)
         QTest::newRow(qPrintable(name)) << name;
@@ -99,7 +88,7 @@ void TestStoryboardGeometry::everyArrowhead_standsClearOfTheDiscs_data()
 void TestStoryboardGeometry::everyArrowhead_standsClearOfTheDiscs()
 {
     QFETCH(QString, play);
-    for (const Panel &panel : panelsOf(shipped(play)))
+    for (const Panel &panel : panelsOf(Read(play)))
         for (const scene::DrawnMark &mark : panel.drawing.marks) {
             if (!mark.headed() || mark.line.size() < 2 || mark.over)
                 continue;
@@ -119,7 +108,7 @@ void TestStoryboardGeometry::everyName_coversNoOtherDisc()
 {
     QFETCH(QString, play);
     int names = 0;
-    for (const Panel &panel : panelsOf(shipped(play)))
+    for (const Panel &panel : panelsOf(Read(play)))
         for (const scene::DrawnName &name : panel.drawing.names) {
             ++names;
             for (const scene::DrawnMarker &disc : panel.drawing.markers) {
@@ -141,7 +130,7 @@ void TestStoryboardGeometry::everyName_coversNoOtherDisc()
 void TestStoryboardGeometry::theBallHandler_isDrawnOverTheOthers()
 {
     QFETCH(QString, play);
-    const FrameStore store = shipped(play);
+    const FrameStore store = Read(play);
     const scene::PlayReading reading(store, 1, scene::PlayLength(store));
     for (const Panel &panel : panelsOf(store)) {
         const QList<scene::DrawnMarker> &markers = panel.drawing.markers;
@@ -160,7 +149,7 @@ void TestStoryboardGeometry::theBallHandler_isDrawnOverTheOthers()
 void TestStoryboardGeometry::everyMarker_isWholeInsideItsPanel()
 {
     QFETCH(QString, play);
-    for (const Panel &panel : panelsOf(shipped(play))) {
+    for (const Panel &panel : panelsOf(Read(play))) {
         const QRectF court = panel.drawing.view.deviceRect();
         for (const scene::DrawnMarker &m : panel.drawing.markers) {
             const QRectF disc(m.centre.x() - m.radius, m.centre.y() - m.radius, 2 * m.radius, 2 * m.radius);
