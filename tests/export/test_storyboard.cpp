@@ -2,9 +2,11 @@
 
 #include "PlayBuilder.h"
 #include "model/FrameStore.h"
+#include "scene/PlayReading.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -66,6 +68,35 @@ FrameStore halfCourtStore(int n)
     return store;
 }
 
+// Six frames in the upper half: red 1 and black 1 stand in the first five,
+// then run across the court side by side, where no line is.
+FrameStore twoRunsStore()
+{
+    FrameStore store;
+    store.CreateFrames();
+    for (int f = 1; f <= 6; ++f) {
+        store.Frames(f).PutRED_x(1, f < 6 ? 1200 : 4200);
+        store.Frames(f).PutRED_y(1, 3800);
+        store.Frames(f).PutBLK_x(1, f < 6 ? 1200 : 4200);
+        store.Frames(f).PutBLK_y(1, 4400);
+    }
+    return store;
+}
+
+// The width of the stroke that `from` to `to` (device pixels) crosses: the
+// run of pixels darker than half way between white and the darkest one.
+int strokeWidth(const QImage &page, QPointF from, QPointF to)
+{
+    QList<int> grey;
+    const int steps = int(QLineF(from, to).length());
+    for (int i = 0; i <= steps; ++i)
+        grey.append(qGray(page.pixel(QLineF(from, to).pointAt(double(i) / steps).toPoint())));
+    const int darkest = *std::min_element(grey.begin(), grey.end());
+    if (darkest > 235)
+        return 0;
+    return int(std::count_if(grey.begin(), grey.end(), [&](int g) { return g < (255 + darkest) / 2; }));
+}
+
 QString entries(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(QLatin1Char(' '));
@@ -104,6 +135,7 @@ private slots:
     void court_isAtLeastTwiceTheUprightOne();
     void text_sitsUnderItsOwnCourt();
     void placeholderComments_areNotPrinted_andTheTitleIsOnEveryPage();
+    void strokes_areHeavierThanTheCourt();
 
 private:
     // The tool's standard output, or "failed: " and its errors.
@@ -464,6 +496,43 @@ void TestStoryboard::placeholderComments_areNotPrinted_andTheTitleIsOnEveryPage(
     QCOMPARE(text.count(QStringLiteral("giveandgo")), 3);
     TOOL_OUTPUT(info, "pdfinfo", {path});
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title:\\s+giveandgo\\n"))), qPrintable(info));
+}
+
+// Measured on the printed page (pdftoppm at the storyboard's 300 dpi):
+// the court's lines thinner than the defence's run, the defence's thinner
+// than the attack's.
+void TestStoryboard::strokes_areHeavierThanTheCourt()
+{
+    const FrameStore store = twoRunsStore();
+    const ExportSettings settings = framesOf(1, 6, scene::Court::Top);
+    const QString path = dir_.filePath(QStringLiteral("strokes.pdf"));
+    QCOMPARE(WriteStoryboard(store, settings, path, Title, {}), QString());
+    TOOL_OUTPUT(out, "pdftoppm", {"-r", "300", "-f", "2", "-l", "2", "-gray", "-png", path, dir_.filePath("strokes")});
+    const QImage page(dir_.filePath("strokes-2.png"));
+    QVERIFY(!page.isNull());
+    // Frame 5 is the second page's first panel: where its lines and marks lie.
+    const scene::PlayView play = StoryboardView(store, settings);
+    const StoryboardShape shape = StoryboardShapeOf(play);
+    const StoryboardPage layout = StoryboardPageLayout(QSizeF(page.size()), 300, 0, shape.columns, shape.rows);
+    const scene::View view = StoryboardPanelView(play, layout.panels[0], 300);
+    const scene::PlayReading reading(store, 1, 6);
+    const scene::SceneDrawing drawing = scene::DrawScene(view, StoryboardContent(store, reading, play, settings, 5));
+    const auto across = [&](int marker) {
+        for (const scene::DrawnMark &mark : drawing.marks)
+            if (mark.mark.marker == marker) {
+                const QPointF middle = view.toDevice((mark.line.first() + mark.line.last()) / 2);
+                return strokeWidth(page, middle - QPointF(0, 25), middle + QPointF(0, 25));
+            }
+        return -1;
+    };
+    const int attack = across(0);
+    const int defence = across(5);
+    // The left side line, half way down the half court.
+    const QPointF side = view.toDevice(QPointF(32, 200));
+    const int court = strokeWidth(page, side - QPointF(25, 0), side + QPointF(25, 0));
+    const QString widths = QStringLiteral("court %1, defence %2, attack %3 pixels").arg(court).arg(defence).arg(attack);
+    QVERIFY2(court > 0 && court < defence && defence < attack, qPrintable(widths));
+    QVERIFY2(attack >= 2 * court, qPrintable(widths));
 }
 
 QTEST_MAIN(TestStoryboard)
