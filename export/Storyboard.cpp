@@ -47,10 +47,10 @@ double mm(double millimetres, double dotsPerInch)
     return millimetres * dotsPerInch / 25.4;
 }
 
-// The text under a panel: the frame number, then the comment's lines.
+// The text under a panel: the frame number and the comment on its lines.
 double textHeight(double dotsPerInch)
 {
-    return (1 + CommentLines) * caption::LineHeight(caption::JapaneseFont(mm(TextFontSize, dotsPerInch))) + 1;
+    return CommentLines * caption::LineHeight(caption::JapaneseFont(mm(TextFontSize, dotsPerInch))) + 1;
 }
 
 // The legend's items: each symbol the moves use, and the defence's lighter
@@ -153,10 +153,11 @@ void paintPanel(QPainter &painter, const scene::PlayView &play, const QRectF &pa
     const QRectF court = view.deviceRect();
     const QRectF text(court.left(), court.bottom() + mm(TextGap, dpi), court.width(),
                       panel.bottom() - court.bottom() - mm(TextGap, dpi));
-    const QFont label = caption::JapaneseFont(mm(TextFontSize, dpi));
-    const double used = caption::PaintLines(painter, {caption::FrameLabel(frameNumber)}, label, text);
-    const QRectF comment = text.adjusted(0, used, 0, 0);
-    const QString shown = scene::ShownComment(frame.GetComment());
+    // The comment runs on after the frame's number, on its line.
+    const QRectF &comment = text;
+    const QString said = scene::ShownComment(frame.GetComment());
+    const QString shown = said.isEmpty() ? caption::FrameLabel(frameNumber)
+                                         : caption::FrameLabel(frameNumber) + QStringLiteral("　") + said;
     // The largest font down to the smallest at which the comment fits,
     // then cut with "…".
     QFont font = caption::JapaneseFont(mm(SmallestTextFontSize, dpi));
@@ -211,16 +212,46 @@ StoryboardPage StoryboardPageLayout(QSizeF page, double dpi, int legendRows, int
     return layout;
 }
 
-StoryboardShape StoryboardShapeOf(const scene::PlayView &play)
+namespace {
+
+// The area of the court's outer lines on a panel of the upright full court,
+// six to a page, as every play was printed before the views of the court:
+// 2172 square millimetres, in square pixels at 300 dpi.
+constexpr double UprightCourtBefore = 2172.4 * (300 / 25.4) * (300 / 25.4);
+
+// The area of the court's outer lines on a panel of `shape`'s first page
+// under a legend of `legendRows`, in square device pixels at 300 dpi.
+double courtArea(const scene::PlayView &play, const StoryboardShape &shape, int legendRows)
 {
+    constexpr double Dpi = 300;
+    const QSizeF a4(mm(210, Dpi), mm(297, Dpi));
+    const StoryboardPage page = StoryboardPageLayout(shape.landscape ? a4.transposed() : a4, Dpi, legendRows,
+                                                     shape.columns, shape.rows);
+    const QRectF lines = StoryboardPanelView(play, page.panels[0], Dpi).transform().mapRect(play.view.lines);
+    return lines.width() * lines.height();
+}
+
+} // namespace
+
+StoryboardShape StoryboardShapeOf(const scene::PlayView &play, int frames)
+{
+    StoryboardShape shape{false, 2, 2};
+    StoryboardShape denser{false, 2, 3};
     switch (play.view.court) {
     case scene::Court::Full:
         return {false, StoryboardColumns, PanelsPerPage / StoryboardColumns};
     case scene::Court::Landscape:
-        return {true, 2, 2};
+        shape = {true, 2, 2};
+        denser = {true, 3, 2};
+        break;
     default:
-        return {false, 2, 2};
+        break;
     }
+    const int perPage = denser.columns * denser.rows;
+    if (frames <= 0 || StoryboardPages(frames, perPage) >= StoryboardPages(frames, shape.columns * shape.rows))
+        return shape;
+    denser.legendInAFreePanel = frames % perPage != 0;
+    return courtArea(play, denser, denser.legendInAFreePanel ? 0 : 2) >= 2 * UprightCourtBefore ? denser : shape;
 }
 
 scene::PlayView StoryboardView(const FrameStore &store, const ExportSettings &settings)
@@ -272,15 +303,16 @@ int StoryboardPages(int frames, int perPage)
 
 int StoryboardPageCount(const FrameStore &store, const ExportSettings &settings)
 {
-    const StoryboardShape shape = StoryboardShapeOf(StoryboardView(store, settings));
-    return StoryboardPages(settings.last - settings.first + 1, shape.columns * shape.rows);
+    const int frames = settings.last - settings.first + 1;
+    const StoryboardShape shape = StoryboardShapeOf(StoryboardView(store, settings), frames);
+    return StoryboardPages(frames, shape.columns * shape.rows);
 }
 
 bool PaintStoryboard(QPdfWriter &writer, QPainter &painter, const FrameStore &store, const ExportSettings &settings,
                      const QString &title, StoryboardNumbering numbering, const std::function<bool(int, int)> &step)
 {
     const scene::PlayView play = StoryboardView(store, settings);
-    const StoryboardShape shape = StoryboardShapeOf(play);
+    const StoryboardShape shape = StoryboardShapeOf(play, settings.last - settings.first + 1);
     const int perPage = shape.columns * shape.rows;
     const QPageLayout layout(QPageSize(QPageSize::A4), shape.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                              QMarginsF());
@@ -289,6 +321,7 @@ bool PaintStoryboard(QPdfWriter &writer, QPainter &painter, const FrameStore &st
     const QList<LegendItem> legend = settings.arrows && numbering.legend ? legendOf(reading) : QList<LegendItem>();
     const int total = settings.last - settings.first + 1;
     const int pages = StoryboardPages(total, perPage);
+    const bool legendBelow = shape.legendInAFreePanel;
     StoryboardPage page;
     for (int done = 0; done < total; ++done) {
         const int index = done % perPage;
@@ -299,17 +332,21 @@ bool PaintStoryboard(QPdfWriter &writer, QPainter &painter, const FrameStore &st
             }
             const QSizeF paper(writer.width(), writer.height());
             const StoryboardPage plain = StoryboardPageLayout(paper, dpi, 0, shape.columns, shape.rows);
-            page = done == 0 ? StoryboardPageLayout(paper, dpi, legendRows(legend, plain.title.width(), dpi),
-                                                    shape.columns, shape.rows)
-                             : plain;
+            page = done == 0 && !legendBelow
+                       ? StoryboardPageLayout(paper, dpi, legendRows(legend, plain.title.width(), dpi), shape.columns,
+                                              shape.rows)
+                       : plain;
             paintPageFrame(painter, page, dpi, title, numbering.first + done / perPage,
                            numbering.total > 0 ? numbering.total : pages);
-            if (done == 0 && !legend.isEmpty())
+            if (done == 0 && !legendBelow && !legend.isEmpty())
                 paintLegend(painter, page.legend, dpi, legend, StoryboardPanelView(play, page.panels[0], dpi).scale);
         }
         const int number = settings.first + done;
         paintPanel(painter, play, page.panels[index], dpi, store.Frames(number), number,
                    StoryboardContent(store, reading, play, settings, number));
+        if (done == total - 1 && legendBelow && !legend.isEmpty())
+            paintLegend(painter, page.panels[index + 1], dpi, legend,
+                        StoryboardPanelView(play, page.panels[0], dpi).scale);
         if (step && !step(done + 1, total))
             return false;
     }
@@ -324,7 +361,7 @@ QString WriteStoryboard(const FrameStore &store, const ExportSettings &settings,
         return QStringLiteral("フレーム %1〜%2 は書き出せません（1〜255、始めが終わり以下）。")
             .arg(settings.first)
             .arg(settings.last);
-    const StoryboardShape shape = StoryboardShapeOf(StoryboardView(store, settings));
+    const StoryboardShape shape = StoryboardShapeOf(StoryboardView(store, settings), settings.last - settings.first + 1);
     return WritePdf(path, title, [&](QPdfWriter &writer, QPainter &painter, const std::function<bool()> &writing) {
         return PaintStoryboard(writer, painter, store, settings, title, {}, [&](int done, int total) {
             // A full disk: no use drawing the rest.

@@ -23,7 +23,9 @@ class PlayReading;
 // rows, the court in the view the pictures choose (PlayView.h): a half-court
 // play on portrait pages of four frames each, two by two; a full-court play
 // on landscape pages of four, its court turned along the page; the upright
-// full court asked for, portrait pages of six, two columns by three rows.
+// full court asked for, portrait pages of six, two columns by three rows; a
+// short play on pages of more panels when that saves a page
+// (StoryboardShapeOf).
 // Each panel shows its frame's court with the notation of its move to the
 // next frame (the last frame shown has none) under the markers, and under
 // the court, as wide as it, the frame's number and comment (a default
@@ -52,8 +54,16 @@ struct StoryboardShape {
     bool landscape = false;
     int columns = StoryboardColumns;
     int rows = PanelsPerPage / StoryboardColumns;
+    // The legend in the first free panel after the last frame rather than
+    // under the first page's title: a short play on pages of more panels.
+    bool legendInAFreePanel = false;
 };
-[[nodiscard]] StoryboardShape StoryboardShapeOf(const scene::PlayView &play);
+// With `frames` > 0, the pages of that many frames: a grid of more panels
+// a page when that saves a page and every court stays at least twice the
+// size of the upright full court six to a page (its outer lines' area;
+// the legend goes into a free panel of the last page when there is one,
+// else under the first page's title, taking two rows at most).
+[[nodiscard]] StoryboardShape StoryboardShapeOf(const scene::PlayView &play, int frames = 0);
 // Where a panel's court goes: fitted into PanelCourt, centred across and
 // at its top, so that the text starts right under the court.
 [[nodiscard]] scene::View StoryboardPanelView(const scene::PlayView &play, const QRectF &panel, double dotsPerInch);

@@ -128,8 +128,8 @@ void TestPlaybook::book_ofThreePlays_hasItsPagesContentsAndTitles()
     QVERIFY2(r.exitCode == 0, r.err.constData());
     QCOMPARE(r.err, QByteArray());
     // The cover, the contents, the legend, then each play's storyboard:
-    // four frames a page of a half-court play (horns and 5out have five).
-    QCOMPARE(pages(book), 8);
+    // a half-court play of five frames on one page of six panels.
+    QCOMPARE(pages(book), 6);
     QVERIFY(QString::fromUtf8(output("pdfinfo", {book})).contains(QStringLiteral("春のリーグ戦")));
 
     const QString cover = text(book, 1);
@@ -146,22 +146,22 @@ void TestPlaybook::book_ofThreePlays_hasItsPagesContentsAndTitles()
         const auto m = it.next();
         found << m.captured(1) + u' ' + m.captured(2);
     }
-    QCOMPARE(found, (QStringList{"horns 4", "zone23 6", "5out 7"}));
+    QCOMPARE(found, (QStringList{"horns 4", "zone23 5", "5out 6"}));
     QVERIFY(contents.contains(QStringLiteral("ホーンズ")));   // the first frame's comment
     QVERIFY(!contents.contains(QStringLiteral("読み込めなかった")));
 
     QVERIFY(text(book, 3).contains(QStringLiteral("記号の見かた")));
     QVERIFY(text(book, 3).contains(QStringLiteral("スクリーン")));
     // Each play's own title over its storyboard, "n / N" over the whole book.
-    const QStringList titles{"", "", "", "horns", "horns", "zone23", "5out", "5out"};
-    for (int n = 1; n <= 8; ++n) {
+    const QStringList titles{"", "", "", "horns", "zone23", "5out"};
+    for (int n = 1; n <= 6; ++n) {
         const QString page = text(book, n);
-        QVERIFY2(page.contains(QRegularExpression(QStringLiteral("\\b%1 ?/ ?8\\b").arg(n))), qPrintable(page));
+        QVERIFY2(page.contains(QRegularExpression(QStringLiteral("\\b%1 ?/ ?6\\b").arg(n))), qPrintable(page));
         if (!titles[n - 1].isEmpty())
             QVERIFY2(page.trimmed().startsWith(titles[n - 1]), qPrintable(page));
     }
     QVERIFY(text(book, 4).contains(QStringLiteral("フレーム 1")));
-    QVERIFY(text(book, 5).contains(QStringLiteral("5がゴール下でシュート。")));
+    QVERIFY(text(book, 4).contains(QStringLiteral("5がゴール下でシュート。")));   // horns on one page
     QCOMPARE(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"book.pdf"});
 }
 
@@ -177,15 +177,15 @@ void TestPlaybook::book_leavesOutAnUnreadablePlay_andSaysWhy()
     QVERIFY(said[0].contains(QStringLiteral("broken.txt")));
     QVERIFY(said[1].contains(QStringLiteral("missing.txt")));
 
-    QCOMPARE(pages(book), 7);
+    QCOMPARE(pages(book), 6);
     const QString contents = text(book, 2);
     QVERIFY2(contents.contains(QStringLiteral("読み込めなかったプレー")), qPrintable(contents));
     QVERIFY(contents.contains(QStringLiteral("broken.txt")));
     QVERIFY(contents.contains(QStringLiteral("missing.txt")));
     QVERIFY(contents.contains(QStringLiteral("ファイルがありません")));
     QVERIFY(QRegularExpression(QStringLiteral("giveandgo\\s+4\\n")).match(contents).hasMatch());
-    QVERIFY(QRegularExpression(QStringLiteral("box\\s+6\\n")).match(contents).hasMatch());
-    QVERIFY(text(book, 6).trimmed().startsWith(QStringLiteral("box")));
+    QVERIFY(QRegularExpression(QStringLiteral("box\\s+5\\n")).match(contents).hasMatch());
+    QVERIFY(text(book, 5).trimmed().startsWith(QStringLiteral("box")));
 }
 
 void TestPlaybook::book_ofNoReadablePlay_failsAndWritesNothing()

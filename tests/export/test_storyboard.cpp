@@ -418,12 +418,13 @@ void TestStoryboard::pages_followThePlaysView_data()
     QTest::addColumn<bool>("half");
     QTest::addColumn<QString>("pageSize");
     QTest::addColumn<int>("pages");   // of 9 frames
-    QTest::newRow("a half-court play: portrait, four a page") << int(scene::Court::Auto) << true << "595 x 842" << 3;
+    QTest::newRow("a half-court play: portrait, six a page to save a page")
+        << int(scene::Court::Auto) << true << "595 x 842" << 2;
     QTest::newRow("a full-court play: landscape, four a page") << int(scene::Court::Auto) << false << "842 x 595" << 3;
     QTest::newRow("the upright full court asked for: portrait, six a page")
         << int(scene::Court::Full) << true << "595 x 842" << 2;
     QTest::newRow("the landscape court asked for") << int(scene::Court::Landscape) << true << "842 x 595" << 3;
-    QTest::newRow("the lower half asked for") << int(scene::Court::Bottom) << false << "595 x 842" << 3;
+    QTest::newRow("the lower half asked for") << int(scene::Court::Bottom) << false << "595 x 842" << 2;
 }
 
 void TestStoryboard::pages_followThePlaysView()
@@ -457,9 +458,12 @@ void TestStoryboard::court_isAtLeastTwiceTheUprightOne()
     const FrameStore store = half ? halfCourtStore(9) : playStore();
     const scene::PlayView play = StoryboardView(store, framesOf(1, 9, scene::Court::Auto));
     QCOMPARE(play.view.court, half ? scene::Court::Top : scene::Court::Landscape);
-    const StoryboardShape shape = StoryboardShapeOf(play);
+    // Nine frames: a half-court play on pages of six, to save a page.
+    const StoryboardShape shape = StoryboardShapeOf(play, 9);
+    QCOMPARE(shape.columns * shape.rows, half ? 6 : 4);
     const QSizeF a4(2480, 3508);
-    const StoryboardPage page = StoryboardPageLayout(shape.landscape ? a4.transposed() : a4, 300, 2, shape.columns, shape.rows);
+    const StoryboardPage page = StoryboardPageLayout(shape.landscape ? a4.transposed() : a4, 300,
+                                                     shape.legendInAFreePanel ? 0 : 2, shape.columns, shape.rows);
     const scene::View view = StoryboardPanelView(play, page.panels[0], 300);
     const QRectF lines = view.transform().mapRect(play.view.lines);
     const StoryboardPage before = StoryboardPageLayout(a4, 300);
@@ -493,7 +497,7 @@ void TestStoryboard::placeholderComments_areNotPrinted_andTheTitleIsOnEveryPage(
     TOOL_OUTPUT(text, "pdftotext", {"-enc", "UTF-8", path, "-"});
     QVERIFY2(!text.contains(QStringLiteral("COMMENTS")), qPrintable(text));
     QVERIFY2(withoutSpace(text).contains(withoutSpace(commentOf(5))), qPrintable(text));
-    QCOMPARE(text.count(QStringLiteral("giveandgo")), 3);
+    QCOMPARE(text.count(QStringLiteral("giveandgo")), 2);   // nine frames, six a page
     TOOL_OUTPUT(info, "pdfinfo", {path});
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title:\\s+giveandgo\\n"))), qPrintable(info));
 }

@@ -27,7 +27,7 @@ QList<Panel> panelsOf(const FrameStore &store)
     ExportSettings settings = ExportSettings::Defaults(ExportSettings::Format::Storyboard);
     settings.last = scene::PlayLength(store);
     const scene::PlayView play = StoryboardView(store, settings);
-    const StoryboardShape shape = StoryboardShapeOf(play);
+    const StoryboardShape shape = StoryboardShapeOf(play, settings.last - settings.first + 1);
     constexpr double Dpi = 300;
     const QSizeF a4 = shape.landscape ? QSizeF(3508, 2480) : QSizeF(2480, 3508);
     const StoryboardPage page = StoryboardPageLayout(a4, Dpi, 0, shape.columns, shape.rows);
