@@ -2,12 +2,12 @@
 
 #include "datafile/DataFile.h"
 #include "datafile/TextRule.h"
-#include "exportdialog/BookPlays.h"
+#include "export/Book.h"
 #include "export/Export.h"
 #include "files/OutputFile.h"
 #include "files/Signals.h"
 #include "model/FrameStore.h"
-#include "scene/PlayLength.h"
+#include "reading/PlayLength.h"
 #include "scene/PlayText.h"
 
 #include <QCommandLineParser>
@@ -125,6 +125,11 @@ QString applyOptions(const QCommandLineParser &parser, const Options &o, Command
         }
         s.fps = *fps;
     }
+    // Fewer pictures than frames would leave frames out (export/Timeline.h).
+    if ((s.format == Format::Video || s.format == Format::Gif) && s.secondsPerFrame * s.fps < 1)
+        return QStringLiteral("--seconds-per-frame %1 と --fps %2 ではフレームが抜けます（秒数 × fps を 1 以上にしてください）")
+            .arg(s.secondsPerFrame)
+            .arg(s.fps);
     if (parser.isSet(o.size)) {
         if (s.format == Format::Storyboard)
             return QStringLiteral("--size は .pdf には使えません（A4 縦に描きます）");
@@ -153,9 +158,7 @@ QString applyOptions(const QCommandLineParser &parser, const Options &o, Command
     if (parser.isSet(o.title)) {
         // One line: a title is printed on one or two lines at most.
         // Control characters would print as empty boxes and reach the PDF's Title.
-        QString title = parser.value(o.title);
-        std::replace_if(title.begin(), title.end(), [](QChar c) { return c.category() == QChar::Other_Control; }, u' ');
-        s.title = title.simplified();
+        s.title = TextRule::WithoutControls(parser.value(o.title)).simplified();
         // The same characters as the play's own texts: the pictures' font draws
         // what code page 932 holds, anything else would print as empty boxes.
         if (const QString why = TextRule::Refusal(s.title); !why.isEmpty())
@@ -261,18 +264,19 @@ template <typename Write, typename Fail> int written(const Write &write, const F
 // it and on `errors`; only when none reads does the book fail.
 template <typename Fail> int runBook(const CommandLine &line, QTextStream &errors, const Fail &fail)
 {
-    const std::vector<BookPlay> plays = ReadBookPlays(line.plays);
-    const bool any = std::any_of(plays.begin(), plays.end(), [](const BookPlay &p) { return p.store != nullptr; });
-    for (const BookPlay &play : plays)
-        if (any && !play.store)
+    BookSettings book;
+    book.title = line.titleGiven ? line.settings.title : DefaultBookTitle(line.plays);
+    book.storyboard = line.settings;
+    const BookPlan plan = PlanBook(line.plays, book);
+    if (!plan.readable.empty())
+        for (int index : plan.unreadable) {
+            const BookPlay &play = plan.plays[index];
             errors << "korvante: "
                    << QStringLiteral("「%1」は作戦ブックに入れませんでした: %2")
                           .arg(QFileInfo(play.path).fileName(), UnreadableLine(play).section(u'：', 1))
                    << Qt::endl;
-    BookSettings book;
-    book.title = line.titleGiven ? line.settings.title : DefaultBookTitle(line.plays);
-    book.storyboard = line.settings;
-    return written([&](const auto &progress) { return WriteBook(plays, book, line.output, progress); }, fail);
+        }
+    return written([&](const auto &progress) { return WriteBook(plan, line.output, progress); }, fail);
 }
 
 } // namespace
@@ -295,7 +299,7 @@ int RunExportCommand(const CommandLine &line, QTextStream &errors)
     ExportSettings settings = line.settings;
     if (!line.framesGiven) {
         settings.first = 1;
-        settings.last = scene::PlayLength(store);
+        settings.last = reading::PlayLength(store);
     }
     const QString title = line.titleGiven ? settings.title : scene::PlayTitle(line.play);
     return written([&](const auto &progress) { return Export(store, settings, line.output, title, progress); }, fail);

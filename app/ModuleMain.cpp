@@ -23,7 +23,7 @@ int Board(int argc, char **argv, const QString &play)
     Program program;   // the one play and its window, for the whole run
     FormMAIN &form = program.form;
     ExportCommands &exports = program.exports;
-    // SIGTERM or SIGHUP: out of every loop with status 1. Leaving this
+    // SIGINT, SIGTERM or SIGHUP: out of every loop with status 1. Leaving this
     // function then cancels a running export (its temporary goes) and the
     // play keeps its last changes in its recovery file.
     QuitSignals quit;

@@ -37,7 +37,7 @@ QuitSignals::QuitSignals(QObject *parent) : QObject(parent)
     action.sa_handler = wake;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int signal : {SIGTERM, SIGHUP})
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
         ::sigaction(signal, &action, nullptr);
 }
 
@@ -45,6 +45,6 @@ QuitSignals::~QuitSignals()
 {
     struct sigaction action {};
     action.sa_handler = SIG_DFL;
-    for (int signal : {SIGTERM, SIGHUP})
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
         ::sigaction(signal, &action, nullptr);
 }

@@ -2,7 +2,7 @@
 
 #include "board/CommentBox.h"
 #include "board/FormMAIN.h"
-#include "commands/Recovery.h"
+#include "recovery/Recovery.h"
 #include "datafile/Limits.h"
 #include "model/FrameStore.h"
 #include "Play.h"
@@ -94,7 +94,7 @@ EditingTimes MeasureEditing(int runs)
     Recovery recovery(store, [] { return true; }, folder.path());
     for (int i = 0; i < runs; ++i) {
         const double start = NowMs();
-        times.ok = times.ok && recovery.WriteNow().isEmpty();
+        times.ok = times.ok && !recovery.WriteNow();
         times.recoveryMs.push_back(NowMs() - start);
     }
     return times;

@@ -6,10 +6,10 @@
 #include "export/Timeline.h"
 #include "export/VideoWriter.h"
 #include "model/FrameStore.h"
+#include "reading/PlayReading.h"
 #include "scene/Composition.h"
 #include "scene/Moment.h"
 #include "scene/NotationPainter.h"
-#include "scene/PlayReading.h"
 #include "Spawn.h"
 #include "Stats.h"
 
@@ -33,7 +33,7 @@ std::vector<QImage> preparePictures(const FrameStore &store, const ExportSetting
     const scene::Composition composition =
         scene::Composition::ForPlay(store, s.first, s.last, s.size, s.court, s.captions, s.title, s.names,
                                     s.defence);
-    const scene::PlayReading reading(store, s.first, s.last);
+    const reading::PlayReading reading(store, s.first, s.last);
     Timeline::Moment previous{-1, 0};
     for (int i = 0; i < timeline.count(); ++i) {
         const Timeline::Moment m = timeline.at(i);

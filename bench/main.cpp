@@ -1,3 +1,4 @@
+#include "Authoring.h"
 #include "Child.h"
 #include "CourtShare.h"
 #include "Editing.h"
@@ -35,7 +36,7 @@ struct Counts {
     int storyboardFrames = 255;  // the full play of the storyboard row
     const char *exportChild = "board-export";
     // With --only GROUP: only that group's rows (startup, sweep, playback,
-    // present, files, exports, pictures, memory); the start-up runs, which the memory rows
+    // present, files, authoring, exports, pictures, memory); the start-up runs, which the memory rows
     // compare with, then run only twice unless asked for.
     const char *only = nullptr;
     bool wants(const char *group) const { return !only || std::strcmp(only, group) == 0; }
@@ -426,6 +427,35 @@ void runEditing(const Counts &counts)
                   .arg(verdict(recovery.max < 16)));
 }
 
+void runAuthoring(const Counts &counts)
+{
+    const AuthoringTimes t = MeasureAuthoring(counts.fileRuns);
+    if (!t.ok)
+        PrintLine(QStringLiteral("authoring: the board was not shown, the group was not chosen or an insert was refused"));
+    const Summary plain = Summarise(t.plainRepaintMs);
+    const Summary single = Summarise(t.singleDragMs);
+    const Summary group = Summarise(t.groupDragMs);
+    PrintLine(QStringLiteral("group drag of ten markers (offscreen; per move: the mouse event, the ten markers and "
+                             "labels moved, the step, then what it made dirty painted with the strip's whole "
+                             "picture): %1 | single-marker drag the same %2 | floor the whole window repainted, "
+                             "nothing changed %3 | worst move %4 ms (target < 16 ms, %5)")
+                  .arg(Describe(group, "ms", 3), Describe(single, "ms", 3), Describe(plain, "ms", 3))
+                  .arg(group.max, 0, 'f', 3)
+                  .arg(verdict(group.count > 0 && group.max < 16)));
+    const Summary insert = Summarise(t.insertMs);
+    const Summary remove = Summarise(t.deleteMs);
+    const Summary move = Summarise(t.moveMs);
+    const double worst = std::max({insert.max, remove.max, move.max});
+    PrintLine(QStringLiteral("frame commands in a full play, each with the whole window's repaint (every tile in "
+                             "sight drawn again): insert after frame 1 of 254 frames %1 | delete frame 1 of 255 %2 | "
+                             "move frame 1 to 255 %3 | floor the whole window repainted, nothing changed %4 | worst "
+                             "%5 ms (target < 16 ms, %6)")
+                  .arg(Describe(insert, "ms", 3), Describe(remove, "ms", 3), Describe(move, "ms", 3),
+                       Describe(plain, "ms", 3))
+                  .arg(worst, 0, 'f', 3)
+                  .arg(verdict(insert.count > 0 && worst < 16)));
+}
+
 int runAll(int argc, char **argv, const Counts &counts)
 {
     const double start = NowMs();
@@ -474,6 +504,8 @@ int runAll(int argc, char **argv, const Counts &counts)
         runSaveLoad(counts);
         runEditing(counts);
     }
+    if (counts.wants("authoring"))
+        runAuthoring(counts);
     if (counts.wants("exports"))
         runExports(counts);
     if (counts.wants("pictures") || counts.wants("exports"))

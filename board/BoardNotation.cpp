@@ -2,7 +2,7 @@
 
 #include "board/ClientArea.h"
 #include "model/FrameStore.h"
-#include "scene/PlayReading.h"
+#include "reading/PlayReading.h"
 #include "scene/Pose.h"
 
 #include <algorithm>
@@ -13,8 +13,8 @@ void BoardNotation::ShowOn(ClientArea &client, const FrameStore &store, int fram
     std::optional<scene::Pose> ghost;
     if (previous && frame > FrameStore::FirstFrame)
         ghost = scene::PoseOf(store.Frames(frame - 1));
-    QList<scene::Mark> marks;
+    QList<reading::Mark> marks;
     if (moves && frame < FrameStore::LastFrame)
-        marks = scene::PlayReading(store, 1, std::min(frame + 2, int(FrameStore::LastFrame))).MarksFrom(frame);
+        marks = reading::PlayReading(store, 1, std::min(frame + 2, int(FrameStore::LastFrame))).MarksFrom(frame);
     client.ShowNotation(ghost, marks);
 }

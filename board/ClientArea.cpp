@@ -1,12 +1,15 @@
 #include "board/ClientArea.h"
 
-#include "scene/CourtDrawing.h"
 #include "scene/BoardScene.h"
+#include "scene/CourtDrawing.h"
 #include "scene/NotationPainter.h"
 #include "scene/View.h"
 #include "toolkit/Twips.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QRubberBand>
 
 ClientArea::ClientArea(QWidget *parent) : QWidget(parent)
 {
@@ -35,9 +38,62 @@ void ClientArea::paintEvent(QPaintEvent *)
     if (ghost_)
         scene::PaintGhost(painter, *ghost_, {});
     scene::PaintMarks(painter, moves_, {});
+    if (!selection_.isEmpty()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        for (const QRect &box : selection_)
+            painter.drawRoundedRect(QRectF(box).adjusted(-3, -3, 3, 3), 4, 4);
+    }
 }
 
-void ClientArea::ShowNotation(const std::optional<scene::Pose> &ghost, const QList<scene::Mark> &moves)
+void ClientArea::ShowSelection(const QList<QRect> &boxes)
+{
+    if (boxes == selection_)
+        return;
+    for (const QRect &box : std::as_const(selection_))
+        update(box.adjusted(-5, -5, 5, 5));
+    selection_ = boxes;
+    for (const QRect &box : std::as_const(selection_))
+        update(box.adjusted(-5, -5, 5, 5));
+}
+
+void ClientArea::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    setFocus(Qt::MouseFocusReason);
+    bandStart_ = event->position().toPoint();
+    if (!band_)
+        band_ = new QRubberBand(QRubberBand::Rectangle, this);
+    band_->setGeometry(QRect(bandStart_, QSize()));
+    band_->hide();
+}
+
+void ClientArea::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!band_ || !(event->buttons() & Qt::LeftButton))
+        return;
+    const QPoint p = event->position().toPoint();
+    if (!band_->isVisible() && (p - bandStart_).manhattanLength() < QApplication::startDragDistance())
+        return;
+    band_->setGeometry(QRect(bandStart_, p).normalized());
+    band_->show();
+}
+
+void ClientArea::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !band_)
+        return;
+    const bool add = event->modifiers() & Qt::ControlModifier;
+    if (band_->isVisible()) {
+        band_->hide();
+        emit bandChosen(band_->geometry(), add);
+    } else if (!add) {
+        emit courtClicked();
+    }
+}
+
+void ClientArea::ShowNotation(const std::optional<scene::Pose> &ghost, const QList<reading::Mark> &moves)
 {
     if (ghost == ghost_ && moves == moves_)
         return;

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "scene/Notation.h"
+#include "reading/Notation.h"
 #include "scene/Pose.h"
 
 #include <QImage>
 #include <QList>
 #include <QWidget>
+
+class QRubberBand;
 
 #include <optional>
 
@@ -27,13 +29,28 @@ public:
     // What the 表示 menu adds over the court and under the markers: the
     // frame before faintly, and the moves to the next frame. Nothing: the
     // board as ever.
-    void ShowNotation(const std::optional<scene::Pose> &ghost, const QList<scene::Mark> &moves);
+    void ShowNotation(const std::optional<scene::Pose> &ghost, const QList<reading::Mark> &moves);
+    // Outlines around the chosen markers' boxes (pixels of the area).
+    void ShowSelection(const QList<QRect> &boxes);
+
+signals:
+    // A rubber band drawn from a press where no marker lies (with Ctrl: to
+    // add to the markers chosen), and a press and release there without
+    // moving.
+    void bandChosen(const QRect &band, bool add);
+    void courtClicked();
 
 protected:
     void paintEvent(QPaintEvent *) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    QRubberBand *band_ = nullptr;
+    QPoint bandStart_;
+    QList<QRect> selection_;
     QImage background_;
     std::optional<scene::Pose> ghost_;
-    QList<scene::Mark> moves_;
+    QList<reading::Mark> moves_;
 };

@@ -1,7 +1,7 @@
 #include "board/CommentBox.h"
 
 #include "board/CommentText.h"
-#include "commands/Dialogs.h"
+#include "dialogs/Dialogs.h"
 #include "datafile/TextRule.h"
 
 #include <QKeyEvent>

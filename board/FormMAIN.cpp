@@ -1,24 +1,25 @@
 #include "board/FormMAIN.h"
 
-#include "model/BoardLimits.h"
-#include "model/ClassFrame.h"
-#include "commands/Dialogs.h"
-#include "document/Play.h"
-#include "model/FrameStore.h"
-#include "resources/Images.h"
-#include "scene/BoardScene.h"
-#include "scene/PlayLength.h"
-#include "scene/Pose.h"
 #include "board/BoardNotation.h"
 #include "board/ClientArea.h"
 #include "board/CommentBox.h"
 #include "board/CommentText.h"
 #include "board/FrameScrollBar.h"
+#include "board/FrameStrip.h"
 #include "board/Menus.h"
 #include "board/PathLabel.h"
-#include "board/Playback.h"
 #include "board/PlacedLabel.h"
+#include "board/Playback.h"
 #include "board/RecoveryNotices.h"
+#include "dialogs/Dialogs.h"
+#include "document/Play.h"
+#include "model/BoardLimits.h"
+#include "model/ClassFrame.h"
+#include "model/FrameStore.h"
+#include "reading/PlayLength.h"
+#include "resources/Images.h"
+#include "scene/BoardScene.h"
+#include "scene/Pose.h"
 #include "toolkit/Placed.h"
 #include "toolkit/Twips.h"
 
@@ -69,6 +70,17 @@ FormMAIN::FormMAIN(Play &play, Dialogs &dialogs, QWidget *parent)
     SayRecoveryNotices(play_.RecoveryFile(), dialogs_, this);
     createControls();
     menus_ = new Menus(*this, play_, dialogs_);
+    strip_->SetContextActions(menus_->FrameActions());
+    connect(strip_, &FrameStrip::frameChosen, this, [this](int frame) {
+        StopPlayback();
+        HScrollFrame->setValue(frame);
+    });
+    connect(strip_, &FrameStrip::frameMoved, this, [this](int from, int to) {
+        StopPlayback();
+        play_.MoveFrame(from, to);
+    });
+    connect(strip_, &FrameStrip::continueChosen, menus_, &Menus::ContinuePlay);
+    connect(strip_, &FrameStrip::stepChosen, HScrollFrame, &QAbstractSlider::triggerAction);
     resize(Twips::ToPixels(ClientArea::WidthTwips), Twips::ToPixels(ClientArea::HeightTwips) + menuBar()->sizeHint().height());
 
     // What the window shows before it is first shown, in this order; the
@@ -107,10 +119,13 @@ void FormMAIN::createControls()
             const bool red = team == Team::Red;
             marker->setObjectName(QStringLiteral("%1(%2)").arg(red ? "PictureRED" : "PictureBLK").arg(i));
             marker->ShowPlayer(red ? scene::RedTeam : scene::BlackTeam, scene::AngleOf(0));
-            connect(marker, &MarkerBox::mousePressed, this, &FormMAIN::Marker_MouseDown);
+            const int m = (red ? 0 : 5) + i - 1;
+            connect(marker, &MarkerBox::mousePressed, this,
+                    [this, m](float x, float y, Qt::KeyboardModifiers keys) { Marker_MouseDown(m, x, y, keys); });
             connect(marker, &MarkerBox::mouseMoved, this,
                     [this, marker, team, i](float x, float y) { Marker_MouseMove(marker, team, i, x, y); });
             connect(marker, &MarkerBox::mouseReleased, this, &FormMAIN::Marker_MouseUp);
+            connect(marker, &MarkerBox::wheelTurned, this, [this, team, i](int steps) { Marker_Wheel(team, i, steps); });
             (red ? PictureRED : PictureBLK)[i - 1] = marker;
         }
     }
@@ -118,7 +133,8 @@ void FormMAIN::createControls()
     PictureBall->setObjectName(QStringLiteral("PictureBall"));
     PictureBall->ShowBall();
     PictureBall->setToolTip(QStringLiteral("BALL"));
-    connect(PictureBall, &MarkerBox::mousePressed, this, &FormMAIN::Marker_MouseDown);
+    connect(PictureBall, &MarkerBox::mousePressed, this,
+            [this](float x, float y, Qt::KeyboardModifiers keys) { Marker_MouseDown(reading::BallMarker, x, y, keys); });
     connect(PictureBall, &MarkerBox::mouseMoved, this,
             [this](float x, float y) { Marker_MouseMove(PictureBall, Team::Ball, 0, x, y); });
     connect(PictureBall, &MarkerBox::mouseReleased, this, &FormMAIN::Marker_MouseUp);
@@ -129,7 +145,14 @@ void FormMAIN::createControls()
             const bool red = team == Team::Red;
             auto *label = new NumberLabel(QString::number(i), red ? QColor(255, 0, 0) : QColor(0, 0, 0), client_);
             label->setObjectName(QStringLiteral("%1(%2)").arg(red ? "TextRED" : "TextBLK").arg(i));
-            connect(label, &NumberLabel::clicked, this, [this, team, i] { Number_Click(team, i); });
+            connect(label, &NumberLabel::clicked, this, [this, team, i] {
+                if (!labelDragsBall_)
+                    Number_Click(team, i);
+            });
+            connect(label, &NumberLabel::mousePressed, this, [this, label](float x, float y) { Number_MouseDown(label, x, y); });
+            connect(label, &NumberLabel::mouseMoved, this, [this, label](float x, float y) { Number_MouseMove(label, x, y); });
+            connect(label, &NumberLabel::mouseReleased, this, &FormMAIN::Number_MouseUp);
+            connect(label, &NumberLabel::wheelTurned, this, [this, team, i](int steps) { Marker_Wheel(team, i, steps); });
             (red ? TextRED : TextBLK)[i - 1] = label;
         }
     }
@@ -162,6 +185,23 @@ void FormMAIN::createControls()
     TextComments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     TextComments->installEventFilter(this);
     connect(TextComments, &QPlainTextEdit::textChanged, this, &FormMAIN::TextComments_Change);
+
+    // In the panel's empty part below the comment box.
+    strip_ = placed<FrameStrip>(Frame1, "FrameStrip", {240, 7080, 5295, 2640}, store_);
+
+    // The court takes the focus for the arrows and the page keys when a
+    // coach chooses markers or clicks it where no marker is, not at a press
+    // on a marker (so no focus policy, which would hand it any press of
+    // its children).
+    client_->installEventFilter(this);
+    connect(client_, &ClientArea::bandChosen, this, [this](const QRect &band, bool add) {
+        StopPlayback();
+        selectInside(band, add);
+    });
+    connect(client_, &ClientArea::courtClicked, this, [this] {
+        StopPlayback();
+        setSelection({});
+    });
 }
 
 void FormMAIN::LoadPlay(const QString &path)
@@ -188,7 +228,7 @@ QAction *FormMAIN::PresentAction() const
 void FormMAIN::StartPlayback(bool fromStart)
 {
     StopPlayback();
-    const int length = scene::PlayLength(store_);
+    const int length = reading::PlayLength(store_);
     const int from = fromStart ? 1 : scene::PlaybackStart(store_.CurrentFrame, length);
     playbackFrame_ = 0;
     glide_.Start(store_, std::max(length, from));
@@ -223,6 +263,7 @@ void FormMAIN::ShowMoment(int frame, double t)
     TextFrameNum->setText(QString::number(frame));
     TextComments->ShowComment(from.GetComment());
     showNotation();
+    strip_->ShowCurrent(frame);
 }
 
 void FormMAIN::showPose(const scene::Pose &pose)
@@ -238,6 +279,7 @@ void FormMAIN::showPose(const scene::Pose &pose)
         }
     }
     PictureBall->Move(pose.ball.x, pose.ball.y);
+    showSelection();
 }
 
 void FormMAIN::setTooltips()
@@ -294,6 +336,8 @@ void FormMAIN::RefreshFrameView()
     showPose(scene::PoseOf(f));
     showNotation();
     menus_->FrameShown(store_.CurrentFrame);
+    strip_->ShowCurrent(store_.CurrentFrame);
+    nudgeRun_ = -1;   // arrows after a refresh are a step of their own
 }
 
 void FormMAIN::SetShowMoves(bool on)
@@ -340,6 +384,8 @@ bool FormMAIN::eventFilter(QObject *watched, QEvent *event)
         && (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod
             || event->type() == QEvent::MouseButtonPress))
         StopPlayback();
+    if (watched == client_ && event->type() == QEvent::KeyPress && courtKey(static_cast<QKeyEvent *>(event)))
+        return true;
     if (event->type() == QEvent::ShortcutOverride) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (menus_->Shortcuts().contains(QKeySequence(key->keyCombination()))) {
@@ -350,14 +396,22 @@ bool FormMAIN::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void FormMAIN::Marker_MouseDown(float x, float y)
+// As specified, and beside it: the markers chosen with the pressed one (or
+// the ball with its holder) are carried. The focus stays where it was, so
+// that typing in the comment box goes on after a drag.
+void FormMAIN::Marker_MouseDown(int marker, float x, float y, Qt::KeyboardModifiers keys)
 {
     StopPlayback();
-    if (!Dragging)
+    if (!Dragging) {
         ++dragRun_;
+        pressKeys_ = keys;
+        movedInDrag_ = false;
+    }
     DragOriginX = x;
     DragOriginY = y;
     Dragging = true;
+    pressed_ = marker;
+    startCarrying(marker);
 }
 
 void FormMAIN::Marker_MouseMove(MarkerBox *marker, Team team, int index, float x, float y)
@@ -366,18 +420,38 @@ void FormMAIN::Marker_MouseMove(MarkerBox *marker, Team team, int index, float x
         return;
     const float left = (marker->Left() + x) - DragOriginX;
     const float top = marker->Top() + y - DragOriginY;
+    movedInDrag_ = movedInDrag_ || left != marker->Left() || top != marker->Top();
     marker->Move(left, top);
     marker->SetLeft(static_cast<float>(LimitX(board_limits::RoundHalfEven(marker->Left()))));
     marker->SetTop(static_cast<float>(LimitY(board_limits::RoundHalfEven(marker->Top()))));
 
     if (team != Team::Ball)
         (team == Team::Red ? TextRED : TextBLK)[index - 1]->Move(marker->Left() + LabelOffsetX, marker->Top() + LabelOffsetY);
-    play_.Move(store_.CurrentFrame, team, index, {marker->Left(), marker->Top()}, dragRun_);
+    QList<Play::MarkerSpot> moves{{team, index, {marker->Left(), marker->Top()}}};
+    for (const Carried &c : carried_) {
+        place(c.marker, c.left + (left - pressLeft_), c.top + (top - pressTop_));
+        const MarkerBox *box = markerBox(c.marker);
+        moves.append({teamOf(c.marker), c.marker % 5 + 1, {box->Left(), box->Top()}});
+    }
+    play_.MoveTogether(store_.CurrentFrame, moves, dragRun_);
     showNotation();
+    showSelection();
+    strip_->Changed();
 }
 
+// A click with Ctrl (no move) adds the marker to the group or takes it
+// out; the court takes the focus for the arrow keys.
 void FormMAIN::Marker_MouseUp()
 {
+    if (Dragging && !movedInDrag_ && (pressKeys_ & Qt::ControlModifier)) {
+        Selection chosen = selection_;
+        chosen.flip(pressed_);
+        setSelection(chosen);
+        client_->setFocus(Qt::MouseFocusReason);
+    }
+    if (Dragging && movedInDrag_ && ballWithHolder_ && pressed_ == reading::BallMarker && carried_.isEmpty())
+        giveBallOnDrop();
+    carried_.clear();
     Dragging = false;
 }
 
@@ -385,11 +459,19 @@ void FormMAIN::Number_Click(Team team, int index)
 {
     StopPlayback();
     play_.Turn(store_.CurrentFrame, team, index);
+    showFacing(team, index);
+}
+
+// The marker shows the player's facing in the current frame.
+void FormMAIN::showFacing(Team team, int index)
+{
     const ClassFrame &f = store_.Frames(store_.CurrentFrame);
     if (team == Team::Red)
         PictureRED[index - 1]->ShowPlayer(scene::RedTeam, scene::AngleOf(f.GetRED_rot(index)));
     else
         PictureBLK[index - 1]->ShowPlayer(scene::BlackTeam, scene::AngleOf(f.GetBLK_rot(index)));
+    strip_->Changed();
+    showNotation();
 }
 
 // A left edge beyond the window's left side stops at 1, not 0.

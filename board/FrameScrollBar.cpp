@@ -14,22 +14,29 @@ FrameScrollBar::FrameScrollBar(QWidget *parent) : QScrollBar(Qt::Horizontal, par
 
 void FrameScrollBar::keyPressEvent(QKeyEvent *event)
 {
-    if (event->modifiers() != Qt::NoModifier)
-        return QScrollBar::keyPressEvent(event);
-    switch (event->key()) {
+    if (const std::optional<SliderAction> step = FrameStepOf(*event))
+        return triggerAction(*step);
+    QScrollBar::keyPressEvent(event);
+}
+
+std::optional<QAbstractSlider::SliderAction> FrameStepOf(const QKeyEvent &key)
+{
+    if (key.modifiers() != Qt::NoModifier)
+        return std::nullopt;
+    switch (key.key()) {
     case Qt::Key_Left:
     case Qt::Key_Up:
     case Qt::Key_PageUp:
-        return triggerAction(SliderSingleStepSub);
+        return QAbstractSlider::SliderSingleStepSub;
     case Qt::Key_Right:
     case Qt::Key_Down:
     case Qt::Key_PageDown:
-        return triggerAction(SliderSingleStepAdd);
+        return QAbstractSlider::SliderSingleStepAdd;
     case Qt::Key_Home:
-        return triggerAction(SliderToMinimum);
+        return QAbstractSlider::SliderToMinimum;
     case Qt::Key_End:
-        return triggerAction(SliderToMaximum);
+        return QAbstractSlider::SliderToMaximum;
     default:
-        return QScrollBar::keyPressEvent(event);
+        return std::nullopt;
     }
 }

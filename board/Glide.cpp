@@ -1,7 +1,7 @@
 #include "board/Glide.h"
 
 #include "model/FrameStore.h"
-#include "scene/PlayLength.h"
+#include "reading/PlayLength.h"
 
 #include <algorithm>
 
@@ -13,6 +13,6 @@ void Glide::Start(const FrameStore &store, int last)
 scene::Pose Glide::At(const FrameStore &store, int frame, double t)
 {
     if (!reading_ || frame < reading_->first() || frame + 1 > reading_->last())
-        reading_.emplace(store, 1, std::min(std::max(frame + 1, scene::PlayLength(store)), int(FrameStore::LastFrame)));
-    return t > 0 && frame < FrameStore::LastFrame ? reading_->At(frame, t) : scene::PoseOf(store.Frames(frame));
+        reading_.emplace(store, 1, std::min(std::max(frame + 1, reading::PlayLength(store)), int(FrameStore::LastFrame)));
+    return t > 0 && frame < FrameStore::LastFrame ? scene::PoseAt(*reading_, frame, t) : scene::PoseOf(store.Frames(frame));
 }

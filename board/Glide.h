@@ -1,7 +1,7 @@
 #pragma once
 
-#include "scene/PlayReading.h"
-#include "scene/Pose.h"
+#include "reading/PlayReading.h"
+#include "scene/Moment.h"
 
 #include <optional>
 
@@ -20,5 +20,5 @@ public:
     scene::Pose At(const FrameStore &store, int frame, double t);
 
 private:
-    std::optional<scene::PlayReading> reading_;
+    std::optional<reading::PlayReading> reading_;
 };

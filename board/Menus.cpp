@@ -1,10 +1,10 @@
 #include "board/Menus.h"
 
-#include "board/FormMAIN.h"
+#include "board/BoardWindow.h"
 #include "board/NamesDialog.h"
-#include "commands/Templates.h"
-#include "commands/Dialogs.h"
-#include "commands/StartFolder.h"
+#include "plays/Templates.h"
+#include "dialogs/Dialogs.h"
+#include "dialogs/StartFolder.h"
 #include "document/Play.h"
 #include "help/FormAbout.h"
 #include "help/FormTip.h"
@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QCoreApplication>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QStandardPaths>
 
@@ -48,8 +49,8 @@ void SavePlaybackLoop(bool loop)
 
 } // namespace
 
-Menus::Menus(FormMAIN &window, Play &play, Dialogs &dialogs)
-    : QObject(&window), window_(window), play_(play), dialogs_(dialogs),
+Menus::Menus(BoardWindow &window, Play &play, Dialogs &dialogs)
+    : QObject(&window.Window()), window_(window), play_(play), dialogs_(dialogs),
       // A coach's program folder is often not theirs to write in.
       files_(play, dialogs,
              ChooseStartFolder(QCoreApplication::applicationDirPath(),
@@ -79,7 +80,7 @@ QAction *Menus::addItem(QMenu *menu, const char *name, const QString &caption, c
 
 void Menus::createFileMenu()
 {
-    QMenu *file = window_.menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ"));
+    QMenu *file = window_.Window().menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ"));
     file->setObjectName(QStringLiteral("File"));
     addItem(file, "New", QStringLiteral("新規作成(N)"), QKeySequence(Qt::CTRL | Qt::Key_N), [this] { files_.New(); });
     addItem(file, "Load", QStringLiteral("読み込み(L)"), QKeySequence(Qt::CTRL | Qt::Key_L), [this] { files_.Load(); });
@@ -88,7 +89,7 @@ void Menus::createFileMenu()
     file->addSeparator();
     exportMenu_ = file->addMenu(QStringLiteral("書き出し(&E)"));
     exportMenu_->setObjectName(QStringLiteral("Export"));
-    connect(exportMenu_, &QMenu::aboutToShow, &window_, &FormMAIN::StopPlayback);
+    connect(exportMenu_, &QMenu::aboutToShow, this, [this] { window_.StopPlayback(); });
     file->addSeparator();
     restore_ = addItem(file, "Restore", QStringLiteral("前回の作業を復元(&R)"), QKeySequence(Qt::CTRL | Qt::Key_R),
                        [this] { restoreEarlier(); });
@@ -97,12 +98,12 @@ void Menus::createFileMenu()
     offerRestore();
     connect(file, &QMenu::aboutToShow, this, offerRestore);
     // Ends the program without a question, as closing the window does.
-    addItem(file, "Quit", QStringLiteral("終了(Q)"), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { window_.close(); });
+    addItem(file, "Quit", QStringLiteral("終了(Q)"), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { window_.Window().close(); });
 }
 
 void Menus::createEditMenu()
 {
-    QMenu *edit = window_.menuBar()->addMenu(QStringLiteral("編集"));
+    QMenu *edit = window_.Window().menuBar()->addMenu(QStringLiteral("編集"));
     edit->setObjectName(QStringLiteral("Edit"));
     addItem(edit, "pCopy", QStringLiteral("前のﾌﾚｰﾑよりｺﾋﾟｰ(P)"), QKeySequence(Qt::CTRL | Qt::Key_P),
             [this] { play_.CopyFromPrevious(); });
@@ -133,6 +134,59 @@ void Menus::createEditMenu()
     addPlainItem(edit, "Mirror", QStringLiteral("左右反転(&M)"), [this] { play_.MirrorLeftRight(); });
     addPlainItem(edit, "OtherHalf", QStringLiteral("反対側のコートへ(&O)"), [this] { play_.TurnToOtherHalf(); });
     addPlainItem(edit, "Names", QStringLiteral("選手名(&N)..."), [this] { editNames(); });
+    createFrameItems(edit);
+}
+
+// The frames as a timeline, beside the specified items. Their keys are none
+// the window or the comment box gives a meaning: Ctrl with Shift and a
+// letter or a page key (the comment box's own Ctrl keys are its editing
+// keys: Ctrl+V, X, K, Insert, the arrows, Home, End, Backspace, Delete).
+void Menus::createFrameItems(QMenu *edit)
+{
+    edit->addSeparator();
+    const int key = Qt::CTRL | Qt::SHIFT;
+    frameActions_ = {
+        addItem(edit, "InsertFrame", QStringLiteral("フレームを挿入(&F)"), QKeySequence(key | Qt::Key_I),
+                [this] { insertFrame(play_.Store().CurrentFrame); }),
+        addItem(edit, "DeleteFrame", QStringLiteral("フレームを削除(&D)"), QKeySequence(key | Qt::Key_D),
+                [this] { play_.DeleteFrame(play_.Store().CurrentFrame); }),
+        earlier_ = addItem(edit, "FrameEarlier", QStringLiteral("フレームを前へ(&E)"), QKeySequence(key | Qt::Key_PageUp),
+                           [this] {
+                               const int frame = play_.Store().CurrentFrame;
+                               if (frame > FrameStore::FirstFrame)
+                                   play_.MoveFrame(frame, frame - 1);
+                           }),
+        later_ = addItem(edit, "FrameLater", QStringLiteral("フレームを後ろへ(&L)"), QKeySequence(key | Qt::Key_PageDown),
+                         [this] {
+                             const int frame = play_.Store().CurrentFrame;
+                             if (frame < FrameStore::LastFrame)
+                                 play_.MoveFrame(frame, frame + 1);
+                         }),
+    };
+    edit->addSeparator();
+    // Off until the coach switches it on: the specified drag moves one marker.
+    QAction *holder = edit->addAction(QStringLiteral("ボールも一緒に動かす(&H)"));
+    holder->setObjectName(QStringLiteral("BallWithHolder"));
+    holder->setCheckable(true);
+    const QString setting = QStringLiteral("Edit/BallWithHolder");
+    holder->setChecked(Settings::Text(setting) == QLatin1String("1"));
+    window_.SetBallWithHolder(holder->isChecked());
+    connect(holder, &QAction::toggled, this, [this, setting](bool on) {
+        window_.SetBallWithHolder(on);
+        Settings::SetText(setting, on ? QStringLiteral("1") : QStringLiteral("0"));
+    });
+}
+
+void Menus::insertFrame(int after)
+{
+    if (const QString why = play_.InsertFrame(after); !why.isEmpty())
+        dialogs_.ShowMessage(why);
+}
+
+void Menus::ContinuePlay(int last)
+{
+    window_.StopPlayback();
+    insertFrame(last);
 }
 
 // An addition without a shortcut of its own.
@@ -170,7 +224,7 @@ void Menus::createTemplateMenu(QMenu *file)
 
 void Menus::editNames()
 {
-    NamesDialog dialog(PlayNames::Of(play_.Store().Frames(FrameStore::FirstFrame)), dialogs_, &window_);
+    NamesDialog dialog(PlayNames::Of(play_.Store().Frames(FrameStore::FirstFrame)), dialogs_, &window_.Window());
     if (dialog.exec() == QDialog::Accepted)
         play_.SetNames(dialog.Names());
 }
@@ -189,10 +243,10 @@ void Menus::CopyFramePicture()
 // an export.
 void Menus::createViewMenu()
 {
-    QMenu *view = window_.menuBar()->addMenu(QStringLiteral("表示(&V)"));
+    QMenu *view = window_.Window().menuBar()->addMenu(QStringLiteral("表示(&V)"));
     view->setObjectName(QStringLiteral("View"));
     const auto addToggle = [this, view](const char *name, const QString &caption, Qt::Key key, const QString &setting,
-                                        void (FormMAIN::*show)(bool)) {
+                                        void (BoardWindow::*show)(bool)) {
         QAction *action = view->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
         action->setShortcut(QKeySequence(key));
@@ -207,9 +261,9 @@ void Menus::createViewMenu()
         });
     };
     addToggle("ShowMoves", QStringLiteral("動きを表示(&A)"), Qt::Key_F6, QStringLiteral("View/Moves"),
-              &FormMAIN::SetShowMoves);
+              &BoardWindow::SetShowMoves);
     addToggle("ShowPreviousFrame", QStringLiteral("前のフレームを表示(&G)"), Qt::Key_F7,
-              QStringLiteral("View/PreviousFrame"), &FormMAIN::SetShowPreviousFrame);
+              QStringLiteral("View/PreviousFrame"), &BoardWindow::SetShowPreviousFrame);
 }
 
 void Menus::createPlayMenu()
@@ -217,7 +271,7 @@ void Menus::createPlayMenu()
     window_.SetPlaybackSpeed(SavedPlaybackSpeed());
     window_.SetPlaybackLoop(SavedPlaybackLoop());
 
-    QMenu *play = window_.menuBar()->addMenu(QStringLiteral("再生(&P)"));
+    QMenu *play = window_.Window().menuBar()->addMenu(QStringLiteral("再生(&P)"));
     play->setObjectName(QStringLiteral("Play"));
     // F5 also stops a running playback; these items leave it running until they decide.
     const auto addPlayItem = [this, play](const char *name, const QString &caption, const QKeySequence &key) {
@@ -255,20 +309,20 @@ void Menus::createPlayMenu()
         SavePlaybackLoop(on);
     });
     present_ = addPlayItem("Present", QStringLiteral("プレゼンテーション(&S)"), QKeySequence(Qt::Key_F11));
-    connect(present_, &QAction::triggered, &window_, &FormMAIN::StopPlayback);
+    connect(present_, &QAction::triggered, this, [this] { window_.StopPlayback(); });
 }
 
 void Menus::createHelpMenu()
 {
-    QMenu *help = window_.menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ"));
+    QMenu *help = window_.Window().menuBar()->addMenu(QStringLiteral("ﾍﾙﾌﾟ"));
     help->setObjectName(QStringLiteral("Help"));
     addItem(help, "HowUse", QStringLiteral("使い方について(H)"), QKeySequence(Qt::CTRL | Qt::Key_H), [this] {
         if (!tips_)
-            tips_ = new FormTip(&window_, QCoreApplication::applicationDirPath() + QStringLiteral("/TIPOFDAY.TXT"), &dialogs_);
+            tips_ = new FormTip(&window_.Window(), QCoreApplication::applicationDirPath() + QStringLiteral("/TIPOFDAY.TXT"), &dialogs_);
         tips_->ShowModal();
     });
     addItem(help, "About", QStringLiteral("作戦ボードについて(A)"), QKeySequence(Qt::CTRL | Qt::Key_A), [this] {
-        FormAbout about(&window_, dialogs_);
+        FormAbout about(&window_.Window(), dialogs_);
         about.exec();
     });
 }
@@ -276,6 +330,8 @@ void Menus::createHelpMenu()
 void Menus::FrameShown(int frame)
 {
     nCopy_->setEnabled(frame < FrameStore::LastFrame);
+    later_->setEnabled(frame < FrameStore::LastFrame);
+    earlier_->setEnabled(frame > FrameStore::FirstFrame);
 }
 
 void Menus::restoreEarlier()

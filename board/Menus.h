@@ -6,8 +6,8 @@
 #include <QList>
 #include <QObject>
 
+class BoardWindow;
 class Dialogs;
-class FormMAIN;
 class FormTip;
 class Play;
 class QAction;
@@ -15,11 +15,11 @@ class QMenu;
 
 // The board's menu bar: ﾌｧｲﾙ, 編集, 表示, 再生 and ﾍﾙﾌﾟ, their items and their
 // shortcuts. Every item stops a running playback first, then asks the play
-// document, the File commands or the window.
+// document, the File commands or the window (through BoardWindow only).
 class Menus : public QObject {
     Q_OBJECT
 public:
-    Menus(FormMAIN &window, Play &play, Dialogs &dialogs);
+    Menus(BoardWindow &window, Play &play, Dialogs &dialogs);
 
     // The File menu's submenu "書き出し", empty here: the exports lie above
     // the board and fill it. Opening it stops a running playback.
@@ -30,8 +30,14 @@ public:
     // The 再生 menu's last item, "プレゼンテーション" (F11): presenting lies
     // above the board.
     QAction *PresentAction() const { return present_; }
-    // The board shows `frame`: "次のﾌﾚｰﾑよりｺﾋﾟｰ" is unavailable at the last.
+    // The board shows `frame`: "次のﾌﾚｰﾑよりｺﾋﾟｰ" and "フレームを後ろへ" are
+    // unavailable at the last, "フレームを前へ" at the first.
     void FrameShown(int frame);
+    // The 編集 menu's frame items (insert, delete, earlier, later), for the
+    // strip of frames' context menu.
+    QList<QAction *> FrameActions() const { return frameActions_; }
+    // "+" at the strip's end: a copy of frame `last` after it.
+    void ContinuePlay(int last);
     // What "画像としてコピー" (Ctrl+Shift+C) does: the frame on the board as
     // a 1920 x 1080 PNG with captions, on the clipboard.
     void CopyFramePicture();
@@ -48,8 +54,10 @@ private:
     void createPlayMenu();
     void createHelpMenu();
     void restoreEarlier();
+    void createFrameItems(QMenu *edit);
+    void insertFrame(int after);
 
-    FormMAIN &window_;
+    BoardWindow &window_;
     Play &play_;
     Dialogs &dialogs_;
     FileCommands files_;
@@ -57,6 +65,9 @@ private:
     QMenu *exportMenu_ = nullptr;
     QAction *restore_ = nullptr;
     QAction *nCopy_ = nullptr;
+    QList<QAction *> frameActions_;
+    QAction *earlier_ = nullptr;
+    QAction *later_ = nullptr;
     QAction *present_ = nullptr;
     FormTip *tips_ = nullptr;   // made at the first opening, kept for the run
 };

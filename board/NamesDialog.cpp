@@ -1,6 +1,6 @@
 #include "board/NamesDialog.h"
 
-#include "commands/Dialogs.h"
+#include "dialogs/Dialogs.h"
 #include "datafile/TextRule.h"
 
 #include <QDialogButtonBox>

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
@@ -86,7 +87,8 @@ void MarkerBox::ShowBall()
 
 void MarkerBox::mousePressEvent(QMouseEvent *event)
 {
-    emit mousePressed(Twips::FromPixels(event->position().x()), Twips::FromPixels(event->position().y()));
+    emit mousePressed(Twips::FromPixels(event->position().x()), Twips::FromPixels(event->position().y()),
+                      event->modifiers());
 }
 
 void MarkerBox::mouseMoveEvent(QMouseEvent *event)
@@ -97,6 +99,21 @@ void MarkerBox::mouseMoveEvent(QMouseEvent *event)
 void MarkerBox::mouseReleaseEvent(QMouseEvent *)
 {
     emit mouseReleased();
+}
+
+int WheelSteps(QWheelEvent *event, int &rest)
+{
+    event->accept();
+    rest += event->angleDelta().y();
+    const int steps = rest / 120;
+    rest -= steps * 120;
+    return steps;
+}
+
+void MarkerBox::wheelEvent(QWheelEvent *event)
+{
+    if (const int steps = WheelSteps(event, wheel_))
+        emit wheelTurned(steps);
 }
 
 NumberLabel::NumberLabel(const QString &text, const QColor &colour, QWidget *parent) : PlacedLabel(text, parent)
@@ -116,10 +133,27 @@ NumberLabel::NumberLabel(const QString &text, const QColor &colour, QWidget *par
 void NumberLabel::mousePressEvent(QMouseEvent *event)
 {
     event->accept();
+    if (event->button() == Qt::LeftButton)
+        emit mousePressed(Twips::FromPixels(event->position().x()), Twips::FromPixels(event->position().y()));
+}
+
+void NumberLabel::mouseMoveEvent(QMouseEvent *event)
+{
+    if (event->buttons() & Qt::LeftButton)
+        emit mouseMoved(Twips::FromPixels(event->position().x()), Twips::FromPixels(event->position().y()));
 }
 
 void NumberLabel::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    if (event->button() != Qt::LeftButton)
+        return;
+    emit mouseReleased();
+    if (rect().contains(event->position().toPoint()))
         emit clicked();
+}
+
+void NumberLabel::wheelEvent(QWheelEvent *event)
+{
+    if (const int steps = WheelSteps(event, wheel_))
+        emit wheelTurned(steps);
 }

@@ -38,27 +38,47 @@ public:
     void ShowBall();
 
 signals:
-    void mousePressed(float x, float y);
+    void mousePressed(float x, float y, Qt::KeyboardModifiers keys);
     void mouseMoved(float x, float y);
     void mouseReleased();
+    // Whole steps of the wheel, forward (away from the user) positive.
+    void wheelTurned(int steps);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    int wheel_ = 0;   // what a fine wheel gave short of a step
 };
 
 // A player's number beside its marker. It cannot be edited; a click (press
-// and release on it) is reported.
+// and release on it) is reported, and so are the press, the moves and the
+// release of the left button in twips of its own coordinates.
 class NumberLabel : public PlacedLabel {
     Q_OBJECT
 public:
     NumberLabel(const QString &text, const QColor &colour, QWidget *parent);
 
 signals:
+    void mousePressed(float x, float y);
+    void mouseMoved(float x, float y);
+    void mouseReleased();
     void clicked();
+    void wheelTurned(int steps);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    int wheel_ = 0;
 };
+
+// Whole wheel steps (120 units of angle each) out of `event`, the rest kept
+// in `rest` for fine wheels.
+int WheelSteps(QWheelEvent *event, int &rest);

@@ -1,12 +1,13 @@
 #include "board/RecoveryNotices.h"
 
-#include "commands/Dialogs.h"
-#include "commands/Recovery.h"
+#include "dialogs/Dialogs.h"
+#include "recovery/Recovery.h"
+#include "recovery/RecoveryText.h"
 
 void SayRecoveryNotices(Recovery &recovery, Dialogs &dialogs, QObject *context)
 {
     QObject::connect(&recovery, &Recovery::keepingFailed, context,
-                     [&dialogs](const QString &why) { dialogs.ShowMessage(Recovery::FailedMessage(why)); });
+                     [&dialogs](const RecoveryFault &fault) { dialogs.ShowMessage(RecoveryText::Failed(fault)); });
     QObject::connect(&recovery, &Recovery::keepingResumed, context,
-                     [&dialogs] { dialogs.ShowMessage(Recovery::ResumedMessage()); });
+                     [&dialogs] { dialogs.ShowMessage(RecoveryText::Resumed()); });
 }

@@ -18,8 +18,8 @@
 // Writes the file named by store.DataFileName through a temporary file in the
 // same folder, so a failed save leaves any existing file as it was (see
 // files/OutputFile.h). Where no temporary can be made there, an existing file
-// that may be written is written in place. Nothing is written unless the
-// whole play encodes.
+// that may be written is written in place, its old bytes put back on any
+// failure. Nothing is written unless the whole play encodes.
 [[nodiscard]] QString WriteDataFile(const FrameStore &store);
 
 // Reads the file named by store.DataFileName. All or nothing: only a complete,

@@ -14,8 +14,21 @@ namespace TextRule {
 // code page 932 has not, or a NUL. Empty when every character fits.
 [[nodiscard]] QString Unholdable(const QString &text);
 
-// A character as the messages name it: 「é」（U+00E9）.
+// A character as the messages name it: 「é」（U+00E9）; a control
+// character by its number alone (U+0085).
 [[nodiscard]] QString Named(const QString &character);
+
+// Whether `code` is a control character (C0, DEL and C1: a font draws
+// nothing for it, some break a line) or one that turns the direction of
+// the text around it (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to
+// U+2069: U+202E before "txt.exe" shows it as "exe.txt"). The one rule
+// for what a text the program shows (a title, a caption, a comment, a
+// file's name made a title) may not hold as itself.
+[[nodiscard]] bool IsControl(char32_t code);
+
+// `text` with each such character as a space; line breaks stay when
+// `keepLineBreaks`.
+[[nodiscard]] QString WithoutControls(QString text, bool keepLineBreaks = false);
 
 // Why `text` may not come in, one sentence ready to show, to which the box
 // adds what it did; empty when it may.

@@ -1,6 +1,7 @@
 #include "document/FileCommands.h"
 
 #include "document/Play.h"
+#include "recovery/RecoveryText.h"
 
 #include <utility>
 
@@ -69,10 +70,10 @@ FileCommands::SaveOutcome FileCommands::Save()
 void FileCommands::Restore()
 {
     const Play::Restored restored = play_.Restore();
-    if (!restored.damaged.isEmpty() && dialogs_.AskYesNo(Recovery::DamagedQuestion(restored.damaged)))
+    if (!restored.damaged.isEmpty() && dialogs_.AskYesNo(RecoveryText::DamagedQuestion(restored.damaged)))
         for (const Recovery::Damaged &damaged : restored.damaged)
             Recovery::Remove(damaged.copy);
     if (restored.copy)
-        if (const QString older = Recovery::OlderNote(*restored.copy); !older.isEmpty())
+        if (const QString older = RecoveryText::OlderNote(*restored.copy); !older.isEmpty())
             dialogs_.ShowMessage(older);
 }

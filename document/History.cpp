@@ -1,5 +1,8 @@
 #include "document/History.h"
 
+#include "model/Timeline.h"
+
+#include <algorithm>
 #include <utility>
 
 namespace History {
@@ -55,7 +58,7 @@ void PlaySnapshot::Put(FrameStore &store) const
 void Step::undo()
 {
     apply(false);
-    document_.showFrame(frame_);
+    document_.showFrame(shownFrame(false));
 }
 
 void Step::redo()
@@ -63,28 +66,36 @@ void Step::redo()
     if (std::exchange(done_, false))
         return;
     apply(true);
-    document_.showFrame(frame_);
+    document_.showFrame(shownFrame(true));
 }
 
-MoveStep::MoveStep(Document &document, int frame, int drag, Kind kind, int index, Spot before, Spot after)
-    : Step(document, frame, QStringLiteral("移動")), drag_(drag), kind_(kind), index_(index), before_(before), after_(after)
+MoveStep::MoveStep(Document &document, int frame, int drag, QList<MarkerMove> moves)
+    : Step(document, frame, QStringLiteral("移動")), drag_(drag), moves_(std::move(moves))
 {
 }
 
 bool MoveStep::mergeWith(const QUndoCommand *other)
 {
     const auto *next = static_cast<const MoveStep *>(other);
-    if (next->drag_ != drag_ || next->frame() != frame() || next->kind_ != kind_ || next->index_ != index_)
+    if (next->drag_ != drag_ || next->frame() != frame())
         return false;
-    after_ = next->after_;
-    // A marker dropped where it was picked up is no step.
-    setObsolete(after_ == before_);
+    for (const MarkerMove &move : next->moves_) {
+        const auto same = [&](const MarkerMove &m) { return m.kind == move.kind && m.index == move.index; };
+        if (auto it = std::find_if(moves_.begin(), moves_.end(), same); it != moves_.end())
+            it->after = move.after;
+        else
+            moves_.append(move);
+    }
+    // Markers dropped where they were picked up are no step.
+    setObsolete(std::all_of(moves_.begin(), moves_.end(), [](const MarkerMove &m) { return m.after == m.before; }));
     return true;
 }
 
 void MoveStep::apply(bool after)
 {
-    PutPosition(document_.store.Frames(frame()), kind_, index_, after ? after_ : before_);
+    ClassFrame &f = document_.store.Frames(frame());
+    for (const MarkerMove &m : moves_)
+        PutPosition(f, m.kind, m.index, after ? m.after : m.before);
 }
 
 TurnStep::TurnStep(Document &document, int frame, Kind kind, int index, std::int16_t before, std::int16_t after)
@@ -140,6 +151,44 @@ void PlayStep::apply(bool after)
 {
     (after ? after_ : before_).Put(document_.store);
     document_.showFileName();
+}
+
+TimelineStep::TimelineStep(Document &document, const QString &text, Change change, int from, int to, ClassFrame lost)
+    : Step(document, from, text), change_(change), from_(from), to_(to), lost_(std::move(lost))
+{
+}
+
+void TimelineStep::apply(bool after)
+{
+    FrameStore &store = document_.store;
+    switch (change_) {
+    case Change::Insert:
+        if (after) {
+            timeline::InsertAfter(store, from_);
+        } else {
+            CopyFrameContent(lost_, store.Frames(to_));
+            timeline::MoveFrame(store, to_, FrameStore::LastFrame);
+        }
+        return;
+    case Change::Delete:
+        if (after) {
+            timeline::Delete(store, from_);
+        } else {
+            timeline::MoveFrame(store, FrameStore::LastFrame, from_);
+            CopyFrameContent(lost_, store.Frames(from_));
+        }
+        return;
+    case Change::Move:
+        after ? timeline::MoveFrame(store, from_, to_) : timeline::MoveFrame(store, to_, from_);
+        return;
+    }
+}
+
+int TimelineStep::shownFrame(bool after) const
+{
+    if (change_ == Change::Delete)
+        return from_;
+    return after ? to_ : from_;
 }
 
 } // namespace History

@@ -3,6 +3,7 @@
 #include "model/ClassFrame.h"
 #include "model/FrameStore.h"
 
+#include <QList>
 #include <QUndoCommand>
 
 #include <functional>
@@ -57,6 +58,8 @@ public:
 
 protected:
     virtual void apply(bool after) = 0;
+    // The frame the views show after an undo (false) or a redo (true).
+    virtual int shownFrame(bool) const { return frame_; }
     Document &document_;
 
 private:
@@ -64,22 +67,29 @@ private:
     bool done_ = true;
 };
 
-// A drag, from the button going down to the last one going up: one step per
-// marker and frame however many moves it took.
+// Where one marker goes in a move.
+struct MarkerMove {
+    Kind kind = Kind::Ball;
+    int index = 0;   // 1 to 5 for a player
+    Spot before;
+    Spot after;
+    friend bool operator==(const MarkerMove &, const MarkerMove &) = default;
+};
+
+// A drag, from the button going down to the last one going up, of one
+// marker or of several together (a group, a player with the ball, a run of
+// arrow-key nudges): one step per frame however many moves it took.
 class MoveStep : public Step {
 public:
     static constexpr int Id = 1;
-    MoveStep(Document &document, int frame, int drag, Kind kind, int index, Spot before, Spot after);
+    MoveStep(Document &document, int frame, int drag, QList<MarkerMove> moves);
     int id() const override { return Id; }
     bool mergeWith(const QUndoCommand *other) override;
 
 private:
     void apply(bool after) override;
     int drag_;
-    Kind kind_;
-    int index_;
-    Spot before_;
-    Spot after_;
+    QList<MarkerMove> moves_;
 };
 
 // One click on a number label.
@@ -134,6 +144,26 @@ private:
     void apply(bool after) override;
     PlaySnapshot before_;
     PlaySnapshot after_;
+};
+
+// A frame inserted, deleted or moved to another place: the frames between
+// shift, each one step; the board follows the frame worked on.
+class TimelineStep : public Step {
+public:
+    enum class Change { Insert, Delete, Move };
+    // Insert: a copy of frame `from` at `to` = from + 1. Delete: frame
+    // `from` (`to` unused). Move: frame `from` to `to`. The change is done
+    // already; `lost` is the content it wrote over (frame 255 for an
+    // insert, the deleted frame for a delete).
+    TimelineStep(Document &document, const QString &text, Change change, int from, int to, ClassFrame lost);
+
+private:
+    void apply(bool after) override;
+    int shownFrame(bool after) const override;
+    Change change_;
+    int from_;
+    int to_;
+    ClassFrame lost_;
 };
 
 } // namespace History

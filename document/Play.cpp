@@ -2,6 +2,8 @@
 
 #include "datafile/DataFile.h"
 #include "model/Reflect.h"
+#include "model/Timeline.h"
+#include "reading/PlayLength.h"
 
 #include <utility>
 
@@ -20,20 +22,37 @@ Play::~Play() = default;
 
 void Play::Move(int frame, Kind kind, int index, Spot to, int drag)
 {
-    ClassFrame &f = store_.Frames(frame);
-    const Spot before = History::PositionOf(f, kind, index);
-    if (to == before)
-        return;
-    History::PutPosition(f, kind, index, to);
-    history_.push(new History::MoveStep(document_, frame, drag, kind, index, before, to));
+    MoveTogether(frame, {{kind, index, to}}, drag);
 }
 
-void Play::Turn(int frame, Kind kind, int index)
+void Play::MoveTogether(int frame, const QList<MarkerSpot> &moves, int drag)
+{
+    ClassFrame &f = store_.Frames(frame);
+    QList<History::MarkerMove> made;
+    for (const MarkerSpot &m : moves) {
+        const Spot before = History::PositionOf(f, m.kind, m.index);
+        if (m.to == before)
+            continue;
+        History::PutPosition(f, m.kind, m.index, m.to);
+        made.append({m.kind, m.index, before, m.to});
+    }
+    if (!made.isEmpty())
+        history_.push(new History::MoveStep(document_, frame, drag, std::move(made)));
+}
+
+// Facing 0 turns back to 11; any other goes down by one, as turning on
+// goes up by one.
+void Play::Turn(int frame, Kind kind, int index, bool back)
 {
     ClassFrame &f = store_.Frames(frame);
     const bool red = kind == Kind::Red;
     const std::int16_t before = red ? f.GetRED_rot(index) : f.GetBLK_rot(index);
-    red ? f.RotateNextRED(index) : f.RotateNextBLK(index);
+    if (!back)
+        red ? f.RotateNextRED(index) : f.RotateNextBLK(index);
+    else {
+        const auto previous = static_cast<std::int16_t>(before == 0 ? 11 : before - 1);
+        red ? f.PutRED_rot(index, previous) : f.PutBLK_rot(index, previous);
+    }
     const std::int16_t after = red ? f.GetRED_rot(index) : f.GetBLK_rot(index);
     history_.push(new History::TurnStep(document_, frame, kind, index, before, after));
 }
@@ -74,6 +93,42 @@ void Play::editFrame(const QString &what, void (FrameStore::*operation)())
     if (!(store_.Frames(frame) == before))
         history_.push(new History::FrameStep(document_, frame, what, before, store_.Frames(frame)));
     show(frame);
+}
+
+QString Play::InsertFrame(int frame)
+{
+    if (reading::PlayLength(store_) == FrameStore::LastFrame)
+        return QStringLiteral("フレーム 255 まで作戦が入っているため、フレームを挿入できません"
+                              "（挿入すると最後のフレームがなくなります）。先に要らないフレームを削除してください。");
+    if (frame >= FrameStore::LastFrame)
+        return QStringLiteral("フレーム 255 は最後のフレームのため、その後ろにはフレームを挿入できません。");
+    ClassFrame lost;
+    CopyFrameContent(store_.Frames(FrameStore::LastFrame), lost);
+    timeline::InsertAfter(store_, frame);
+    history_.push(new History::TimelineStep(document_, QStringLiteral("フレームを挿入"),
+                                            History::TimelineStep::Change::Insert, frame, frame + 1, std::move(lost)));
+    show(frame + 1);
+    return {};
+}
+
+void Play::DeleteFrame(int frame)
+{
+    ClassFrame lost;
+    CopyFrameContent(store_.Frames(frame), lost);
+    timeline::Delete(store_, frame);
+    history_.push(new History::TimelineStep(document_, QStringLiteral("フレームを削除"),
+                                            History::TimelineStep::Change::Delete, frame, frame, std::move(lost)));
+    show(frame);
+}
+
+void Play::MoveFrame(int from, int to)
+{
+    if (from == to)
+        return;
+    timeline::MoveFrame(store_, from, to);
+    history_.push(new History::TimelineStep(document_, QStringLiteral("フレームを移動"),
+                                            History::TimelineStep::Change::Move, from, to, ClassFrame()));
+    show(to);
 }
 
 void Play::New()
@@ -167,7 +222,7 @@ Play::Restored Play::Restore()
     PlaySnapshot before = PlaySnapshot::Take(store_);
     PlaySnapshot::Take(restored).Put(store_);
     replaced(QStringLiteral("復元"), std::move(before), false);
-    if (recovery_->WriteNow().isEmpty())
+    if (!recovery_->WriteNow())
         Recovery::Remove(*result.copy);
     return result;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/Recovery.h"
+#include "recovery/Recovery.h"
 #include "document/History.h"
 #include "model/FrameStore.h"
 #include "model/PlayNames.h"
@@ -36,8 +36,17 @@ public:
     // `frame` moved to `to`; every move of one drag (the same `drag`) of one
     // marker in one frame is one step, and one back to its start none.
     void Move(int frame, Kind kind, int index, Spot to, int drag);
-    // A player of `frame` turns to the next facing.
-    void Turn(int frame, Kind kind, int index);
+    // Several markers of `frame` moved together (a group, a player with the
+    // ball): every move of one drag is one step.
+    struct MarkerSpot {
+        Kind kind = Kind::Ball;
+        int index = 0;
+        Spot to;
+    };
+    void MoveTogether(int frame, const QList<MarkerSpot> &moves, int drag);
+    // A player of `frame` turns to the next facing (clockwise), or with
+    // `back` to the one before.
+    void Turn(int frame, Kind kind, int index, bool back = false);
     // What is typed into `frame`'s comment: one step per `run`.
     void TypeComment(int frame, const QString &comment, int run);
     // What a view shows of a comment becomes the comment, as no step.
@@ -47,6 +56,14 @@ public:
     void CopyFromPrevious();
     void CopyFromNext();
     void ClearFrame();
+    // The frames as a timeline, each one step (model/Timeline.h); the views
+    // are shown the frame the command leaves current. A copy of `frame`
+    // after it, shown; refused, with why, when nothing may fall off the end.
+    [[nodiscard]] QString InsertFrame(int frame);
+    // Frame `frame` goes; the board stays at its place.
+    void DeleteFrame(int frame);
+    // Frame `from` goes to `to`, shown there; the frames between shift.
+    void MoveFrame(int from, int to);
     void Undo() { history_.undo(); }
     void Redo() { history_.redo(); }
 

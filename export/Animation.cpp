@@ -4,9 +4,9 @@
 #include "export/Timeline.h"
 #include "export/VideoWriter.h"
 #include "model/FrameStore.h"
+#include "reading/PlayReading.h"
 #include "scene/Composition.h"
 #include "scene/PlayText.h"
-#include "scene/PlayReading.h"
 
 #include <QImage>
 #include <QPainter>
@@ -127,7 +127,7 @@ private:
 
     const FrameStore &store_;
     const scene::Composition &composition_;
-    const scene::PlayReading reading_;   // the same paths as playback
+    const reading::PlayReading reading_;   // the same paths as playback
     const bool arrows_;
     const std::vector<Timeline::Moment> moments_;
     std::mutex mutex_;
@@ -206,7 +206,7 @@ Timeline AnimationTimeline(const FrameStore &store, const ExportSettings &s)
         throw std::invalid_argument("AnimationTimeline: seconds per frame out of range");
     const int first = std::clamp(s.first, Timeline::MinFrame, Timeline::MaxFrame);
     const int last = std::clamp(s.last, first, Timeline::MaxFrame);
-    const scene::PlayReading reading(store, first, last);
+    const reading::PlayReading reading(store, first, last);
     std::vector<double> holds;
     std::vector<double> glides;
     for (int frame = first; frame <= last; ++frame) {

@@ -1,12 +1,14 @@
 #include "export/Book.h"
 
+#include "datafile/DataFile.h"
+#include "export/BookPage.h"
+#include "export/PdfPage.h"
 #include "export/Storyboard.h"
-#include "files/OutputFile.h"
+#include "reading/PlayLength.h"
 #include "scene/Caption.h"
 #include "scene/NotationPainter.h"
 #include "scene/PictureMarkers.h"
 #include "scene/PictureScene.h"
-#include "scene/PlayLength.h"
 #include "scene/PlayText.h"
 #include "scene/PlayView.h"
 
@@ -21,54 +23,24 @@
 
 namespace {
 
-// Millimetres of the page (A4 portrait, as the storyboard's).
-constexpr double Margin = 12;
-constexpr double FooterHeight = 8;
-constexpr double HeadingSize = 7;
-constexpr double TextSize = 3.6;
-constexpr double SmallSize = 3.0;
-constexpr double RowHeight = 34;          // one play on the contents page
-constexpr double ThumbWidth = 40;
-constexpr double ThumbHeight = 30;
-constexpr double RowGap = 4;
+using namespace bookpage;
+
 constexpr double LegendRow = 16;
 constexpr double LegendSample = 30;
 
 double mm(double millimetres, double dpi)
 {
-    return millimetres * dpi / 25.4;
-}
-
-// The page's area inside the margins, above the footer.
-struct Page {
-    QRectF inner;
-    QRectF footer;
-    double dpi;
-};
-
-Page pageOf(const QPdfWriter &writer)
-{
-    const double dpi = writer.resolution();
-    const double margin = mm(Margin, dpi);
-    const QRectF inner(margin, margin, writer.width() - 2 * margin, writer.height() - 2 * margin);
-    const QRectF footer(inner.left(), inner.bottom() - mm(FooterHeight, dpi), inner.width(), mm(FooterHeight, dpi));
-    return {inner.adjusted(0, 0, 0, -mm(FooterHeight, dpi)), footer, dpi};
+    return pdfpage::Mm(millimetres, dpi);
 }
 
 QFont font(double millimetres, double dpi, bool bold = false)
 {
-    QFont f = caption::JapaneseFont(mm(millimetres, dpi));
-    f.setBold(bold);
-    return f;
+    return Font(millimetres, dpi, bold);
 }
 
 void paintFooter(QPainter &painter, const Page &page, int number, int total)
 {
-    painter.save();
-    painter.setFont(font(TextSize, page.dpi));
-    painter.setPen(Qt::black);
-    painter.drawText(page.footer, Qt::AlignCenter, QStringLiteral("%1 / %2").arg(number).arg(total));
-    painter.restore();
+    pdfpage::PaintNumber(painter, {page.inner, page.footer}, page.dpi, number, total);
 }
 
 // One line of text, cut with "…" to the box's width.
@@ -114,9 +86,8 @@ void paintCover(QPainter &painter, const Page &page, const BookSettings &setting
 // A small picture of the play's first frame: its court as its pictures show it.
 void paintThumbnail(QPainter &painter, const BookPlay &play, const QRectF &box)
 {
-    const scene::PlayView view = scene::ChoosePlayView(*play.store, play.first, play.last, scene::Court::Auto, box.size());
-    const scene::View shown = view.view.into(box);
-    scene::PaintPictureScene(painter, shown, scene::PoseOf(play.store->Frames(play.first)), view.leftOut);
+    const scene::View shown = play.thumbnail.view.into(box);
+    scene::PaintPictureScene(painter, shown, play.firstPose, play.thumbnail.leftOut);
     painter.save();
     painter.setPen(QPen(QColor(160, 160, 160), 1));
     painter.setBrush(Qt::NoBrush);
@@ -124,91 +95,9 @@ void paintThumbnail(QPainter &painter, const BookPlay &play, const QRectF &box)
     painter.restore();
 }
 
-// The contents: one row per play that reads, then those that do not.
-struct ContentsItem {
-    const BookPlay *play;
-    int page = 0;   // where its storyboard starts
-};
-
-// How many rows of plays a contents page holds, the first under its heading.
-int rowsOn(const Page &page, bool first)
-{
-    const double heading = first ? mm(HeadingSize * 2.2, page.dpi) : 0;
-    return std::max(1, int((page.inner.height() - heading) / mm(RowHeight + RowGap, page.dpi)));
-}
-
-double unreadableHeadingHeight(const Page &page)
-{
-    return mm(TextSize * 3, page.dpi);
-}
-
-double unreadableEntryHeight(const Page &page, const BookPlay &play)
-{
-    const QFont text = font(SmallSize, page.dpi);
-    return caption::CaptionLines(UnreadableLine(play), text, QSizeF(page.inner.width(), 1e9)).size()
-               * caption::LineHeight(text)
-           + mm(1, page.dpi);
-}
-
-double unreadableHeight(const Page &page, const std::vector<const BookPlay *> &unreadable)
-{
-    if (unreadable.empty())
-        return 0;
-    double height = unreadableHeadingHeight(page);
-    for (const BookPlay *play : unreadable)
-        height += unreadableEntryHeight(page, *play);
-    return height;
-}
-
-// The unreadable plays on pages of their own, as many on each as it holds, so that
-// a long list is said in full rather than cut at the foot of one page.
-QList<std::vector<const BookPlay *>> unreadablePages(const Page &page, const std::vector<const BookPlay *> &unreadable)
-{
-    QList<std::vector<const BookPlay *>> pages;
-    double room = 0;
-    for (const BookPlay *play : unreadable) {
-        const double height = unreadableEntryHeight(page, *play);
-        if (pages.isEmpty() || (height > room && !pages.last().empty())) {
-            pages.append(std::vector<const BookPlay *>());
-            room = page.inner.height() - unreadableHeadingHeight(page);
-        }
-        pages.last().push_back(play);
-        room -= height;
-    }
-    return pages;
-}
-
-// The contents' pages: which rows each holds; the unreadable plays go under
-// the last rows, or onto pages of their own when they do not fit there.
-struct ContentsPlan {
-    QList<QList<int>> pages;   // indices into the rows
-    QList<std::vector<const BookPlay *>> unreadableApart;
-    int count() const { return int(pages.size() + unreadableApart.size()); }
-};
-
-ContentsPlan planContents(const Page &page, int rows, const std::vector<const BookPlay *> &unreadable)
-{
-    ContentsPlan plan;
-    int next = 0;
-    do {
-        const int room = rowsOn(page, plan.pages.isEmpty());
-        QList<int> these;
-        for (int i = 0; i < room && next < rows; ++i)
-            these.append(next++);
-        plan.pages.append(these);
-    } while (next < rows);
-    const bool first = plan.pages.size() == 1;
-    const double used = (first ? mm(HeadingSize * 2.2, page.dpi) : 0)
-        + plan.pages.last().size() * mm(RowHeight + RowGap, page.dpi);
-    if (!unreadable.empty() && used + unreadableHeight(page, unreadable) > page.inner.height())
-        plan.unreadableApart = unreadablePages(page, unreadable);
-    return plan;
-}
-
-void paintRow(QPainter &painter, const Page &page, const QRectF &row, const ContentsItem &item)
+void paintRow(QPainter &painter, const Page &page, const QRectF &row, const BookPlay &play)
 {
     const double dpi = page.dpi;
-    const BookPlay &play = *item.play;
     paintThumbnail(painter, play, QRectF(row.left(), row.top(), mm(ThumbWidth, dpi), mm(ThumbHeight, dpi)));
     const double left = row.left() + mm(ThumbWidth + 6, dpi);
     const QFont title = font(5, dpi, true);
@@ -216,7 +105,7 @@ void paintRow(QPainter &painter, const Page &page, const QRectF &row, const Cont
     const double numberWidth = mm(16, dpi);
     const QRectF titleBox(left, row.top() + mm(3, dpi), row.right() - left - numberWidth, caption::LineHeight(title));
     paintLine(painter, play.title, title, titleBox, Qt::AlignLeft | Qt::AlignVCenter);
-    paintLine(painter, QString::number(item.page), title,
+    paintLine(painter, QString::number(play.page), title,
               QRectF(row.right() - numberWidth, titleBox.top(), numberWidth, titleBox.height()),
               Qt::AlignRight | Qt::AlignVCenter);
     // A dotted leader from the title to its page.
@@ -233,7 +122,7 @@ void paintRow(QPainter &painter, const Page &page, const QRectF &row, const Cont
     paintLine(painter, frames, text, QRectF(left, y, row.right() - left, caption::LineHeight(text)), Qt::AlignLeft,
               QColor(110, 110, 110));
     y += caption::LineHeight(text) * 1.2;
-    const QString comment = scene::ShownComment(play.store->Frames(play.first).GetComment());
+    const QString &comment = play.firstComment;
     caption::PaintLines(painter, caption::CaptionLines(comment, text, QSizeF(row.right() - left - numberWidth, row.bottom() - y)),
                         text, QRectF(left, y, row.right() - left - numberWidth, row.bottom() - y));
 }
@@ -256,7 +145,7 @@ void paintUnreadable(QPainter &painter, const Page &page, double top, const std:
 }
 
 struct LegendEntry {
-    scene::Symbol symbol;
+    reading::Symbol symbol;
     bool defence;
     QString text;
 };
@@ -304,13 +193,13 @@ void paintLegendPage(QPainter &painter, const Page &page, scene::DefenceStyle de
     describe(QStringLiteral("ボール"), QStringLiteral("選手のそばにあるときは、その選手が持っています。"));
 
     const QList<LegendEntry> entries{
-        {scene::Symbol::Run, false, QStringLiteral("ボールを持たない選手が走る道すじ。矢印の先が次のフレームの位置です。")},
-        {scene::Symbol::Dribble, false, QStringLiteral("ボールを持った選手がドリブルで進む道すじ。")},
-        {scene::Symbol::Pass, false, QStringLiteral("ボールの動き。点線の矢印の先の選手が受けます。")},
-        {scene::Symbol::Screen, false, QStringLiteral("スクリーン。線の先の横棒の位置で止まり、味方の守備者の壁になります。")},
-        {scene::Symbol::HandOff, false, QStringLiteral("手渡し。短い線のところでボールを味方に手渡します。")},
-        {scene::Symbol::Shot, false, QStringLiteral("シュート。二重の矢印がゴールへ向かいます。")},
-        {scene::Symbol::Run, true, QStringLiteral("守備側の動きは薄い線で、攻撃側の下に描きます。")},
+        {reading::Symbol::Run, false, QStringLiteral("ボールを持たない選手が走る道すじ。矢印の先が次のフレームの位置です。")},
+        {reading::Symbol::Dribble, false, QStringLiteral("ボールを持った選手がドリブルで進む道すじ。")},
+        {reading::Symbol::Pass, false, QStringLiteral("ボールの動き。点線の矢印の先の選手が受けます。")},
+        {reading::Symbol::Screen, false, QStringLiteral("スクリーン。線の先の横棒の位置で止まり、味方の守備者の壁になります。")},
+        {reading::Symbol::HandOff, false, QStringLiteral("手渡し。短い線のところでボールを味方に手渡します。")},
+        {reading::Symbol::Shot, false, QStringLiteral("シュート。二重の矢印がゴールへ向かいます。")},
+        {reading::Symbol::Run, true, QStringLiteral("守備側の動きは薄い線で、攻撃側の下に描きます。")},
     };
     for (const LegendEntry &entry : entries) {
         const QRectF box(inner.left(), y + rowHeight * 0.15, mm(LegendSample, dpi), rowHeight * 0.5);
@@ -325,39 +214,44 @@ void paintLegendPage(QPainter &painter, const Page &page, scene::DefenceStyle de
                         text, QRectF(inner.left(), y, inner.width(), inner.bottom() - y));
 }
 
-ExportSettings storyboardOf(const BookSettings &settings, const BookPlay &play)
+// The unreadable plays of `plan` at `indices` (into plan.unreadable; all when empty).
+std::vector<const BookPlay *> unreadableOf(const BookPlan &plan, const QList<int> &indices = {})
 {
-    ExportSettings s = settings.storyboard;
-    s.format = ExportSettings::Format::Storyboard;
-    s.first = play.first;
-    s.last = play.last;
-    return s;
+    std::vector<const BookPlay *> plays;
+    if (indices.isEmpty())
+        for (int index : plan.unreadable)
+            plays.push_back(&plan.plays[index]);
+    for (int i : indices)
+        plays.push_back(&plan.plays[plan.unreadable[i]]);
+    return plays;
 }
 
-// Every page of the book; false when `step` (frames done of all) says stop.
-bool paintBook(QPdfWriter &writer, QPainter &painter, const std::vector<const BookPlay *> &readable,
-               const std::vector<const BookPlay *> &unreadable, const BookSettings &settings,
-               const std::function<bool(int, int)> &step)
+// The play's frames read again, as the plan found them; why not otherwise.
+QString readAgain(const BookPlay &play, const BookSettings &settings, FrameStore &store)
 {
-    const Page page = pageOf(writer);
+    store.CreateFrames();
+    store.DataFileName = play.path;
+    const QString name = QFileInfo(play.path).fileName();
+    if (const QString why = ReadDataFile(store); !why.isEmpty())
+        return QStringLiteral("「%1」が書き出しの途中で読めなくなりました。%2").arg(name, why.section(u'\n', 1));
+    if (reading::PlayLength(store) != play.last || StoryboardPageCount(store, StoryboardOf(settings, play)) != play.pages)
+        return QStringLiteral("「%1」が書き出しの途中で変わったため、ページ番号が合わなくなりました").arg(name);
+    return {};
+}
 
-    // Numbering first: the cover, the contents, the legend, then the plays.
-    const ContentsPlan plan = planContents(page, int(readable.size()), unreadable);
-    std::vector<ContentsItem> items;
-    int next = 1 + plan.count() + 1 + 1;
-    int frames = 0;
-    for (const BookPlay *play : readable) {
-        items.push_back({play, next});
-        next += StoryboardPageCount(*play->store, storyboardOf(settings, *play));
-        frames += play->last - play->first + 1;
-    }
-    const int total = next - 1;
-
+// Every page of the book; false when `step` (frames done of all) says stop,
+// with why in `failure` when a play no longer reads as planned.
+bool paintBook(QPdfWriter &writer, QPainter &painter, const BookPlan &plan, const std::function<bool(int, int)> &step,
+               QString &failure)
+{
+    const Page page = PageOf(QSizeF(writer.width(), writer.height()), writer.resolution());
+    const BookSettings &settings = plan.settings;
+    const int total = plan.pages;
     int number = 1;
-    paintCover(painter, page, settings, int(readable.size()));
+    paintCover(painter, page, settings, int(plan.readable.size()));
     paintFooter(painter, page, number, total);
     const double rowStep = mm(RowHeight + RowGap, page.dpi);
-    for (int p = 0; p < plan.pages.size(); ++p) {
+    for (int p = 0; p < plan.contentsPages.size(); ++p) {
         writer.newPage();
         ++number;
         double y = page.inner.top();
@@ -371,77 +265,58 @@ bool paintBook(QPdfWriter &writer, QPainter &painter, const std::vector<const Bo
             paintLine(painter, settings.title, font(TextSize, page.dpi),
                       QRectF(titleLeft, y, page.inner.right() - titleLeft, caption::LineHeight(heading)),
                       Qt::AlignRight | Qt::AlignVCenter, QColor(110, 110, 110));
-            y += mm(HeadingSize * 2.2, page.dpi);
+            y += ContentsHeadingHeight(page);
         }
-        for (int row : plan.pages[p]) {
-            paintRow(painter, page, QRectF(page.inner.left(), y, page.inner.width(), mm(RowHeight, page.dpi)), items[row]);
+        for (int row : plan.contentsPages[p]) {
+            paintRow(painter, page, QRectF(page.inner.left(), y, page.inner.width(), mm(RowHeight, page.dpi)),
+                     plan.plays[plan.readable[row]]);
             y += rowStep;
         }
-        if (p == plan.pages.size() - 1 && !unreadable.empty() && plan.unreadableApart.isEmpty())
-            paintUnreadable(painter, page, y, unreadable);
+        if (p == plan.contentsPages.size() - 1 && !plan.unreadable.empty() && plan.unreadablePages.isEmpty())
+            paintUnreadable(painter, page, y, unreadableOf(plan));
         paintFooter(painter, page, number, total);
     }
-    for (const std::vector<const BookPlay *> &these : plan.unreadableApart) {
+    for (const QList<int> &these : plan.unreadablePages) {
         writer.newPage();
-        paintUnreadable(painter, page, page.inner.top(), these);
+        paintUnreadable(painter, page, page.inner.top(), unreadableOf(plan, these));
         paintFooter(painter, page, ++number, total);
     }
     writer.newPage();
     paintLegendPage(painter, page, settings.storyboard.defence);
     paintFooter(painter, page, ++number, total);
 
+    // One play in memory at a time.
     int done = 0;
-    for (const ContentsItem &item : items)
-        if (!PaintStoryboard(writer, painter, *item.play->store, storyboardOf(settings, *item.play), item.play->title,
-                             {item.page, total, true, false}, [&](int, int) { return step(++done, frames); }))
+    for (int index : plan.readable) {
+        const BookPlay &play = plan.plays[index];
+        FrameStore store;
+        if (QString why = readAgain(play, settings, store); !why.isEmpty()) {
+            failure = why;
             return false;
+        }
+        if (!PaintStoryboard(writer, painter, store, StoryboardOf(settings, play), play.title, {play.page, total, true, false},
+                             [&](int, int) { return step(++done, plan.frames); }))
+            return false;
+    }
     return true;
 }
 
 } // namespace
 
-BookPlay MakeBookPlay(const QString &path, std::shared_ptr<const FrameStore> store, const QString &failure)
+QString WriteBook(const BookPlan &plan, const QString &path, const std::function<bool(int done, int total)> &progress)
 {
-    BookPlay play;
-    play.path = path;
-    play.title = scene::PlayTitle(path);
-    play.failure = failure;
-    if (store)
-        play.last = scene::PlayLength(*store);
-    play.store = std::move(store);
-    return play;
-}
-
-QString DefaultBookTitle(const QStringList &paths)
-{
-    const QString folder = paths.isEmpty() ? QString() : QFileInfo(paths.first()).absoluteDir().dirName();
-    return folder.isEmpty() ? QStringLiteral("作戦ブック") : folder;
-}
-
-QString UnreadableLine(const BookPlay &play)
-{
-    QString why = play.failure;
-    why.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(u'\n', u' ');
-    return QStringLiteral("・%1：%2").arg(QFileInfo(play.path).fileName(), why);
-}
-
-QString WriteBook(const std::vector<BookPlay> &plays, const BookSettings &settings, const QString &path,
-                  const std::function<bool(int done, int total)> &progress)
-{
-    std::vector<const BookPlay *> readable;
-    std::vector<const BookPlay *> unreadable;
-    for (const BookPlay &play : plays)
-        (play.store ? readable : unreadable).push_back(&play);
-    if (readable.empty()) {
+    if (plan.readable.empty()) {
         QStringList why;
-        for (const BookPlay *play : unreadable)
+        for (const BookPlay *play : unreadableOf(plan))
             why << UnreadableLine(*play).mid(1);
         return QStringLiteral("作戦ブックに入れられるプレーがありません。%1").arg(why.join(QStringLiteral(" ")));
     }
-
-    return WritePdf(path, settings.title, [&](QPdfWriter &writer, QPainter &painter, const std::function<bool()> &writing) {
-        return paintBook(writer, painter, readable, unreadable, settings, [&](int done, int total) {
-            return writing() && (!progress || progress(done, total));
+    QString failure;
+    const QString written =
+        WritePdf(path, plan.settings.title, [&](QPdfWriter &writer, QPainter &painter, const std::function<bool()> &writing) {
+            return paintBook(writer, painter, plan, [&](int done, int total) {
+                return writing() && (!progress || progress(done, total));
+            }, failure);
         });
-    });
+    return failure.isEmpty() ? written : failure;
 }

@@ -1,14 +1,15 @@
 #include "export/Storyboard.h"
 
-#include "scene/Caption.h"
+#include "export/PdfPage.h"
 #include "files/OutputFile.h"
 #include "model/FrameStore.h"
+#include "reading/PlayReading.h"
+#include "scene/Caption.h"
 #include "scene/MarkerNames.h"
+#include "scene/NotationPainter.h"
 #include "scene/PictureScene.h"
 #include "scene/PlayText.h"
 #include "scene/PlayView.h"
-#include "scene/NotationPainter.h"
-#include "scene/PlayReading.h"
 #include "scene/Pose.h"
 #include "scene/View.h"
 
@@ -22,12 +23,8 @@
 
 namespace {
 
-constexpr int Resolution = 300;
-
 // Millimetres of the page.
-constexpr double Margin = 12;
 constexpr double TitleHeight = 10;
-constexpr double FooterHeight = 8;
 constexpr double ColumnGap = 8;
 constexpr double RowGap = 5;
 constexpr double TitleFontSize = 5;
@@ -44,7 +41,7 @@ constexpr double LegendItemGap = 5;
 
 double mm(double millimetres, double dotsPerInch)
 {
-    return millimetres * dotsPerInch / 25.4;
+    return pdfpage::Mm(millimetres, dotsPerInch);
 }
 
 // The text under a panel: the frame number and the comment on its lines.
@@ -56,21 +53,21 @@ double textHeight(double dotsPerInch)
 // The legend's items: each symbol the moves use, and the defence's lighter
 // line when the defence moves.
 struct LegendItem {
-    scene::Symbol symbol;
+    reading::Symbol symbol;
     bool defence;
     QString name;
 };
 
-QList<LegendItem> legendOf(const scene::PlayReading &reading)
+QList<LegendItem> legendOf(const reading::PlayReading &reading)
 {
-    QList<scene::Mark> all;
+    QList<reading::Mark> all;
     for (int frame = reading.first(); frame < reading.last(); ++frame)
         all += reading.MarksFrom(frame);
     QList<LegendItem> items;
-    for (scene::Symbol symbol : scene::SymbolsUsed(all))
+    for (reading::Symbol symbol : scene::SymbolsUsed(all))
         items.append({symbol, false, scene::SymbolName(symbol)});
-    if (std::any_of(all.begin(), all.end(), [](const scene::Mark &m) { return m.defence; }))
-        items.append({scene::Symbol::Run, true, QStringLiteral("守備側の動き（薄い線）")});
+    if (std::any_of(all.begin(), all.end(), [](const reading::Mark &m) { return m.defence; }))
+        items.append({reading::Symbol::Run, true, QStringLiteral("守備側の動き（薄い線）")});
     return items;
 }
 
@@ -178,11 +175,7 @@ void paintPageFrame(QPainter &painter, const StoryboardPage &page, double dpi, c
     const QFont titleFont = caption::JapaneseFont(mm(TitleFontSize, dpi));
     caption::PaintLines(painter, caption::CaptionLines(title, titleFont, page.title.size()).mid(0, 1), titleFont,
                         page.title);
-    painter.save();
-    painter.setFont(caption::JapaneseFont(mm(TextFontSize, dpi)));
-    painter.setPen(Qt::black);
-    painter.drawText(page.footer, Qt::AlignCenter, QStringLiteral("%1 / %2").arg(pageNumber).arg(pages));
-    painter.restore();
+    pdfpage::PaintNumber(painter, {{}, page.footer}, dpi, pageNumber, pages);
 }
 
 } // namespace
@@ -190,14 +183,14 @@ void paintPageFrame(QPainter &painter, const StoryboardPage &page, double dpi, c
 StoryboardPage StoryboardPageLayout(QSizeF page, double dpi, int legendRows, int columns, int rows)
 {
     StoryboardPage layout;
-    const double margin = mm(Margin, dpi);
-    const QRectF inner(margin, margin, page.width() - 2 * margin, page.height() - 2 * margin);
+    const pdfpage::Frame frame = pdfpage::FrameOf(page, dpi);
+    const QRectF &inner = frame.inner;
     layout.title = QRectF(inner.left(), inner.top(), inner.width(), mm(TitleHeight, dpi));
     if (legendRows > 0)
         layout.legend = QRectF(inner.left(), layout.title.bottom(), inner.width(),
                                legendRows * mm(LegendRowHeight, dpi) + mm(RowGap, dpi) / 2);
     const double top = legendRows > 0 ? layout.legend.bottom() + mm(RowGap, dpi) / 2 : layout.title.bottom();
-    layout.footer = QRectF(inner.left(), inner.bottom() - mm(FooterHeight, dpi), inner.width(), mm(FooterHeight, dpi));
+    layout.footer = frame.footer;
     const QRectF grid(inner.left(), top, inner.width(), layout.footer.top() - top);
     const double columnGap = mm(ColumnGap, dpi);
     const double rowGap = mm(RowGap, dpi);
@@ -279,7 +272,7 @@ QRectF PanelText(const QRectF &panel, double dpi)
     return QRectF(panel.left(), panel.bottom() - textHeight(dpi), panel.width(), textHeight(dpi));
 }
 
-scene::SceneContent StoryboardContent(const FrameStore &store, const scene::PlayReading &reading,
+scene::SceneContent StoryboardContent(const FrameStore &store, const reading::PlayReading &reading,
                                       const scene::PlayView &play, const ExportSettings &settings, int frame)
 {
     scene::SceneContent content;
@@ -289,7 +282,7 @@ scene::SceneContent StoryboardContent(const FrameStore &store, const scene::Play
         content.marks = reading.MarksFrom(frame);
     if (settings.names)
         content.names = scene::NamesOf(store);
-    const scene::Possession possession = reading.PossessionOf(frame);
+    const reading::Possession possession = reading.PossessionOf(frame);
     content.holder = possession.holder;
     content.attack = possession.team;
     content.defence = settings.defence;
@@ -317,7 +310,7 @@ bool PaintStoryboard(QPdfWriter &writer, QPainter &painter, const FrameStore &st
     const QPageLayout layout(QPageSize(QPageSize::A4), shape.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                              QMarginsF());
     const double dpi = writer.resolution();
-    const scene::PlayReading reading(store, settings.first, settings.last);
+    const reading::PlayReading reading(store, settings.first, settings.last);
     const QList<LegendItem> legend = settings.arrows && numbering.legend ? legendOf(reading) : QList<LegendItem>();
     const int total = settings.last - settings.first + 1;
     const int pages = StoryboardPages(total, perPage);
@@ -377,7 +370,7 @@ QString WritePdf(const QString &path, const QString &title, const PdfPainting &p
     if (const QString why = file.Open(path); !why.isEmpty())
         return why;
     QPdfWriter writer(file.Device());
-    writer.setResolution(Resolution);
+    writer.setResolution(pdfpage::Resolution);
     writer.setPageLayout(
         QPageLayout(QPageSize(QPageSize::A4), landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
     writer.setTitle(title);

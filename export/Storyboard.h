@@ -15,7 +15,7 @@ class FrameStore;
 class QPainter;
 class QPdfWriter;
 
-namespace scene {
+namespace reading {
 class PlayReading;
 }
 
@@ -78,7 +78,7 @@ struct StoryboardShape {
 
 // What the panel of `frame` shows: its players where they stand, the moves
 // to the next frame, the names, who has the ball.
-[[nodiscard]] scene::SceneContent StoryboardContent(const FrameStore &store, const scene::PlayReading &reading,
+[[nodiscard]] scene::SceneContent StoryboardContent(const FrameStore &store, const reading::PlayReading &reading,
                                                     const scene::PlayView &play, const ExportSettings &settings,
                                                     int frame);
 

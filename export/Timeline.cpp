@@ -24,6 +24,8 @@ Timeline::Timeline(int first, int last, double secondsPerFrame, int fps)
 {
     if (!(secondsPerFrame >= MinSecondsPerFrame && secondsPerFrame <= MaxSecondsPerFrame))
         throw std::invalid_argument("Timeline: seconds per frame out of range");
+    if (secondsPerFrame * fps < 1)
+        throw std::invalid_argument("Timeline: less than one picture per frame");
 }
 
 Timeline::Timeline(int first, int last, int fps, const std::vector<double> &holds, const std::vector<double> &glides)
@@ -39,6 +41,9 @@ Timeline::Timeline(int first, int last, int fps, const std::vector<double> &hold
     if (!std::all_of(holds.begin(), holds.end(), [&](double s) { return finite(s) && s >= 0; })
         || !std::all_of(glides.begin(), glides.end(), [&](double s) { return finite(s) && s > 0; }))
         throw std::invalid_argument("Timeline: times out of range");
+    // Fewer pictures than frames would leave frames out of the play.
+    if (std::any_of(glides.begin(), glides.end(), [&](double s) { return s * fps < 1; }))
+        throw std::invalid_argument("Timeline: less than one picture per frame");
     double seconds = 0;
     const auto edge = [&] { m_edges.push_back(int(std::floor(seconds * fps + 0.5))); };
     for (size_t k = 0; k < holds.size(); ++k) {

@@ -23,10 +23,12 @@ public:
     };
 
     // Throws std::invalid_argument unless MinFrame <= first <= last <=
-    // MaxFrame, secondsPerFrame lies in its range and fps >= 1.
+    // MaxFrame, secondsPerFrame lies in its range, fps >= 1 and each frame
+    // has at least one picture (secondsPerFrame * fps >= 1).
     Timeline(int first, int last, double secondsPerFrame, int fps);
     // Frame first + k held holds[k] seconds (>= 0; last - first + 1 of them),
-    // then gliding glides[k] seconds (> 0; last - first of them) to the next.
+    // then gliding glides[k] seconds (last - first of them, each at least
+    // one picture: glides[k] * fps >= 1) to the next.
     // Throws std::invalid_argument for anything else.
     Timeline(int first, int last, int fps, const std::vector<double> &holds, const std::vector<double> &glides);
 

@@ -1,6 +1,7 @@
 #include "exportdialog/BookDialog.h"
 
-#include "commands/Dialogs.h"
+#include "dialogs/Dialogs.h"
+#include "exportdialog/TitleField.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -53,9 +54,6 @@ BookDialog::BookDialog(const QStringList &plays, const QString &title, bool arro
     playsRow->addWidget(list_, 1);
     playsRow->addLayout(buttons);
 
-    title_ = new QLineEdit(title, this);
-    title_->setObjectName(QStringLiteral("Title"));
-    title_->setMaxLength(200);
     arrows_ = new QCheckBox(QStringLiteral("動き（矢印、スクリーン、手渡し、シュート）を描く"), this);
     arrows_->setObjectName(QStringLiteral("Arrows"));
     arrows_->setChecked(arrows);
@@ -66,7 +64,8 @@ BookDialog::BookDialog(const QStringList &plays, const QString &title, bool arro
     filledDefence_->setObjectName(QStringLiteral("FilledDefence"));
     filledDefence_->setChecked(filledDefence);
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("題名(&T)"), title_);
+    // The cover's title may wrap; the file's name takes as much of it as fits.
+    title_ = AddTitleField(this, form, QStringLiteral("題名(&T)"), title, 200);
     form->addRow(arrows_);
     form->addRow(names_);
     form->addRow(filledDefence_);
@@ -83,6 +82,7 @@ BookDialog::BookDialog(const QStringList &plays, const QString &title, bool arro
     layout->addWidget(box);
 
     connect(list_, &QListWidget::currentRowChanged, this, &BookDialog::update);
+    connect(title_, &QLineEdit::textChanged, this, &BookDialog::update);
     connect(list_->model(), &QAbstractItemModel::rowsMoved, this, &BookDialog::update);
     add(plays);
     list_->setCurrentRow(0);
@@ -104,7 +104,7 @@ void BookDialog::update()
     up_->setEnabled(row > 0);
     down_->setEnabled(row >= 0 && row < list_->count() - 1);
     remove_->setEnabled(row >= 0);
-    ok_->setEnabled(list_->count() > 0);
+    ok_->setEnabled(list_->count() > 0 && TitleHoldable(title_));
 }
 
 void BookDialog::MoveSelected(int by)

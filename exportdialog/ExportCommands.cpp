@@ -1,15 +1,16 @@
 #include "exportdialog/ExportCommands.h"
 
-#include "commands/Dialogs.h"
+#include "dialogs/Dialogs.h"
 #include "document/Play.h"
 #include "exportdialog/BookDialog.h"
-#include "exportdialog/BookPlays.h"
+#include "export/Book.h"
 #include "exportdialog/ExportChoices.h"
 #include "exportdialog/ExportDialog.h"
 #include "exportdialog/ExportJob.h"
 #include "exportdialog/ExportTarget.h"
 #include "model/FrameStore.h"
-#include "scene/PlayLength.h"
+#include "reading/PlayLength.h"
+#include "scene/PlayText.h"
 
 #include <QAction>
 #include <QDir>
@@ -58,7 +59,7 @@ void ExportCommands::Run(ExportSettings::Format format)
 {
     ExportSettings start = RememberedSettings(format);
     start.first = 1;
-    start.last = scene::PlayLength(store_);
+    start.last = reading::PlayLength(store_);
     start.frame = std::clamp<int>(store_.CurrentFrame, FrameStore::FirstFrame, FrameStore::LastFrame);
     start.title = ExportTitle(store_);
     ExportDialog dialog(start, window_);
@@ -122,20 +123,22 @@ void ExportCommands::RunBook()
     BookSettings book;
     book.title = dialog.Title().isEmpty() ? DefaultBookTitle(dialog.Plays()) : dialog.Title();
     book.storyboard = remembered;
-    const std::optional<QString> path = target(book.title, ExportSettings::Format::Storyboard);
+    const std::optional<QString> path =
+        target(scene::FileNameFromTitle(book.title, ExtensionOf(ExportSettings::Format::Storyboard)),
+               ExportSettings::Format::Storyboard);
     if (!path)
         return;
-    auto plays = std::make_shared<const std::vector<BookPlay>>(ReadBookPlays(dialog.Plays()));
+    // Each play read and let go here; the job reads each again as it paints it.
+    auto plan = std::make_shared<const BookPlan>(PlanBook(dialog.Plays(), book));
     QStringList leftOut;
-    for (const BookPlay &play : *plays)
-        if (!play.store)
-            leftOut << UnreadableLine(play);
+    for (int index : plan->unreadable)
+        leftOut << UnreadableLine(plan->plays[index]);
     begin(
         *path,
         [&](int stacked) {
             return std::make_unique<ExportJob>(
-                [plays, book, path = *path](const auto &progress) { return WriteBook(*plays, book, path, progress); },
-                *path, window_, stacked);
+                [plan, path = *path](const auto &progress) { return WriteBook(*plan, path, progress); }, *path, window_,
+                stacked);
         },
         leftOut);
 }
@@ -162,11 +165,12 @@ void ExportCommands::end(ExportJob *job, const QString &failure, const QStringLi
     if (found == jobs_.end())
         return;
     const QString path = job->Path();
+    const bool cancelled = job->Cancelled();
     found->release()->deleteLater();
     jobs_.erase(found);
     if (!failure.isEmpty())
         dialogs_.ShowMessage(failedAt(path, failure));
-    else if (!leftOut.isEmpty() && QFileInfo::exists(path))
+    else if (!leftOut.isEmpty() && !cancelled && QFileInfo::exists(path))
         dialogs_.ShowMessage(QStringLiteral("読み込めなかったプレーは作戦ブックに入れませんでした（目次に書いてあります）。\n")
                              + leftOut.join(u'\n'));
     emit exportEnded(path, failure);

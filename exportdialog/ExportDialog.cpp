@@ -1,6 +1,6 @@
 #include "exportdialog/ExportDialog.h"
 
-#include "datafile/TextRule.h"
+#include "exportdialog/TitleField.h"
 #include "exportdialog/ExportChoices.h"
 #include "model/FrameStore.h"
 
@@ -75,18 +75,7 @@ ExportDialog::ExportDialog(const ExportSettings &start, QWidget *parent) : QDial
         form->addRow(QStringLiteral("コート(&O):"), court_);
     }
     // The play's title: the file's name, or what the coach makes of it.
-    title_ = new QLineEdit(start.title, this);
-    title_->setObjectName(QStringLiteral("Title"));
-    title_->setMaxLength(MaxTitleLength);
-    form->addRow(QStringLiteral("題名(&N):"), title_);
-    // A title goes into every picture and the PDF: what the play's texts may
-    // not hold, it may not either (a character the font has not prints as a box).
-    titleRefusal_ = new QLabel(this);
-    titleRefusal_->setObjectName(QStringLiteral("TitleRefusal"));
-    titleRefusal_->setWordWrap(true);
-    titleRefusal_->setStyleSheet(QStringLiteral("color: #b00000"));
-    titleRefusal_->hide();
-    form->addRow(titleRefusal_);
+    title_ = AddTitleField(this, form, QStringLiteral("題名(&N):"), start.title, MaxTitleLength);
     if (choices.captions) {
         captions_ = new QCheckBox(QStringLiteral("題名、フレーム番号とコメントを入れる(&C)"), this);
         captions_->setObjectName(QStringLiteral("Captions"));
@@ -114,12 +103,7 @@ ExportDialog::ExportDialog(const ExportSettings &start, QWidget *parent) : QDial
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     form->addRow(buttons);
     QPushButton *ok = buttons->button(QDialogButtonBox::Ok);
-    const auto checkTitle = [this, ok] {
-        const QString why = TextRule::Refusal(title_->text());
-        titleRefusal_->setText(why + QStringLiteral("題名を直してください。"));
-        titleRefusal_->setVisible(!why.isEmpty());
-        ok->setEnabled(why.isEmpty());
-    };
+    const auto checkTitle = [this, ok] { ok->setEnabled(TitleHoldable(title_)); };
     connect(title_, &QLineEdit::textChanged, this, checkTitle);
     checkTitle();
     form->setSizeConstraint(QLayout::SetFixedSize);

@@ -37,7 +37,6 @@ private:
     QCheckBox *captions_ = nullptr;
     QComboBox *court_ = nullptr;
     QLineEdit *title_ = nullptr;
-    QLabel *titleRefusal_ = nullptr;   // why the title cannot be written, when it cannot
     QCheckBox *arrows_ = nullptr;
     QCheckBox *names_ = nullptr;
     QCheckBox *filledDefence_ = nullptr;

@@ -46,6 +46,7 @@ public:
     QProgressDialog *ProgressDialog() const { return progress_; }
     // As the progress window's cancel button does.
     void Cancel();
+    [[nodiscard]] bool Cancelled() const { return cancelled_; }
     // The label of the progress window.
     QString Label() const;
 

@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace {
@@ -42,14 +41,7 @@ QString ExportTitle(const FrameStore &store)
 
 QString SuggestedFileName(const ExportSettings &settings)
 {
-    // What a file name cannot hold on any desktop becomes "_".
-    static const QRegularExpression unsafe(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]"));
-    QString name = settings.title;
-    name.replace(unsafe, QStringLiteral("_"));
-    name = name.trimmed();
-    if (name.isEmpty() || name.startsWith(u'.'))
-        name.prepend(scene::UntitledPlay);
-    return name + ExtensionOf(settings.format);
+    return scene::FileNameFromTitle(settings.title, ExtensionOf(settings.format));
 }
 
 std::unique_ptr<FrameStore> CopyOfPlay(const FrameStore &store)

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <limits>
 #include <mutex>
 #include <set>
 
@@ -21,6 +22,13 @@
 #include <unistd.h>
 
 namespace {
+
+std::atomic<DataSyncCall> dataSync{::fdatasync};
+
+int DataSync(int fd)
+{
+    return dataSync.load()(fd);
+}
 
 const QByteArray TempInfix = QByteArrayLiteral(".korvante-");
 const QByteArray TempSuffix = QByteArrayLiteral(".tmp");
@@ -136,13 +144,15 @@ int createTemp(const QByteArray &path)
     return fd;
 }
 
-// 0 when all of `size` bytes went to the disk, otherwise the errno.
-int writeAll(int fd, const char *data, qint64 size)
+// 0 when all of `size` bytes went to the disk, otherwise the errno; at
+// `offset` when one is given, otherwise where the file is.
+int writeAll(int fd, const char *data, qint64 size, qint64 offset = -1)
 {
     while (size > 0) {
         if (WritingStopped())
             return EINTR;
-        const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
+        const ssize_t n = offset < 0 ? ::write(fd, data, static_cast<size_t>(size))
+                                     : ::pwrite(fd, data, static_cast<size_t>(size), offset);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -151,6 +161,8 @@ int writeAll(int fd, const char *data, qint64 size)
             return ENOSPC;   // a write that makes no progress will not make any
         data += n;
         size -= n;
+        if (offset >= 0)
+            offset += n;
     }
     return 0;
 }
@@ -160,19 +172,50 @@ QString failed(const QString &step, int error)
     return QStringLiteral("%1（%2）").arg(step, SystemErrorText(error));
 }
 
-QString writeInPlace(const QByteArray &target, const QByteArray &bytes)
+QString oldFileNote(bool restored)
 {
-    const int fd = ::open(target.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
+    return restored ? QStringLiteral("元のファイルはそのままです") : QStringLiteral("元のファイルを元に戻せませんでした（壊れているかもしれません）");
+}
+
+// Where no temporary can be made, the file itself is overwritten, but never
+// cut before the new bytes are all in: the old bytes are kept, the new
+// size is reserved first, and on any failure the old bytes go back.
+QString writeInPlace(const QByteArray &target, const QByteArray &bytes, const QString &noTemporary)
+{
+    const int fd = ::open(target.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
-        return failed(QStringLiteral("一時ファイルを作成できず、ファイルにも書き込めません"), errno);
-    QString why;
-    if (const int error = writeAll(fd, bytes.constData(), bytes.size()))
-        why = failed(QStringLiteral("書き込めません"), error);
-    else if (::fdatasync(fd) != 0)
-        why = failed(QStringLiteral("書き込みを終えられません"), errno);
-    if (::close(fd) != 0 && why.isEmpty())
-        why = failed(QStringLiteral("書き込みを終えられません"), errno);
-    return why;
+        return QStringLiteral("%1。ファイルを直接書き換えることもできません（%2）。%3")
+            .arg(noTemporary, SystemErrorText(errno), oldFileNote(true));
+    const auto closed = [fd](const QString &why) {
+        ::close(fd);
+        return why;
+    };
+    struct stat st {};
+    QByteArray old;
+    if (::fstat(fd, &st) == 0 && st.st_size <= qint64(std::numeric_limits<int>::max()))
+        old.resize(qsizetype(st.st_size));
+    if (old.size() != st.st_size || ::pread(fd, old.data(), size_t(old.size()), 0) != old.size())
+        return closed(QStringLiteral("%1。元のファイルを読めないため、直接書き換えもしませんでした。%2")
+                          .arg(noTemporary, oldFileNote(true)));
+    if (bytes.size() > old.size()) {
+        if (const int error = ::posix_fallocate(fd, 0, bytes.size())) {
+            (void)::ftruncate(fd, old.size());
+            return closed(QStringLiteral("%1。直接書き換える場所も取れません（%2）。%3")
+                              .arg(noTemporary, SystemErrorText(error), oldFileNote(true)));
+        }
+    }
+    int error = writeAll(fd, bytes.constData(), bytes.size(), 0);
+    if (!error && ::ftruncate(fd, bytes.size()) != 0)
+        error = errno;
+    if (!error && DataSync(fd) != 0)
+        error = errno;
+    if (!error)
+        return ::close(fd) == 0 ? QString() : failed(QStringLiteral("書き込みを終えられません"), errno);
+    const bool restored = writeAll(fd, old.constData(), old.size(), 0) == 0 && ::ftruncate(fd, old.size()) == 0
+                       && DataSync(fd) == 0;
+    const QString step = error == EINTR && WritingStopped() ? OutputFile::StoppedText()
+                                                            : failed(QStringLiteral("書き込めません"), error);
+    return closed(QStringLiteral("%1。%2").arg(step, oldFileNote(restored)));
 }
 
 // So that the rename itself survives a power cut. Best effort: some file
@@ -220,10 +263,16 @@ QString OutputFile::StoppedText()
     return QStringLiteral("書き出しを中止しました");
 }
 
+DataSyncCall SetDataSync(DataSyncCall call)
+{
+    return dataSync.exchange(call ? call : ::fdatasync);
+}
+
 QString OutputFile::fail(const QString &why)
 {
+    // Every failure once an old file is there leaves it as it was.
     if (failure_.isEmpty())
-        failure_ = why;
+        failure_ = mode_ >= 0 && why != StoppedText() ? QStringLiteral("%1。%2").arg(why, oldFileNote(true)) : why;
     return failure_;
 }
 
@@ -231,7 +280,9 @@ QString OutputFile::Open(const QString &path)
 {
     Discard();
     failure_.clear();
+    noTemporary_.clear();
     inPlace_ = false;
+    mode_ = -1;
     if (WritingStopped())
         return fail(StoppedText());
     if (const QString why = ResolveTarget(QFile::encodeName(path), &target_); !why.isEmpty())
@@ -245,6 +296,10 @@ QString OutputFile::Open(const QString &path)
     if (exists && !S_ISREG(old.st_mode))
         return fail(QStringLiteral("「%1」は通常のファイルではないため、置き換えません").arg(QFile::decodeName(target_)));
     mode_ = exists ? int(old.st_mode & 07777) : -1;
+    // As the shell's ">" and editors do: a file the user may not write is
+    // kept, even where the folder would let it be replaced.
+    if (exists && ::faccessat(AT_FDCWD, target_.constData(), W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EPERM))
+        return fail(QStringLiteral("「%1」は書き込みが許可されていないファイルのため、置き換えません").arg(QFile::decodeName(target_)));
 
     const QByteArray folder = folderOf(target_);
     removeStaleTemporaries(folder);
@@ -257,7 +312,8 @@ QString OutputFile::Open(const QString &path)
         // A folder the user may not add to can still hold a file the user
         // may write: ReplaceFile writes such a file in place.
         inPlace_ = exists && (error == EACCES || error == EPERM);
-        return fail(failed(QStringLiteral("フォルダー「%1」に一時ファイルを作成できません").arg(QFile::decodeName(folder)), error));
+        noTemporary_ = failed(QStringLiteral("フォルダー「%1」に一時ファイルを作成できません").arg(QFile::decodeName(folder)), error);
+        return fail(noTemporary_);
     }
     temp_ = temp;
     return {};
@@ -291,7 +347,7 @@ QString OutputFile::Commit()
         fail(QStringLiteral("書き込むファイルが開かれていません"));
     if (failure_.isEmpty() && WritingStopped())
         fail(StoppedText());
-    if (failure_.isEmpty() && ::fdatasync(fd_) != 0)
+    if (failure_.isEmpty() && DataSync(fd_) != 0)
         fail(failed(QStringLiteral("書き込みを終えられません"), errno));
     // Best effort, as the owner cannot always be kept either.
     if (failure_.isEmpty() && mode_ >= 0)
@@ -331,7 +387,7 @@ QString ReplaceFile(const QString &path, const QByteArray &bytes)
 {
     OutputFile file;
     if (const QString why = file.Open(path); !why.isEmpty())
-        return file.inPlace_ ? writeInPlace(file.target_, bytes) : why;
+        return file.inPlace_ ? writeInPlace(file.target_, bytes, file.noTemporary_) : why;
     file.Write(bytes);
     return file.Commit();
 }

@@ -14,7 +14,9 @@ class QIODevice;
 // old file or the whole new one. A failure at any step, a Discard() or
 // destroying the object before Commit() removes the temporary and leaves
 // the old file as it was. Texts are Japanese causes from the system's errno
-// ("書き込めません（ディスクの空き容量が足りません）"); the caller says which file.
+// ("書き込めません（ディスクの空き容量が足りません）"), followed, once an old
+// file is there, by "元のファイルはそのままです"; the caller says which file.
+// A file the user may not write is refused, not replaced.
 //
 // The target follows the save's rules (files/Target.h): links are followed,
 // another user's link in a shared sticky folder is refused, and a folder, a
@@ -66,11 +68,22 @@ private:
     int fd_ = -1;
     int mode_ = -1;       // the old file's permissions, -1 for a new file
     bool inPlace_ = false;// Open() failed only because the folder takes no new file
+    QString noTemporary_; // why not, then
     QString failure_;
     std::unique_ptr<FileDevice> device_;
 };
 
 // Replaces the file at `path` by one holding `bytes`, as above. Where no
 // temporary can be made in the folder (one the user may not add to), an
-// existing file the user may write is written in place instead.
+// existing file the user may write is written in place instead, but never
+// cut before the whole new file is in: its new size is reserved first, its
+// old bytes kept and put back on any failure, and the text then says
+// whether the old file is whole.
 [[nodiscard]] QString ReplaceFile(const QString &path, const QByteArray &bytes);
+
+// The call that puts a file's data on the disk (fdatasync) before it is
+// renamed into place or called written. A test replaces it to see that it
+// is made, before the rename, and that its failure is heeded; nullptr puts
+// fdatasync back. Gives the call it replaced.
+using DataSyncCall = int (*)(int fd);
+DataSyncCall SetDataSync(DataSyncCall call);

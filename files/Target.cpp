@@ -91,8 +91,10 @@ QString ResolveTarget(const QByteArray &path, QByteArray *target)
                 done = next;   // the file to create
                 break;
             }
+            // The folder the file would go into, also at the end of a
+            // dangling link: the path's own folder may be there.
             if (error == ENOENT)
-                return QStringLiteral("保存先のフォルダーがありません（%1）").arg(shown(folderOf(start)));
+                return QStringLiteral("保存先のフォルダーがありません（%1）").arg(shown(folderOf(next + '/' + todo.join('/'))));
             if (error == ENOTDIR)
                 return QStringLiteral("「%1」はフォルダーではありません").arg(shown(done));
             return SystemErrorText(error);

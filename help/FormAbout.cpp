@@ -1,6 +1,6 @@
 #include "help/FormAbout.h"
 
-#include "commands/Dialogs.h"
+#include "dialogs/Dialogs.h"
 #include "resources/Images.h"
 #include "tips/TipsFile.h"
 #include "toolkit/Placed.h"

@@ -1,6 +1,6 @@
 #include "help/FormTip.h"
 
-#include "commands/Dialogs.h"
+#include "dialogs/Dialogs.h"
 #include "tips/TipsFile.h"
 #include "settings/Settings.h"
 #include "tips/TipsSetting.h"

@@ -31,11 +31,8 @@ void FrameStore::RenewFrames()
         frames_[i] = std::make_unique<ClassFrame>();
 }
 
-// Positions, facings and the comment only: names and numbers stay.
-void FrameStore::CopyFrame(int from, int to)
+void CopyFrameContent(const ClassFrame &source, ClassFrame &target)
 {
-    const ClassFrame &source = Frames(from);
-    ClassFrame &target = Frames(to);
     target.PutBall_x(source.GetBall_x());
     target.PutBall_y(source.GetBall_y());
     for (int k = 1; k <= 5; ++k) {
@@ -47,6 +44,13 @@ void FrameStore::CopyFrame(int from, int to)
         target.PutBLK_rot(k, source.GetBLK_rot(k));
     }
     target.PutComment(source.GetComment());
+}
+
+// Positions, facings and the comment only: names and numbers stay.
+void FrameStore::CopyFrame(int from, int to)
+{
+    const ClassFrame &source = Frames(from);
+    CopyFrameContent(source, Frames(to));
 }
 
 void FrameStore::CopyFromPrevious()

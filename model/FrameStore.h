@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <memory>
 
+// Positions, facings and the comment of `source` into `target`; names and
+// numbers stay.
+void CopyFrameContent(const ClassFrame &source, ClassFrame &target);
+
 // The play being edited: frames 0 to 255 (0 is the starting line-up, never
 // shown), the frame on the board and the file the play belongs to. The
 // program creates exactly one and hands it to whoever needs it.

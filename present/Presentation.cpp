@@ -1,43 +1,38 @@
 #include "present/Presentation.h"
 
 #include "model/FrameStore.h"
-#include "scene/NotationPainter.h"
-#include "scene/PlayLength.h"
+#include "reading/PlayLength.h"
 #include "scene/PlayText.h"
-#include "scene/PlaybackClock.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
-// Enough for any frame number.
-constexpr int MaxDigits = 3;
-// Long enough to type a number, short enough that a 1 typed to choose the
-// red pen does not wait for an Enter minutes later.
-constexpr int TypedMilliseconds = 4000;
 constexpr int NoteMilliseconds = 6000;
 
 } // namespace
 
 Presentation::Presentation(const FrameStore &store, int startFrame, double secondsPerFrame, QObject *parent)
-    : QObject(parent), store_(store), title_(scene::PlayTitle(store.DataFileName)), length_(scene::PlayLength(store)),
-      frame_(std::clamp(startFrame, FrameStore::FirstFrame, FrameStore::LastFrame)),
-      secondsPerFrame_(secondsPerFrame > 0 ? secondsPerFrame : 1)
+    : QObject(parent), store_(store), title_(scene::PlayTitle(store.DataFileName)), length_(reading::PlayLength(store)),
+      stepping_(store, length_, startFrame, secondsPerFrame)
 {
-    timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, &Presentation::Tick);
-    SetRefreshRate(60);
-    started_.start();
-    for (auto [timer, text] : {std::pair{&typedTimer_, &typed_}, std::pair{&noteTimer_, &note_}}) {
-        timer->setSingleShot(true);
-        connect(timer, &QTimer::timeout, this, [this, text = text] {
-            text->clear();
-            emit changed();
-        });
-    }
-    typedTimer_.setInterval(TypedMilliseconds);
+    connect(&stepping_, &Stepping::changed, this, &Presentation::changed);
+    connect(&stepping_, &Stepping::frameChanged, this, &Presentation::frameChanged);
+    connect(&stepping_, &Stepping::glided, this,
+            [this](int to, double start) { tell(PresentEvent::Kind::Glide, to, {}, {}, start); });
+    connect(&stepping_, &Stepping::reached, this, [this](int frame) { tell(PresentEvent::Kind::Reach, frame); });
+    connect(&clicker_, &Clicker::forgotten, this, &Presentation::changed);
+    noteTimer_.setSingleShot(true);
     noteTimer_.setInterval(NoteMilliseconds);
+    connect(&noteTimer_, &QTimer::timeout, this, [this] {
+        note_.clear();
+        emit changed();
+    });
+}
+
+void Presentation::tell(PresentEvent::Kind kind, int value, QPointF point, QColor colour, double start)
+{
+    emit happened({kind, Now(), value, start, point, colour});
 }
 
 void Presentation::SetNote(const QString &note)
@@ -45,32 +40,6 @@ void Presentation::SetNote(const QString &note)
     note_ = note;
     noteTimer_.start();
     emit changed();
-}
-
-void Presentation::SetRefreshRate(double refreshRate)
-{
-    const double rate = refreshRate > 1 ? refreshRate : 60;
-    timer_.setInterval(std::max(1, static_cast<int>(std::lround(1000 / rate))));
-}
-
-double Presentation::now() const
-{
-    return clock_ ? clock_() : started_.nsecsElapsed() / 1e9;
-}
-
-double Presentation::progress() const
-{
-    return glide_ ? std::clamp((now() - glide_->start) / secondsPerFrame_, 0.0, 1.0) : 0.0;
-}
-
-const scene::PlayReading &Presentation::reading(int last) const
-{
-    // As playback reads it: up to L, or to the frame a glide beyond L goes
-    // to, so that a move within the play always takes the same path.
-    const int upTo = std::min(std::max(last, length_), int(FrameStore::LastFrame));
-    if (!reading_ || reading_->last() != upTo)
-        reading_.emplace(store_, 1, upTo);
-    return *reading_;
 }
 
 const scene::Composition &Presentation::CompositionAt(QSize size) const
@@ -83,30 +52,6 @@ const scene::Composition &Presentation::CompositionAt(QSize size) const
         compositions_.pop_front();
     return compositions_.emplace_back(scene::Composition::ForPlay(store_, FrameStore::FirstFrame, length_, size,
                                                                   scene::Court::Auto, true, title_));
-}
-
-scene::Pose Presentation::CurrentPose() const
-{
-    if (!glide_)
-        return scene::PoseOf(store_.Frames(frame_));
-    // Backwards is the forward glide run the other way, so that both pass
-    // the same places.
-    const int from = std::min(frame_, glide_->to);
-    const double t = glide_->to > frame_ ? progress() : 1 - progress();
-    return reading(from + 1).At(from, t);
-}
-
-scene::PictureFrame Presentation::CurrentPicture() const
-{
-    const int from = glide_ ? std::min(frame_, glide_->to) : frame_;
-    const double t = !glide_ ? 0 : glide_->to > frame_ ? progress() : 1 - progress();
-    const scene::PlayReading &read = reading(from + 1);
-    // After L the play has no moves to draw.
-    scene::PictureFrame picture = scene::FrameAt(read, store_, from, t, notation_ && from < length_);
-    picture.pose = CurrentPose();
-    picture.frameNumber = CaptionFrame();
-    picture.comment = store_.Frames(picture.frameNumber).GetComment();
-    return picture;
 }
 
 void Presentation::ToggleKeys()
@@ -133,102 +78,54 @@ QStringList Presentation::KeyList()
 void Presentation::ToggleNotation()
 {
     notation_ = !notation_;
+    tell(PresentEvent::Kind::Notation, notation_ ? 1 : 0);
     emit changed();
 }
 
-int Presentation::CaptionFrame() const
+void Presentation::clearStrokes()
 {
-    if (glide_ && now() - glide_->start >= secondsPerFrame_ / 2)
-        return glide_->to;
-    return frame_;
-}
-
-void Presentation::Tick()
-{
-    if (!glide_) {
-        timer_.stop();
-        return;
-    }
-    const double end = glide_->start + secondsPerFrame_;
-    if (now() < end) {
-        emit changed();
-        return;
-    }
-    reached(glide_->to);
-    if (playing_ && frame_ < length_) {
-        // From the moment the last glide ended, not from this tick, so that
-        // a long play keeps its pace.
-        glideTo(frame_ + 1, end);
-    } else {
-        playing_ = false;
-        timer_.stop();
-    }
-    emit changed();
-}
-
-void Presentation::reached(int frame)
-{
-    glide_.reset();
-    if (frame == frame_)
-        return;
-    frame_ = frame;
-    emit frameChanged(frame);
-}
-
-void Presentation::finishGlide()
-{
-    if (glide_)
-        reached(glide_->to);
-    timer_.stop();
-}
-
-void Presentation::glideTo(int frame, double start)
-{
-    glide_ = Glide{frame, start};
-    if (!timer_.isActive())
-        timer_.start();
+    if (pen_.Clear())
+        tell(PresentEvent::Kind::Clear);
 }
 
 void Presentation::jumpTo(int frame)
 {
-    strokes_.clear();
-    reached(frame);
+    clearStrokes();
+    stepping_.Reach(frame);
     emit changed();
 }
 
 bool Presentation::beforeStep()
 {
-    typed_.clear();
-    finishGlide();
-    playing_ = false;
-    if (blank_ == Blank::None)
+    clicker_.Forget();
+    stepping_.Stop();
+    if (clicker_.BlankScreen() == Blank::None)
         return true;
     // As slide shows do: the first key only brings the picture back.
-    blank_ = Blank::None;
+    clicker_.SetBlank(Blank::None);
+    tell(PresentEvent::Kind::Blank, 0);
     emit changed();
     return false;
 }
 
-void Presentation::Next()
+void Presentation::step(int direction)
 {
     if (!beforeStep())
         return;
-    if (frame_ < length_) {
-        strokes_.clear();
-        glideTo(frame_ + 1, now());
-    }
+    if (direction > 0 ? Frame() < length_ : Frame() > FrameStore::FirstFrame)
+        clearStrokes();
+    stepping_.Step(direction);
     emit changed();
+}
+
+void Presentation::Next()
+{
+    step(+1);
 }
 
 void Presentation::Previous()
 {
-    if (!beforeStep())
-        return;
-    if (frame_ > FrameStore::FirstFrame) {
-        strokes_.clear();
-        glideTo(frame_ - 1, now());
-    }
-    emit changed();
+    step(-1);
 }
 
 void Presentation::First()
@@ -253,76 +150,96 @@ void Presentation::GoTo(int frame)
 
 void Presentation::TogglePlay()
 {
-    if (playing_) {
-        finishGlide();
-        playing_ = false;
+    if (IsPlaying()) {
+        stepping_.Stop();
         emit changed();
         return;
     }
     if (!beforeStep() || length_ <= 1)
         return;
-    const int from = scene::PlaybackStart(frame_, length_);
-    if (from != frame_)
-        jumpTo(from);
-    strokes_.clear();
-    playing_ = true;
-    glideTo(frame_ + 1, now());
+    clearStrokes();
+    stepping_.Play();
     emit changed();
 }
 
 void Presentation::ToggleBlank(Blank blank)
 {
-    blank_ = blank_ == blank ? Blank::None : blank;
+    clicker_.ToggleBlank(blank);
+    tell(PresentEvent::Kind::Blank, int(clicker_.BlankScreen()));
     emit changed();
 }
 
 void Presentation::TypeDigit(int digit)
 {
-    if (typed_.size() >= MaxDigits || (typed_.isEmpty() && digit == 0))
-        return;
-    typed_.append(QChar(u'0' + digit));
-    typedTimer_.start();
-    emit changed();
+    if (clicker_.TypeDigit(digit))
+        emit changed();
 }
 
 void Presentation::Enter()
 {
-    if (typed_.isEmpty()) {
+    const int frame = clicker_.TakeNumber();
+    if (frame == 0) {
         Next();
         return;
     }
-    const int frame = typed_.toInt();
-    typed_.clear();
     GoTo(frame);
     emit changed();
 }
 
 void Presentation::Backspace()
 {
-    if (typed_.isEmpty()) {
+    if (!clicker_.TakeBackDigit()) {
         Previous();
         return;
     }
-    typed_.chop(1);
     emit changed();
 }
 
 void Presentation::BeginStroke(QPointF at)
 {
-    strokes_.append({pen_, QPolygonF{at}});
+    pen_.Begin(at);
+    tell(PresentEvent::Kind::Stroke, 0, at, pen_.Colour());
     emit changed();
 }
 
 void Presentation::ExtendStroke(QPointF to)
 {
-    if (strokes_.isEmpty())
-        return;
-    strokes_.last().points.append(to);
-    emit changed();
+    if (pen_.Extend(to)) {
+        tell(PresentEvent::Kind::Extend, 0, to);
+        emit changed();
+    }
 }
 
 void Presentation::ClearStrokes()
 {
-    strokes_.clear();
+    clearStrokes();
+    emit changed();
+}
+
+void Presentation::Apply(const PresentEvent &event)
+{
+    switch (event.kind) {
+    case PresentEvent::Kind::Glide:
+        stepping_.GlideTo(event.value, event.start);
+        break;
+    case PresentEvent::Kind::Reach:
+        stepping_.Reach(event.value);
+        break;
+    case PresentEvent::Kind::Blank:
+        clicker_.SetBlank(Blank(std::clamp(event.value, 0, 2)));
+        break;
+    case PresentEvent::Kind::Stroke:
+        pen_.Begin(event.point, event.colour);
+        break;
+    case PresentEvent::Kind::Extend:
+        pen_.Extend(event.point);
+        break;
+    case PresentEvent::Kind::Clear:
+        pen_.Clear();
+        break;
+    case PresentEvent::Kind::Notation:
+        notation_ = event.value != 0;
+        break;
+    }
     emit changed();
 }

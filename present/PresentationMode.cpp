@@ -7,6 +7,7 @@
 #include "present/PresenterView.h"
 #include "present/PresentingView.h"
 #include "scene/FramePicture.h"
+#include "scene/PlayText.h"
 
 #include <QAction>
 #include <QDir>
@@ -21,26 +22,13 @@
 
 namespace {
 
-// A title may hold what a file name cannot.
-QString fileNamePart(QString text)
-{
-    for (QChar &c : text) {
-        if (c == u'/' || c == u'\\' || c == u':' || c == u'*' || c == u'?' || c == u'"' || c == u'<' || c == u'>' ||
-            c == u'|' || c.category() == QChar::Other_Control)
-            c = u'_';
-    }
-    text = text.trimmed();
-    while (text.startsWith(u'.'))
-        text.remove(0, 1);
-    return text.isEmpty() ? QStringLiteral("作戦") : text.left(100);
-}
-
 // The first of "title_フレーム3.png", "title_フレーム3 (2).png", ... that
 // is free; a link, even a dangling one, is never written through.
-QString freeName(const QDir &folder, const QString &stem)
+QString freeName(const QDir &folder, const QString &title, int frame)
 {
     for (int n = 1; n < 1000; ++n) {
-        const QString name = n == 1 ? stem + QStringLiteral(".png") : QStringLiteral("%1 (%2).png").arg(stem).arg(n);
+        const QString tail = n == 1 ? QString() : QStringLiteral(" (%1)").arg(n);
+        const QString name = scene::FileNameFromTitle(title, QStringLiteral("_フレーム%1%2.png").arg(frame).arg(tail));
         const QFileInfo file(folder.filePath(name));
         if (!file.exists() && !file.isSymLink())
             return file.filePath();
@@ -270,7 +258,7 @@ QString PresentationMode::SaveScreen()
     };
     QDir folder(where);
     if (where.isEmpty() || !folder.mkpath(QStringLiteral(".")))
-        return fail(QStringLiteral("フォルダ %1 を作れません。").arg(QDir::toNativeSeparators(where)));
+        return fail(QStringLiteral("フォルダー %1 を作れません。").arg(QDir::toNativeSeparators(where)));
 
     const QSize size = team_->size();
     const qreal ratio = team_->devicePixelRatioF();
@@ -285,8 +273,7 @@ QString PresentationMode::SaveScreen()
     if (bytes.isEmpty())
         return fail(QStringLiteral("画像を作れません。"));
 
-    const QString stem = QStringLiteral("%1_フレーム%2").arg(fileNamePart(session_->Title())).arg(session_->CaptionFrame());
-    const QString path = freeName(folder, stem);
+    const QString path = freeName(folder, session_->Title(), session_->CaptionFrame());
     if (path.isEmpty())
         return fail(QStringLiteral("%1 に空いた名前がありません。").arg(QDir::toNativeSeparators(folder.path())));
     if (const QString problem = ReplaceFile(path, bytes); !problem.isEmpty())

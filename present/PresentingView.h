@@ -28,6 +28,8 @@ public:
     // A number being typed and a note show in a corner only when no
     // presenter's view shows them to the coach alone.
     void SetCornerNotes(bool on);
+    // How long the pointer rests before it hides; tests make it short.
+    void SetPointerRest(int milliseconds) { pointerRest_.setInterval(milliseconds); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

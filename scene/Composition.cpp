@@ -1,9 +1,10 @@
 #include "scene/Composition.h"
 
 #include "model/FrameStore.h"
+#include "reading/PlayReading.h"
 #include "scene/Caption.h"
+#include "scene/Moment.h"
 #include "scene/NotationPainter.h"
-#include "scene/PlayReading.h"
 #include "scene/PlayText.h"
 
 #include <QPainter>
@@ -160,13 +161,13 @@ PictureFrame FrameOf(const FrameStore &store, int frameNumber)
     return {PoseOf(frame), frameNumber, frame.GetComment()};
 }
 
-PictureFrame FrameAt(const PlayReading &reading, const FrameStore &store, int frame, double t, bool arrows)
+PictureFrame FrameAt(const reading::PlayReading &reading, const FrameStore &store, int frame, double t, bool arrows)
 {
     PictureFrame picture;
-    picture.pose = reading.At(frame, t);
+    picture.pose = PoseAt(reading, frame, t);
     picture.frameNumber = frame;
     picture.comment = store.Frames(frame).GetComment();
-    const Possession now = reading.PossessionOf(frame);
+    const reading::Possession now = reading.PossessionOf(frame);
     picture.holder = now.holder;
     picture.attack = now.team;
     if (frame < reading.last() && t > 0)

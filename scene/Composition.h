@@ -1,7 +1,7 @@
 #pragma once
 
+#include "reading/Notation.h"
 #include "scene/MarkerNames.h"
-#include "scene/Notation.h"
 #include "scene/PictureScene.h"
 #include "scene/PlayView.h"
 #include "scene/Pose.h"
@@ -18,7 +18,7 @@
 class FrameStore;
 class QPainter;
 
-namespace scene {
+namespace reading {
 class PlayReading;
 }
 
@@ -62,12 +62,12 @@ struct PictureFrame {
     int frameNumber = 1;
     QString comment;   // as the frame holds it; a default comment is not printed
     // The notation under the markers (SceneContent) and who has the ball.
-    QList<Mark> marks{};
+    QList<reading::Mark> marks{};
     double marksFrom = 0;
     double marksOpacity = 1;
     std::optional<int> holder{};
     std::optional<int> receiver{};
-    Team attack = Team::Red;
+    reading::Team attack = reading::Team::Red;
 };
 
 // Frame `frameNumber` standing, without notation.
@@ -76,7 +76,7 @@ struct PictureFrame {
 // it: the pose, who has the ball before and after, and with `arrows` the
 // move's notation (whole at t = 0, the way still ahead faintly after).
 // The caption is the frame's own comment all through its move.
-[[nodiscard]] PictureFrame FrameAt(const PlayReading &reading, const FrameStore &store, int frame, double t,
+[[nodiscard]] PictureFrame FrameAt(const reading::PlayReading &reading, const FrameStore &store, int frame, double t,
                                    bool arrows);
 
 // One line block of a caption, where it goes.

@@ -1,5 +1,6 @@
 #include "scene/CourtDrawing.h"
 
+#include "reading/Notation.h"
 #include "scene/View.h"
 
 #include <QPainter>
@@ -28,6 +29,12 @@ const QList<CourtLine> &CourtLines()
 // makes a band about as thick as the straight lines.
 const QList<CourtOutline> &CourtOutlines()
 {
+    // The rims where the notation reads its shots.
+    struct Centre {
+        int x, y;
+    };
+    static constexpr Centre TopRim{int(reading::TopRim.x()), int(reading::TopRim.y())};
+    static constexpr Centre BottomRim{int(reading::BottomRim.x()), int(reading::BottomRim.y())};
     struct Group {
         int x, y;
         int radii[3];
@@ -36,10 +43,10 @@ const QList<CourtOutline> &CourtOutlines()
     };
     static const Group groups[] = {
         {3000, 5040, {600, 620, 635}, false, 0, 0},      // centre circle
-        {3000, 680, {80, 85, 95}, false, 0, 0},          // top rim
-        {3000, 9640, {80, 85, 95}, false, 0, 0},         // bottom rim
-        {3000, 680, {400, 420, 435}, true, 3.14, 0},     // top restricted area
-        {3000, 9640, {400, 420, 435}, true, 0, 3.14},    // bottom restricted area
+        {TopRim.x, TopRim.y, {80, 85, 95}, false, 0, 0},             // top rim
+        {BottomRim.x, BottomRim.y, {80, 85, 95}, false, 0, 0},       // bottom rim
+        {TopRim.x, TopRim.y, {400, 420, 435}, true, 3.14, 0},        // top restricted area
+        {BottomRim.x, BottomRim.y, {400, 420, 435}, true, 0, 3.14},  // bottom restricted area
         {3000, 2280, {600, 620, 635}, true, 3.14, 0},    // top free-throw circle
         {3000, 8060, {600, 620, 635}, true, 0, 3.14},    // bottom free-throw circle
         {3000, 1020, {2020, 2035, 2055}, true, 3.14, 0}, // top three-point arc

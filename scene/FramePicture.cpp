@@ -1,8 +1,8 @@
 #include "scene/FramePicture.h"
 
 #include "model/FrameStore.h"
+#include "reading/PlayReading.h"
 #include "scene/Composition.h"
-#include "scene/PlayReading.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -17,7 +17,7 @@ void PaintStillPicture(QPainter &painter, const FrameStore &store, const StillPi
     const Composition composition =
         Composition::ForPlay(store, still.frame, still.frame, still.size, still.court, still.captions, still.title,
                              still.names, still.defence);
-    const PlayReading reading(store, 1, std::min(still.frame + 2, int(FrameStore::LastFrame)));
+    const reading::PlayReading reading(store, 1, std::min(still.frame + 2, int(FrameStore::LastFrame)));
     composition.paint(painter, FrameAt(reading, store, still.frame, 0, still.arrows));
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/FrameStore.h"
 #include "model/PlayNames.h"
+
 #include <algorithm>
 
 namespace scene {
@@ -20,7 +21,7 @@ MarkerNames NamesOf(const FrameStore &store)
         names[i] = PlayNames::Shown(play.red[i], PlayNames::DefaultPlayerName(i + 1));
         names[i + 5] = PlayNames::Shown(play.blk[i], PlayNames::DefaultPlayerName(i + 1));
     }
-    names[BallMarker] = PlayNames::Shown(play.ball, PlayNames::DefaultBallName());
+    names[reading::BallMarker] = PlayNames::Shown(play.ball, PlayNames::DefaultBallName());
     for (QString &name : names)
         if (name.size() > MaxShown)
             name = name.left(MaxShown - 1) + QStringLiteral("…");

@@ -1,6 +1,6 @@
 #include "scene/Moment.h"
 
-#include "scene/Notation.h"
+#include "reading/Notation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,7 +45,7 @@ Pose Between(const Move &move, double t)
         return from;
     if (t == 1)
         return to;
-    const double e = Eased(t);
+    const double e = reading::Eased(t);
     Pose pose;
     for (int i = 0; i < 5; ++i) {
         for (const bool red : {true, false}) {
@@ -57,7 +57,7 @@ Pose Between(const Move &move, double t)
                 now.x = a.x;
                 now.y = a.y;
             } else {
-                std::tie(now.x, now.y) = topLeft(PathOf(move, marker).at(t), PlayerCentre);
+                std::tie(now.x, now.y) = topLeft(PathOf(move, marker).at(t), reading::PlayerCentre);
             }
             now.angle = turned(a.angle, b.angle, t, e);
         }
@@ -67,10 +67,10 @@ Pose Between(const Move &move, double t)
     } else if (Carried(move.inA, move.inB)) {
         // Beside the holder, the ball's offset from them changing evenly.
         const int holder = *move.inA.holder;
-        const QPointF offsetA = CentreOf(*move.a, BallMarker) - CentreOf(*move.a, holder);
-        const QPointF offsetB = CentreOf(*move.b, BallMarker) - CentreOf(*move.b, holder);
+        const QPointF offsetA = reading::CentreOf(*move.a, reading::BallMarker) - reading::CentreOf(*move.a, holder);
+        const QPointF offsetB = reading::CentreOf(*move.b, reading::BallMarker) - reading::CentreOf(*move.b, holder);
         const QPointF centre = PathOf(move, holder).at(t) + offsetA + (offsetB - offsetA) * e;
-        std::tie(pose.ball.x, pose.ball.y) = topLeft(centre, BallCentre);
+        std::tie(pose.ball.x, pose.ball.y) = topLeft(centre, reading::BallCentre);
     } else {
         // Thrown: a pass leaves the hand at full speed and does not slow.
         pose.ball = {static_cast<float>(std::lerp(double(from.ball.x), double(to.ball.x), t)),
@@ -79,25 +79,15 @@ Pose Between(const Move &move, double t)
     return pose;
 }
 
-double PeakSpeed(const Move &move)
+Pose PoseAt(const reading::PlayReading &play, int frame, double t)
 {
-    constexpr int Samples = 32;
-    double fastest = 0;
-    for (int m = 0; m < PlayerCount; ++m) {
-        if (!Moves(*move.a, *move.b, m))
-            continue;
-        const Curve path = PathOf(move, m);
-        for (int i = 0; i <= Samples; ++i) {
-            const QPointF v = path.velocityAt(double(i) / Samples);
-            fastest = std::max(fastest, std::hypot(v.x(), v.y()));
-        }
-    }
-    return fastest;
-}
-
-double GlideStretch(const Move &move)
-{
-    return std::max(1.0, PeakSpeed(move) / (FastestRun * TwipsPerMetre));
+    if (play.last() < play.first())
+        return {};
+    frame = std::clamp(frame, play.first(), play.last());
+    const ClassFrame *from = play.FrameAt(frame);
+    if (frame == play.last() || t <= 0)
+        return PoseOf(*from);
+    return Between(play.MoveFrom(frame), t);
 }
 
 Pose Between(const ClassFrame &a, const ClassFrame &b, double t)

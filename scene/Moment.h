@@ -1,13 +1,13 @@
 #pragma once
 
-#include "scene/Curve.h"
+#include "reading/PlayReading.h"
 #include "scene/Pose.h"
 
 class ClassFrame;
 
 namespace scene {
 
-struct Move;
+using reading::Move;
 
 // The board at moment t (0..1, clamped) of `move`, for playback and video.
 // Each player follows its path (PathOf): straight and eased in and out
@@ -25,20 +25,8 @@ struct Move;
 // A move on its own, with nothing before or after it.
 [[nodiscard]] Pose Between(const ClassFrame &a, const ClassFrame &b, double t);
 
-// The board's scale: the court's 28 m are drawn 9600 twips long and its
-// 15 m 5040 twips wide (343 and 336 twips a metre).
-inline constexpr double TwipsPerMetre = 340;
-// No player runs faster than this at one second per frame (a sprinter's
-// top speed is about 10 m/s; a player with the ball or changing direction,
-// well under).
-inline constexpr double FastestRun = 8;   // metres a second
-
-// The fastest any player goes in `move`, in twips per move: a run that
-// starts and stops eases, so a lone straight run peaks at 1.5 times its
-// length.
-[[nodiscard]] double PeakSpeed(const Move &move);
-// How many times a frame's time the move takes so that nobody runs faster
-// than FastestRun at one second per frame: 1, or more for a long run.
-[[nodiscard]] double GlideStretch(const Move &move);
+// The board at moment t of the move from `frame` of `play` (clamped into
+// its first..last; the last frame itself at any t).
+[[nodiscard]] Pose PoseAt(const reading::PlayReading &play, int frame, double t);
 
 } // namespace scene

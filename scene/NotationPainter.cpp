@@ -12,6 +12,10 @@
 
 namespace scene {
 
+using reading::BallMarker;
+using reading::Mark;
+using reading::Symbol;
+
 namespace {
 
 // Board pixels: line widths, the head's length and half width, the
@@ -151,7 +155,7 @@ void paintMark(QPainter &painter, const DrawnMark &drawn, double from)
     QPen pen(colour, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     painter.setBrush(Qt::NoBrush);
 
-    if (mark.symbol == Symbol::HandOff) {
+    if (mark.symbol == reading::Symbol::HandOff) {
         const QLineF bar = pixels(mark.bar);
         const QPointF d = unit(bar.p2() - bar.p1());
         const QPointF shift = QPointF(-d.y(), d.x()) * HandOffGap;
@@ -190,7 +194,7 @@ void paintMark(QPainter &painter, const DrawnMark &drawn, double from)
     const double end = headed ? std::max(s0, line.length() - HeadLength * 0.8) : line.length();
 
     switch (mark.symbol) {
-    case Symbol::Pass:
+    case reading::Symbol::Pass:
         if (patterned) {
             pen.setDashPattern({3, 2});
             pen.setDashOffset(s0 / width);
@@ -198,11 +202,11 @@ void paintMark(QPainter &painter, const DrawnMark &drawn, double from)
         painter.setPen(pen);
         painter.drawPolyline(line.part(s0, end));
         break;
-    case Symbol::Dribble:
+    case reading::Symbol::Dribble:
         painter.setPen(pen);
         painter.drawPolyline(patterned ? zigzag(line, s0, end) : line.part(s0, end));
         break;
-    case Symbol::Shot: {
+    case reading::Symbol::Shot: {
         pen.setWidthF(width * 0.8);
         painter.setPen(pen);
         const QPolygonF shaft = line.part(s0, end);
@@ -215,7 +219,7 @@ void paintMark(QPainter &painter, const DrawnMark &drawn, double from)
         painter.drawPolyline(line.part(s0, end));
         break;
     }
-    if (mark.symbol == Symbol::Screen) {
+    if (mark.symbol == reading::Symbol::Screen) {
         pen.setWidthF(mark.defence ? BarWidth * 0.7 : BarWidth);
         painter.setPen(pen);
         painter.drawLine(pixels(mark.bar));
@@ -226,9 +230,9 @@ void paintMark(QPainter &painter, const DrawnMark &drawn, double from)
 
 } // namespace
 
-QColor MarkColour(const Mark &mark)
+QColor MarkColour(const reading::Mark &mark)
 {
-    if (mark.marker == BallMarker)
+    if (mark.marker == reading::BallMarker)
         return BallBrown;
     const QColor team = mark.marker < 5 ? RedTeam : BlackTeam;
     if (!mark.defence)
@@ -276,7 +280,7 @@ void PaintDrawnMarks(QPainter &painter, const QList<DrawnMark> &marks, const Vie
     painter.restore();
 }
 
-std::function<void(QPainter &, const View &)> WayAhead(QList<Mark> marks, double t)
+std::function<void(QPainter &, const View &)> WayAhead(QList<reading::Mark> marks, double t)
 {
     return [marks = std::move(marks), t](QPainter &painter, const View &view) {
         PaintMarks(painter, marks, view, t, AheadOpacity);
@@ -286,15 +290,15 @@ std::function<void(QPainter &, const View &)> WayAhead(QList<Mark> marks, double
 void PaintGhost(QPainter &painter, const Pose &pose, const View &view)
 {
     constexpr double GhostOpacity = 0.3;
-    constexpr double Radius = PlayerCentre / TwipsPerPixel - 0.5;
-    constexpr double BallRadius = BallCentre / TwipsPerPixel - 3;
+    constexpr double Radius = reading::PlayerCentre / TwipsPerPixel - 0.5;
+    constexpr double BallRadius = reading::BallCentre / TwipsPerPixel - 3;
     painter.save();
     painter.setClipRect(view.deviceRect(), Qt::IntersectClip);
     painter.setTransform(view.transform(), true);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(painter.opacity() * GhostOpacity);
     const auto player = [&](const PlayerPose &p, const QColor &team) {
-        const QPointF centre = BoardPixels(p.x + PlayerCentre, p.y + PlayerCentre);
+        const QPointF centre = BoardPixels(p.x + reading::PlayerCentre, p.y + reading::PlayerCentre);
         painter.setPen(Qt::NoPen);
         painter.setBrush(team);
         painter.drawEllipse(centre, Radius, Radius);
@@ -310,28 +314,28 @@ void PaintGhost(QPainter &painter, const Pose &pose, const View &view)
     }
     painter.setPen(QPen(BallBrown, 2.5));
     painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(BoardPixels(pose.ball.x + BallCentre, pose.ball.y + BallCentre), BallRadius, BallRadius);
+    painter.drawEllipse(BoardPixels(pose.ball.x + reading::BallCentre, pose.ball.y + reading::BallCentre), BallRadius, BallRadius);
     painter.restore();
 }
 
-QList<Symbol> SymbolsUsed(const QList<Mark> &marks)
+QList<reading::Symbol> SymbolsUsed(const QList<reading::Mark> &marks)
 {
-    QList<Symbol> used;
-    for (Symbol symbol : {Symbol::Run, Symbol::Dribble, Symbol::Pass, Symbol::Screen, Symbol::HandOff, Symbol::Shot})
-        if (std::any_of(marks.begin(), marks.end(), [&](const Mark &m) { return m.symbol == symbol; }))
+    QList<reading::Symbol> used;
+    for (reading::Symbol symbol : {reading::Symbol::Run, reading::Symbol::Dribble, reading::Symbol::Pass, reading::Symbol::Screen, reading::Symbol::HandOff, reading::Symbol::Shot})
+        if (std::any_of(marks.begin(), marks.end(), [&](const reading::Mark &m) { return m.symbol == symbol; }))
             used.append(symbol);
     return used;
 }
 
-QString SymbolName(Symbol symbol)
+QString SymbolName(reading::Symbol symbol)
 {
     switch (symbol) {
-    case Symbol::Run: return QStringLiteral("カット（ボールなしの動き）");
-    case Symbol::Dribble: return QStringLiteral("ドリブル");
-    case Symbol::Pass: return QStringLiteral("パス");
-    case Symbol::Screen: return QStringLiteral("スクリーン");
-    case Symbol::HandOff: return QStringLiteral("手渡し");
-    case Symbol::Shot: return QStringLiteral("シュート");
+    case reading::Symbol::Run: return QStringLiteral("カット（ボールなしの動き）");
+    case reading::Symbol::Dribble: return QStringLiteral("ドリブル");
+    case reading::Symbol::Pass: return QStringLiteral("パス");
+    case reading::Symbol::Screen: return QStringLiteral("スクリーン");
+    case reading::Symbol::HandOff: return QStringLiteral("手渡し");
+    case reading::Symbol::Shot: return QStringLiteral("シュート");
     }
     return {};
 }

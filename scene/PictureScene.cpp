@@ -2,7 +2,6 @@
 
 #include "scene/PictureMarkers.h"
 
-
 #include <algorithm>
 
 namespace scene {
@@ -12,7 +11,7 @@ PlacedMarker PlaceMarker(const View &view, const Pose &pose, int m)
     const QPointF board = MarkerCentre(pose, m);
     if (view.region.contains(board))
         return {view.toDevice(board), false};
-    const double r = (m == BallMarker ? BallRadius : PlayerRadius) + OutlineWidth;
+    const double r = (m == reading::BallMarker ? BallRadius : PlayerRadius) + OutlineWidth;
     const QRectF inside = view.region.adjusted(r, r, -r, -r);
     const QPointF edge(std::clamp(board.x(), inside.left(), std::max(inside.left(), inside.right())),
                        std::clamp(board.y(), inside.top(), std::max(inside.top(), inside.bottom())));

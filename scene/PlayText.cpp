@@ -1,11 +1,15 @@
 #include "scene/PlayText.h"
 
+#include "datafile/TextRule.h"
 #include "model/FrameStore.h"
+#include "reading/PlayLength.h"
 
+#include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <algorithm>
+
+#include <climits>
 
 namespace scene {
 
@@ -15,19 +19,35 @@ QString PlayTitle(const QString &dataFileName)
         return UntitledPlay;
     const QFileInfo file(dataFileName);
     const QString title = file.suffix().isEmpty() ? file.fileName() : file.completeBaseName();
-    return title.isEmpty() ? file.fileName() : title;
+    // A file's name may hold what no title shows as itself.
+    const QString shown = TextRule::WithoutControls(title.isEmpty() ? file.fileName() : title).simplified();
+    return shown.isEmpty() ? UntitledPlay : shown;
 }
 
-bool IsDefaultComment(const QString &comment)
+QString FileNameFromTitle(const QString &title, const QString &extension)
 {
-    static const QRegularExpression placeholder(QStringLiteral("\\ACOMMENTS(?: (0|[1-9][0-9]{0,2}))?\\z"));
-    const QRegularExpressionMatch match = placeholder.match(comment);
-    return match.hasMatch() && match.captured(1).toInt() <= FrameStore::LastFrame;
+    QString name = title.trimmed();
+    for (QChar &c : name)
+        if (QStringView(u"/\\:*?\"<>|").contains(c) || TextRule::IsControl(c.unicode()))
+            c = u'_';
+    if (name.isEmpty() || name.startsWith(u'.'))
+        name.prepend(UntitledPlay);
+    const qsizetype room = NAME_MAX - QFile::encodeName(extension).size();
+    qsizetype bytes = 0;
+    qsizetype cut = 0;
+    while (cut < name.size()) {
+        const qsizetype step = name.at(cut).isHighSurrogate() && cut + 1 < name.size() ? 2 : 1;
+        bytes += QFile::encodeName(name.mid(cut, step)).size();
+        if (bytes > room)
+            break;
+        cut += step;
+    }
+    return name.left(cut).trimmed() + extension;
 }
 
 QString ShownComment(const QString &comment)
 {
-    if (IsDefaultComment(comment))
+    if (reading::IsDefaultComment(comment))
         return {};
     // Laying out all of a long comment for every picture is slow, and none
     // shows it.
@@ -36,10 +56,7 @@ QString ShownComment(const QString &comment)
         --cut;
     // A hand-made file may hold control characters: the font has no glyph
     // for them and they would print as empty boxes. Line breaks stay.
-    QString shown = comment.left(cut);
-    std::replace_if(shown.begin(), shown.end(), [](QChar c) { return c.category() == QChar::Other_Control && c != u'\n'; },
-                    u' ');
-    return shown;
+    return TextRule::WithoutControls(comment.left(cut), true);
 }
 
 } // namespace scene

@@ -14,7 +14,7 @@ namespace {
 
 QRectF discOf(QPointF centre, int marker)
 {
-    const double r = (marker == BallMarker ? BallRadius : PlayerRadius) + OutlineWidth;
+    const double r = (marker == reading::BallMarker ? BallRadius : PlayerRadius) + OutlineWidth;
     return {centre.x() - r, centre.y() - r, 2 * r, 2 * r};
 }
 
@@ -22,10 +22,10 @@ QRectF discOf(QPointF centre, int marker)
 // (SceneDrawing.h), the nearest one.
 QPointF shownBall(const Pose &pose, const MarkerSet &leftOut)
 {
-    const QPointF ball = MarkerCentre(pose, BallMarker);
+    const QPointF ball = MarkerCentre(pose, reading::BallMarker);
     std::optional<int> on;
     double nearest = PlayerRadius + BallRadius + OutlineWidth;
-    for (int m = 0; m < PlayerCount; ++m)
+    for (int m = 0; m < reading::PlayerCount; ++m)
         if (const double d = QLineF(ball, MarkerCentre(pose, m)).length(); !leftOut[m] && d < nearest) {
             on = m;
             nearest = d;
@@ -42,10 +42,10 @@ bool sameSpot(QPointF a, QPointF b)
 
 QPointF MarkerCentre(const Pose &pose, int marker)
 {
-    if (marker == BallMarker)
-        return BoardPixels(pose.ball.x + BallCentre, pose.ball.y + BallCentre);
+    if (marker == reading::BallMarker)
+        return BoardPixels(pose.ball.x + reading::BallCentre, pose.ball.y + reading::BallCentre);
     const PlayerPose &p = marker < 5 ? pose.red[marker] : pose.black[marker - 5];
-    return BoardPixels(p.x + PlayerCentre, p.y + PlayerCentre);
+    return BoardPixels(p.x + reading::PlayerCentre, p.y + reading::PlayerCentre);
 }
 
 MarkerSet BenchMarkers(const FrameStore &store, int first, int last)
@@ -95,7 +95,7 @@ PlayView ChoosePlayView(const FrameStore &store, int first, int last, Court aske
     for (const Pose &pose : poses)
         for (int m = 0; m < MarkerCount; ++m)
             if (!chosen.leftOut[m])
-                chosen.view = chosen.view.showing(discOf(m == BallMarker ? shownBall(pose, chosen.leftOut)
+                chosen.view = chosen.view.showing(discOf(m == reading::BallMarker ? shownBall(pose, chosen.leftOut)
                                                                          : MarkerCentre(pose, m),
                                                          m));
     return chosen;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "reading/Notation.h"
 #include "scene/CourtView.h"
-#include "scene/Notation.h"
 #include "scene/Pose.h"
 
 #include <QPointF>
@@ -17,7 +17,7 @@ namespace scene {
 
 // Markers in the board's order (Notation.h): red 1..5 are 0..4, black
 // 1..5 are 5..9, the ball is BallMarker, 10.
-inline constexpr int MarkerCount = BallMarker + 1;
+inline constexpr int MarkerCount = reading::BallMarker + 1;
 using MarkerSet = std::array<bool, MarkerCount>;
 
 // The centre of a marker's disc in board pixels (a frame holds its image's

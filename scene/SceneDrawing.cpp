@@ -15,6 +15,11 @@
 
 namespace scene {
 
+using reading::BallMarker;
+using reading::Mark;
+using reading::PlayerCount;
+using reading::Symbol;
+
 namespace {
 
 // The names' letters in board pixels, a little smaller than the numbers,
@@ -147,7 +152,7 @@ SceneDrawing DrawScene(const View &view, const SceneContent &content)
 
     // The defence first, then the attack, then whoever has the ball (and
     // whoever gets it), so that no defender hides the ball handler.
-    const auto defends = [&](int m) { return TeamOf(m) != content.attack; };
+    const auto defends = [&](int m) { return reading::TeamOf(m) != content.attack; };
     QList<int> order;
     for (const bool defence : {true, false})
         for (int i = 0; i < 5; ++i)

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "reading/Notation.h"
 #include "scene/MarkerNames.h"
-#include "scene/Notation.h"
 #include "scene/PlayView.h"
 #include "scene/Pose.h"
 #include "scene/View.h"
@@ -37,7 +37,7 @@ enum class DefenceStyle {
 struct SceneContent {
     Pose pose;
     MarkerSet leftOut{};
-    QList<Mark> marks;         // the notation, under the markers
+    QList<reading::Mark> marks;         // the notation, under the markers
     double marksFrom = 0;      // only the way ahead of a marker this far through its move
     double marksOpacity = 1;
     MarkerNames names;
@@ -45,7 +45,7 @@ struct SceneContent {
     // drawn over the other discs, the ball beside them rather than on them.
     std::optional<int> holder;
     std::optional<int> receiver;
-    Team attack = Team::Red;   // the other team is the defence
+    reading::Team attack = reading::Team::Red;   // the other team is the defence
     DefenceStyle defence = DefenceStyle::Outlined;
 };
 
@@ -53,7 +53,7 @@ struct SceneContent {
 // edge of a disc that stands there so that the head shows; over the discs
 // when no part of it is clear of them.
 struct DrawnMark {
-    Mark mark;
+    reading::Mark mark;
     QPolygonF line;
     bool over = false;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/Dialogs.h"
+#include "dialogs/Dialogs.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -67,6 +67,8 @@ void TestCommandLine::export_takesItsSettings_data()
                                   << int(Format::Gif) << true << 2 << 2 << 10.0 << 15 << QSize(825, 690) << true;
     QTest::newRow("GIF defaults") << QStringList{"--export", "a.gif", "p.txt"} << int(Format::Gif) << false << 1 << 1
                                   << 1.0 << 15 << QSize(825, 690) << true;
+    QTest::newRow("GIF at 1 fps, a picture a frame") << QStringList{"--export", "a.gif", "--fps", "1", "p.txt"}
+                                                     << int(Format::Gif) << false << 1 << 1 << 1.0 << 1 << QSize(825, 690) << true;
     QTest::newRow("GIF, odd size") << QStringList{"--export", "a.gif", "--size", "825X691", "p.txt"} << int(Format::Gif)
                                    << false << 1 << 1 << 1.0 << 15 << QSize(825, 691) << true;
     QTest::newRow("picture") << QStringList{"--export", "a.png", "--size", "640x480", "p.txt"} << int(Format::Picture)
@@ -128,6 +130,10 @@ void TestCommandLine::badArguments_areRefusedInOneLine_data()
                                            << QStringLiteral("動画と GIF");
     QTest::newRow("video fps 25") << video({"--fps", "25"}) << QStringLiteral("30 か 60");
     QTest::newRow("GIF fps 0") << QStringList{"--export", "a.gif", "--fps", "0", "p.txt"} << QStringLiteral("1 から 50");
+    QTest::newRow("GIF fps 1 at a quarter second") << QStringList{"--export", "a.gif", "--fps", "1", "--seconds-per-frame", "0.25", "p.txt"}
+                                                   << QStringLiteral("--seconds-per-frame 0.25 と --fps 1 ではフレームが抜けます");
+    QTest::newRow("GIF fps 3 at a quarter second") << QStringList{"--export", "a.gif", "--fps", "3", "--seconds-per-frame", "0.25", "p.txt"}
+                                                   << QStringLiteral("--seconds-per-frame 0.25 と --fps 3 ではフレームが抜けます");
     QTest::newRow("fps for a storyboard") << QStringList{"--export", "a.pdf", "--fps", "30", "p.txt"}
                                           << QStringLiteral("動画と GIF");
     QTest::newRow("size odd for video") << video({"--size", "1921x1080"}) << QStringLiteral("偶数");

@@ -342,6 +342,7 @@ void TestExportCommand::fullDisk_saysOneLineAndKeepsTheOldFile()
 void TestExportCommand::boardStopSignal_quitsWithStatusOne_data()
 {
     QTest::addColumn<int>("signal");
+    QTest::newRow("SIGINT") << SIGINT;
     QTest::newRow("SIGTERM") << SIGTERM;
     QTest::newRow("SIGHUP") << SIGHUP;
 }

@@ -174,15 +174,17 @@ void TestPlaybook::book_leavesOutAnUnreadablePlay_andSaysWhy()
     // Said on the shell too, one line each.
     const QStringList said = QString::fromUtf8(r.err).split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(said.size(), 2);
-    QVERIFY(said[0].contains(QStringLiteral("broken.txt")));
-    QVERIFY(said[1].contains(QStringLiteral("missing.txt")));
+    // Each file named once on its line.
+    QCOMPARE(said[0].count(QStringLiteral("broken.txt")), 1);
+    QCOMPARE(said[1].count(QStringLiteral("missing.txt")), 1);
 
     QCOMPARE(pages(book), 6);
     const QString contents = text(book, 2);
     QVERIFY2(contents.contains(QStringLiteral("読み込めなかったプレー")), qPrintable(contents));
-    QVERIFY(contents.contains(QStringLiteral("broken.txt")));
-    QVERIFY(contents.contains(QStringLiteral("missing.txt")));
-    QVERIFY(contents.contains(QStringLiteral("ファイルがありません")));
+    // Each unreadable play listed once, named once.
+    QCOMPARE(contents.count(QStringLiteral("broken.txt")), 1);
+    QCOMPARE(contents.count(QStringLiteral("missing.txt")), 1);
+    QCOMPARE(contents.count(QStringLiteral("ファイルがありません")), 1);
     QVERIFY(QRegularExpression(QStringLiteral("giveandgo\\s+4\\n")).match(contents).hasMatch());
     QVERIFY(QRegularExpression(QStringLiteral("box\\s+5\\n")).match(contents).hasMatch());
     QVERIFY(text(book, 5).trimmed().startsWith(QStringLiteral("box")));

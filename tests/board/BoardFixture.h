@@ -6,6 +6,7 @@
 #include "board/PlacedLabel.h"
 #include "ScriptedDialogs.h"
 
+#include <QAction>
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -53,6 +54,8 @@ struct BoardFixture {
             qFatal("no control named %s", qPrintable(name));
         return widget;
     }
+    // A menu item by its object name.
+    QAction *action(const char *name) const { return find<QAction>(QString::fromLatin1(name)); }
     MarkerBox *red(int i) const { return find<MarkerBox>(QStringLiteral("PictureRED(%1)").arg(i)); }
     MarkerBox *black(int i) const { return find<MarkerBox>(QStringLiteral("PictureBLK(%1)").arg(i)); }
     MarkerBox *ball() const { return find<MarkerBox>(QStringLiteral("PictureBall")); }

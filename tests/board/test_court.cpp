@@ -109,12 +109,16 @@ void TestCourt::court_isIntactAfterAMarkerCrossedIt()
     QTest::mouseRelease(b.window(), Qt::LeftButton, {}, b.client(QPoint(100, 450)));
     QCOMPARE(ball->pos(), QPoint(100 - 12, 450 - 12));
     const QImage after = shot(b);
-    // Everything outside the ball's old and new places looks as before.
+    // Everything outside the ball's old and new places, and the strip of
+    // frames that shows the frame, looks as before.
     const QRect oldPlace(Twips::ToPixels(5880, 4920), QSize(25, 25));
     const QRect newPlace(ball->geometry());
+    const QWidget *strip = b.find(QStringLiteral("FrameStrip"));
+    const QRect stripPlace(strip->mapTo(b.form.centralWidget(), QPoint()), strip->size());
     for (int y = 0; y < before.height(); ++y)
         for (int x = 0; x < before.width(); ++x)
-            if (!oldPlace.contains(x, y) && !newPlace.contains(x, y) && before.pixel(x, y) != after.pixel(x, y))
+            if (!oldPlace.contains(x, y) && !newPlace.contains(x, y) && !stripPlace.contains(x, y)
+                && before.pixel(x, y) != after.pixel(x, y))
                 QFAIL(qPrintable(QStringLiteral("pixel %1,%2 changed").arg(x).arg(y)));
     QVERIFY(darkNear(after, 3000, 4420, false));
 }

@@ -284,12 +284,21 @@ void TestHistory::menuItems_endTheEditMenu_andFollowTheHistory()
     QVERIFY(edit);
     const QList<QAction *> items = edit->actions();
     // After the undo items and a separator, "画像としてコピー", then the
-    // whole play's additions.
-    QCOMPARE(items.size(), 12);
+    // whole play's additions, the frames' and the ball with its holder.
+    QCOMPARE(items.size(), 19);
     QVERIFY(items[8]->isSeparator());
     QCOMPARE(items[9]->objectName(), QStringLiteral("Mirror"));
     QCOMPARE(items[10]->objectName(), QStringLiteral("OtherHalf"));
     QCOMPARE(items[11]->objectName(), QStringLiteral("Names"));
+    QVERIFY(items[12]->isSeparator());
+    QCOMPARE(items[13]->text(), QStringLiteral("フレームを挿入(&F)"));
+    QCOMPARE(items[14]->text(), QStringLiteral("フレームを削除(&D)"));
+    QCOMPARE(items[15]->text(), QStringLiteral("フレームを前へ(&E)"));
+    QCOMPARE(items[16]->text(), QStringLiteral("フレームを後ろへ(&L)"));
+    QVERIFY(items[17]->isSeparator());
+    QCOMPARE(items[18]->text(), QStringLiteral("ボールも一緒に動かす(&H)"));
+    QVERIFY(items[18]->isCheckable());
+    QVERIFY(!items[18]->isChecked());
     QCOMPARE(items[0]->objectName(), QStringLiteral("pCopy"));
     QCOMPARE(items[2]->objectName(), QStringLiteral("Cls"));
     QVERIFY(items[3]->isSeparator());

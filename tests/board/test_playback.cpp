@@ -2,9 +2,9 @@
 
 #include "board/Playback.h"
 #include "datafile/DataFile.h"
+#include "reading/PlayLength.h"
+#include "reading/PlayReading.h"
 #include "scene/BoardScene.h"
-#include "scene/PlayLength.h"
-#include "scene/PlayReading.h"
 #include "scene/Pose.h"
 
 #include <QAction>
@@ -103,7 +103,7 @@ void TestPlayback::midway_markersStandBetweenTheirPlaces()
     QVERIFY2(p.red(1)->Left() < left1 && p.red(1)->Left() > left2, qPrintable(QString::number(p.red(1)->Left())));
     // On the play's path: red 1 runs on through frame 2, so halfway in time
     // is past halfway in place.
-    const scene::Pose midway = scene::PlayReading(p.store, 1, scene::PlayLength(p.store)).At(1, 0.5);
+    const scene::Pose midway = scene::PoseAt(reading::PlayReading(p.store, 1, reading::PlayLength(p.store)), 1, 0.5);
     QCOMPARE(p.red(1)->Left(), midway.red[0].x);
     QCOMPARE(p.redNumber(1)->Left(), p.red(1)->Left() + 340);
     const QImage turning = imageOf(p.black(2));

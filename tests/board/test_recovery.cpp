@@ -1,5 +1,5 @@
 #include "BoardFixture.h"
-#include "commands/Recovery.h"
+#include "recovery/Recovery.h"
 #include "datafile/DataFile.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "BoardFixture.h"
 #include "board/PathLabel.h"
-#include "commands/StartFolder.h"
+#include "dialogs/StartFolder.h"
 #include "toolkit/QtDialogs.h"
 
 #include <QApplication>

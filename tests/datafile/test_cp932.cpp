@@ -157,6 +157,11 @@ void TestCp932::exactEncoding_refusesWhatWouldNotDecodeBack_data()
     QTest::newRow("a tag character after a kanji") << "作" + character(0xe0001) << character(0xe0001);
     QTest::newRow("the same tag character twice") << character(0xe0041) + character(0xe0041) << character(0xe0041);
     QTest::newRow("a look-alike at the end of a long text") << QString(100000, u'a') + "¥" << "¥";
+    // The first character beyond ASCII: code page 932 has no U+0080, so
+    // it must not pass as ASCII (byte 0x80 would never read back).
+    QTest::newRow("U+0080 alone") << QString(QChar(0x80)) << QString(QChar(0x80));
+    QTest::newRow("U+0080 after ASCII") << "No.1 " + QString(QChar(0x80)) << QString(QChar(0x80));
+    QTest::newRow("DEL, the last of ASCII") << QString(QChar(0x7f)) << QString();
     QTest::newRow("held text only") << "～ \\ ~ ∥" << QString();
     QTest::newRow("ASCII only, backslash and tilde included") << "No.1 C:\\~x" << QString();
 }

@@ -190,7 +190,7 @@ void TestSaveFile::fileSizeLimit_failsTheSaveWithAMessageAndKeepsTheOldFile()
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.exitCode(), 1);
     const QString why = QString::fromUtf8(child.readAllStandardOutput());
-    QCOMPARE(why, QStringLiteral("「%1」に保存できませんでした。\n書き込めません（ファイルの大きさの上限を超えます（システムの制限））").arg(path));
+    QCOMPARE(why, QStringLiteral("「%1」に保存できませんでした。\n書き込めません（ファイルの大きさの上限を超えます（システムの制限））。元のファイルはそのままです").arg(path));
     QCOMPARE(fileBytes(path), QByteArray("old play\r\n"));
     QCOMPARE(entries(dir.path()), QStringList({"play.txt"}));
 }
@@ -214,7 +214,7 @@ void TestSaveFile::fullDisk_failsTheSaveWithAMessageAndKeepsTheOldFile()
     const QStringList left = entries(QFile::decodeName(disk));
     ::umount2(disk.constData(), MNT_DETACH);
     QVERIFY(wroteOld);
-    QCOMPARE(why, QStringLiteral("「%1」に保存できませんでした。\n書き込めません（ディスクの空き容量が足りません）").arg(path));
+    QCOMPARE(why, QStringLiteral("「%1」に保存できませんでした。\n書き込めません（ディスクの空き容量が足りません）。元のファイルはそのままです").arg(path));
     QCOMPARE(old, QByteArray("old play\r\n"));
     QCOMPARE(left, QStringList({"play.txt"}));
 }

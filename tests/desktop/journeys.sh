@@ -374,10 +374,11 @@ grep -lq 'KEPT ON SIGTERM' "$SCRATCH"/home/.local/share/korvante/*.txt 2>/dev/nu
     || fail "after SIGTERM no recovery file holds the comment typed just before"
 echo "PASS SIGTERM: the board kept the comment typed just before in its recovery file and ended with status 1"
 
-# --- SIGTERM during a menu export: nothing half-written ------------------------
+# --- SIGTERM or Ctrl+C during a menu export: nothing half-written -------------
 # A long video of a play that moves in every frame, started from the File
-# menu; SIGTERM once its temporary is there: the board says the export
-# stopped, ends with status 1, and leaves neither the video nor its temporary.
+# menu; SIGTERM or SIGINT (Ctrl+C in the terminal that started the board) once
+# its temporary is there: the board says the export stopped, ends with status
+# 1, and leaves neither the video nor its temporary.
 LONG="$PLAYS/long.txt"
 {
     printf '"%s"\r\n"Ball"\r\n' "$LONG"
@@ -389,35 +390,45 @@ LONG="$PLAYS/long.txt"
 } >"$LONG"
 printf '#!/bin/sh\nexec "%s" "%s"\n' "$KORVANTE" "$LONG" >"$SCRATCH/board-with-long-play"
 chmod +x "$SCRATCH/board-with-long-play"
-OUT="$SCRATCH/exports"
-mkdir -p "$OUT"
-start_program "$SCRATCH/board-with-long-play"
-sleep 0.5   # the play loaded
-focus "$MAIN_WIN"
-xdotool mousemove $((CX + 20)) $((CY - MENU_H / 2)) click 1
-sleep 0.3
-xdotool key e
-sleep 0.3
-xdotool key v
-dialog=$(other_window "$MAIN_WIN") || fail "the video item opened no dialog"
-focus "$dialog"
-xdotool key Return
-wait_gone "$dialog" || fail "Return did not accept the video dialog"
-dialog=$(other_window "$MAIN_WIN") || fail "the video dialog led to no save dialog"
-type_into_dialog "$dialog" "$OUT/long.mp4"
-xdotool key Return
-deadline=$((SECONDS + POLL_TIMEOUT))
-until ls -A "$OUT" | grep -q 'korvante-.*\.tmp$'; do
-    [ $SECONDS -lt $deadline ] || fail "no export's temporary appeared in $OUT ($(ls -A "$OUT"))"
-    sleep 0.1
+running() {   # a process that ended but is not waited for yet is a zombie
+    local state
+    state=$(ps -o stat= -p "$1" 2>/dev/null) && [ "${state#Z}" = "$state" ]
+}
+for sig in TERM INT; do
+    OUT="$SCRATCH/exports"
+    mkdir -p "$OUT"
+    log_from=$(($(wc -l <"$SCRATCH/program.log") + 1))
+    start_program "$SCRATCH/board-with-long-play"
+    sleep 0.5   # the play loaded
+    focus "$MAIN_WIN"
+    xdotool mousemove $((CX + 20)) $((CY - MENU_H / 2)) click 1
+    sleep 0.3
+    xdotool key e
+    sleep 0.3
+    xdotool key v
+    dialog=$(other_window "$MAIN_WIN") || fail "the video item opened no dialog"
+    focus "$dialog"
+    xdotool key Return
+    wait_gone "$dialog" || fail "Return did not accept the video dialog"
+    dialog=$(other_window "$MAIN_WIN") || fail "the video dialog led to no save dialog"
+    type_into_dialog "$dialog" "$OUT/long.mp4"
+    xdotool key Return
+    deadline=$((SECONDS + POLL_TIMEOUT))
+    until ls -A "$OUT" | grep -q 'korvante-.*\.tmp$'; do
+        [ $SECONDS -lt $deadline ] || fail "no export's temporary appeared in $OUT ($(ls -A "$OUT"))"
+        sleep 0.1
+    done
+    kill -"$sig" "$PROGRAM_PID"
+    deadline=$((SECONDS + POLL_TIMEOUT))
+    while running "$PROGRAM_PID" && [ $SECONDS -lt $deadline ]; do sleep 0.1; done
+    running "$PROGRAM_PID" && fail "SIG$sig during an export did not end the board"
+    status=0
+    wait "$PROGRAM_PID" || status=$?
+    [ "$status" = 1 ] || fail "SIG$sig during an export ended the board with status $status, not 1"
+    tail -n +"$log_from" "$SCRATCH/program.log" | grep -q '書き出しを中止しました' || fail "the board did not say the export stopped: $(tail -n 3 "$SCRATCH/program.log")"
+    [ -z "$(ls -A "$OUT")" ] || fail "SIG$sig during an export left $(ls -A "$OUT")"
+    echo "PASS SIG$sig during an export: the board said it stopped, ended with status 1 and left nothing"
 done
-kill -TERM "$PROGRAM_PID"
-status=0
-wait "$PROGRAM_PID" || status=$?
-[ "$status" = 1 ] || fail "SIGTERM during an export ended the board with status $status, not 1"
-grep -q '書き出しを中止しました' "$SCRATCH/program.log" || fail "the board did not say the export stopped: $(tail -n 3 "$SCRATCH/program.log")"
-[ -z "$(ls -A "$OUT")" ] || fail "SIGTERM during an export left $(ls -A "$OUT")"
-echo "PASS SIGTERM during an export: the board said it stopped, ended with status 1 and left nothing"
 
 # --- The 表示 menu: F6 and F7 draw over the court only ------------------------
 # The playback play at frame 2: red 1 came from 600 and runs back; with F6

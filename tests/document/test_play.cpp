@@ -1,4 +1,4 @@
-#include "commands/Recovery.h"
+#include "recovery/Recovery.h"
 #include "datafile/DataFile.h"
 #include "document/Play.h"
 
@@ -15,7 +15,7 @@ class TestPlay : public QObject {
 private slots:
     void undoRedo_ofEachKindOfStep_data();
     void undoRedo_ofEachKindOfStep();
-    void moves_ofOneDrag_areOneStep_perMarkerAndFrame();
+    void moves_ofOneDrag_areOneStep_perFrame();
     void typing_ofOneRun_isOneStep_andTheShownCommentNone();
     void editCommand_thatChangesNothing_isNoStep_butShowsTheFrame();
     void history_isBounded();
@@ -182,22 +182,33 @@ void TestPlay::undoRedo_ofEachKindOfStep()
     QCOMPARE(s.lastShown(), frame);
 }
 
-void TestPlay::moves_ofOneDrag_areOneStep_perMarkerAndFrame()
+void TestPlay::moves_ofOneDrag_areOneStep_perFrame()
 {
     Session s;
     for (int x = 1; x <= 40; ++x)
         s.play->Move(1, Kind::Ball, 0, {5880.0f - x, 4920.0f + x}, 1);
     QCOMPARE(s.history.count(), 1);
     QCOMPARE(s.store.Frames(1).GetBall_x(), 5840.0f);
-    // Another marker, another frame or another drag: a step each.
+    // Another marker of the same drag (a group, the ball with its holder)
+    // joins its step; another frame or another drag is a step each.
     s.play->Move(1, Kind::Red, 1, {100, 100}, 1);
+    QCOMPARE(s.history.count(), 1);
     s.play->Move(2, Kind::Red, 1, {100, 100}, 1);
     s.play->Move(2, Kind::Red, 1, {200, 100}, 2);
-    QCOMPARE(s.history.count(), 4);
+    QCOMPARE(s.history.count(), 3);
     s.play->Undo();
     QCOMPARE(s.store.Frames(2).GetRED_x(1), 100.0f);
-    // No shown signal for a view's own edit, only for the undo.
-    QCOMPARE(s.shown.count(), 1);
+    s.play->Undo();
+    s.play->Undo();
+    QCOMPARE(s.store.Frames(1).GetRED_x(1), 5760.0f);
+    QCOMPARE(s.store.Frames(1).GetBall_x(), 5880.0f);
+    s.play->Redo();
+    QCOMPARE(s.store.Frames(1).GetRED_x(1), 100.0f);
+    QCOMPARE(s.store.Frames(1).GetBall_x(), 5840.0f);
+    s.play->Redo();
+    s.play->Redo();
+    // No shown signal for a view's own edit, only for the undos and redos.
+    QCOMPARE(s.shown.count(), 6);
     // A drag back to where it began is no step, and a move to where the marker is none either.
     const History::Spot start = History::PositionOf(s.store.Frames(3), Kind::Black, 5);
     s.play->Move(3, Kind::Black, 5, {10, 10}, 3);

@@ -4,11 +4,12 @@
 #include "export/Animation.h"
 #include "export/Timeline.h"
 #include "model/FrameStore.h"
+#include "reading/PlayReading.h"
 #include "scene/Composition.h"
+#include "scene/Moment.h"
+#include "scene/NotationPainter.h"
 #include "scene/PictureMarkers.h"
 #include "scene/PictureScene.h"
-#include "scene/NotationPainter.h"
-#include "scene/PlayReading.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -121,7 +122,7 @@ void TestAnimation::video_atAHold_showsTheFrame()
     const QImage decoded(still);
     const scene::Composition composition =
         scene::Composition::ForPlay(store, 1, 3, {1280, 720}, scene::Court::Auto, true, QString());
-    const scene::PlayReading reading(store, 1, 3);
+    const reading::PlayReading reading(store, 1, 3);
     const QImage expected = composition.image(scene::FrameAt(reading, store, 3, 0, true));
     QCOMPARE(decoded.size(), expected.size());
     QVERIFY2(meanDifference(decoded, expected) < 2, qPrintable(QString::number(meanDifference(decoded, expected))));
@@ -169,7 +170,7 @@ void TestAnimation::video_midwayThroughAMove_showsTheWayAheadFaintly()
                                   "-frames:v", "1", still})
                  .isNull());
     const QImage decoded(still);
-    const scene::PlayReading reading(store, 1, s.last);
+    const reading::PlayReading reading(store, 1, s.last);
     const scene::Composition composition =
         scene::Composition::ForPlay(store, 1, s.last, {1280, 720}, scene::Court::Auto, true, QString());
     const QImage plain = composition.image(scene::FrameAt(reading, store, 3, t, false));

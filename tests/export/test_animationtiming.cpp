@@ -1,9 +1,10 @@
 #include "ShippedPlays.h"
 #include "export/Animation.h"
 #include "model/FrameStore.h"
+#include "reading/Speed.h"
 #include "scene/Moment.h"
-#include "scene/PlayLength.h"
-#include "scene/PlayReading.h"
+#include "reading/PlayLength.h"
+#include "reading/PlayReading.h"
 #include "scene/PlayView.h"
 
 #include <QDir>
@@ -93,7 +94,7 @@ void TestAnimationTiming::comment_isShownLongEnoughToRead()
 
 void TestAnimationTiming::shippedPlays_nobodyRunsFasterThanAPlayer_data()
 {
-    QTest::addColumn<QString>("play");
+    QTest::addColumn<QString>("name");
     const QStringList names = shippedplays::Names();
     QVERIFY(names.size() >= 10);
     for (const QString &name : names)
@@ -104,24 +105,24 @@ void TestAnimationTiming::shippedPlays_nobodyRunsFasterThanAPlayer_data()
 // poses it draws.
 void TestAnimationTiming::shippedPlays_nobodyRunsFasterThanAPlayer()
 {
-    QFETCH(QString, play);
-    const FrameStore store = shippedplays::Read(play);
-    const ExportSettings s = video(scene::PlayLength(store), 1.0);
+    QFETCH(QString, name);
+    const FrameStore store = shippedplays::Read(name);
+    const ExportSettings s = video(reading::PlayLength(store), 1.0);
     const Timeline timeline = AnimationTimeline(store, s);
-    const scene::PlayReading reading(store, s.first, s.last);
+    const reading::PlayReading play(store, s.first, s.last);
     double fastest = 0;
-    scene::Pose before = reading.At(timeline.at(0).frame, 0);
+    scene::Pose before = scene::PoseAt(play, timeline.at(0).frame, 0);
     for (int i = 1; i < timeline.count(); ++i) {
-        const scene::Pose now = reading.At(timeline.at(i).frame, timeline.at(i).t);
-        for (int m = 0; m < scene::PlayerCount; ++m) {
+        const scene::Pose now = scene::PoseAt(play, timeline.at(i).frame, timeline.at(i).t);
+        for (int m = 0; m < reading::PlayerCount; ++m) {
             const double twips = QLineF(scene::MarkerCentre(before, m), scene::MarkerCentre(now, m)).length()
                                  * scene::TwipsPerPixel;
-            fastest = std::max(fastest, twips * timeline.fps() / scene::TwipsPerMetre);
+            fastest = std::max(fastest, twips * timeline.fps() / reading::TwipsPerMetre);
         }
         before = now;
     }
     // About: a glide lasts a whole number of pictures.
-    QVERIFY2(fastest <= scene::FastestRun * 1.03, qPrintable(QStringLiteral("%1 m/s").arg(fastest)));
+    QVERIFY2(fastest <= reading::FastestRun * 1.03, qPrintable(QStringLiteral("%1 m/s").arg(fastest)));
     QVERIFY(fastest > 1);
 }
 
@@ -141,13 +142,13 @@ void TestAnimationTiming::pass_travelsAtAConstantSpeed()
     store.Frames(2).PutBall_x(4500 - 300);
     store.Frames(2).PutBall_y(3030);
     const Timeline timeline = AnimationTimeline(store, video(2, 1.0));
-    const scene::PlayReading reading(store, 1, 2);
+    const reading::PlayReading play(store, 1, 2);
     QList<double> steps;
     for (int i = 1; i < timeline.count(); ++i) {
         if (timeline.at(i).frame != 1 || timeline.at(i - 1).frame != 1 || timeline.at(i).t == 0)
             continue;
-        const QPointF a = scene::MarkerCentre(reading.At(1, timeline.at(i - 1).t), scene::BallMarker);
-        const QPointF b = scene::MarkerCentre(reading.At(1, timeline.at(i).t), scene::BallMarker);
+        const QPointF a = scene::MarkerCentre(scene::PoseAt(play, 1, timeline.at(i - 1).t), reading::BallMarker);
+        const QPointF b = scene::MarkerCentre(scene::PoseAt(play, 1, timeline.at(i).t), reading::BallMarker);
         steps.append(QLineF(a, b).length());
     }
     QVERIFY(steps.size() >= 20);

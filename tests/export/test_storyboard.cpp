@@ -2,7 +2,7 @@
 
 #include "PlayBuilder.h"
 #include "model/FrameStore.h"
-#include "scene/PlayReading.h"
+#include "reading/PlayReading.h"
 
 #include <QDir>
 #include <QFile>
@@ -519,7 +519,7 @@ void TestStoryboard::strokes_areHeavierThanTheCourt()
     const StoryboardShape shape = StoryboardShapeOf(play);
     const StoryboardPage layout = StoryboardPageLayout(QSizeF(page.size()), 300, 0, shape.columns, shape.rows);
     const scene::View view = StoryboardPanelView(play, layout.panels[0], 300);
-    const scene::PlayReading reading(store, 1, 6);
+    const reading::PlayReading reading(store, 1, 6);
     const scene::SceneDrawing drawing = scene::DrawScene(view, StoryboardContent(store, reading, play, settings, 5));
     const auto across = [&](int marker) {
         for (const scene::DrawnMark &mark : drawing.marks)

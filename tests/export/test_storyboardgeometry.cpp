@@ -4,8 +4,8 @@
 #include "model/FrameStore.h"
 #include "scene/NotationPainter.h"
 #include "scene/PictureMarkers.h"
-#include "scene/PlayLength.h"
-#include "scene/PlayReading.h"
+#include "reading/PlayLength.h"
+#include "reading/PlayReading.h"
 #include "scene/SceneDrawing.h"
 
 #include <QDir>
@@ -25,13 +25,13 @@ struct Panel {
 QList<Panel> panelsOf(const FrameStore &store)
 {
     ExportSettings settings = ExportSettings::Defaults(ExportSettings::Format::Storyboard);
-    settings.last = scene::PlayLength(store);
+    settings.last = reading::PlayLength(store);
     const scene::PlayView play = StoryboardView(store, settings);
     const StoryboardShape shape = StoryboardShapeOf(play, settings.last - settings.first + 1);
     constexpr double Dpi = 300;
     const QSizeF a4 = shape.landscape ? QSizeF(3508, 2480) : QSizeF(2480, 3508);
     const StoryboardPage page = StoryboardPageLayout(a4, Dpi, 0, shape.columns, shape.rows);
-    const scene::PlayReading reading(store, settings.first, settings.last);
+    const reading::PlayReading reading(store, settings.first, settings.last);
     QList<Panel> panels;
     for (int frame = settings.first; frame <= settings.last; ++frame)
         panels.append({frame, scene::DrawScene(StoryboardPanelView(play, page.panels[0], Dpi),
@@ -41,7 +41,7 @@ QList<Panel> panelsOf(const FrameStore &store)
 
 QString nameOf(const scene::DrawnMarker &m)
 {
-    return m.marker == scene::BallMarker ? QStringLiteral("ball")
+    return m.marker == reading::BallMarker ? QStringLiteral("ball")
                                          : QStringLiteral("%1 %2").arg(m.marker < 5 ? "red" : "black").arg(m.marker % 5 + 1);
 }
 
@@ -131,10 +131,10 @@ void TestStoryboardGeometry::theBallHandler_isDrawnOverTheOthers()
 {
     QFETCH(QString, play);
     const FrameStore store = Read(play);
-    const scene::PlayReading reading(store, 1, scene::PlayLength(store));
+    const reading::PlayReading reading(store, 1, reading::PlayLength(store));
     for (const Panel &panel : panelsOf(store)) {
         const QList<scene::DrawnMarker> &markers = panel.drawing.markers;
-        QCOMPARE(markers.last().marker, scene::BallMarker);
+        QCOMPARE(markers.last().marker, reading::BallMarker);
         const std::optional<int> holder = reading.PossessionOf(panel.frame).holder;
         if (!holder)
             continue;

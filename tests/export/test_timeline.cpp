@@ -159,6 +159,9 @@ void TestTimeline::badArguments_areRefused_data()
     QTest::newRow("too slow") << 1 << 2 << 10.5 << 30;
     QTest::newRow("not a number") << 1 << 2 << qQNaN() << 30;
     QTest::newRow("no fps") << 1 << 2 << 1.0 << 0;
+    // Frames 3 and 4 would get no picture of their own.
+    QTest::newRow("a quarter second at 1 fps") << 1 << 5 << 0.25 << 1;
+    QTest::newRow("a quarter second at 3 fps") << 1 << 5 << 0.25 << 3;
 }
 
 void TestTimeline::badArguments_areRefused()

@@ -1,7 +1,9 @@
 #include "ExportBoard.h"
 #include "exportdialog/BookDialog.h"
 
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
@@ -19,6 +21,8 @@ private slots:
     void initTestCase();
     void book_inTheOrderChangedInTheDialog();
     void cancelledChoice_asksNothingMore();
+    void title_isMadeTheFileName_andRefusedWhenUnwritable();
+    void cancelledBook_listsNoPlayLeftOut();
 
 private:
     QTemporaryDir home_;
@@ -106,14 +110,15 @@ void TestBookMenu::book_inTheOrderChangedInTheDialog()
     const QString book = dir.filePath("book.pdf");
     QCOMPARE(ended.first().at(0).toString(), book);
     QCOMPARE(b.dialogs.kinds(), (QStringList{"openmany", "save", "message"}));
-    QVERIFY(b.dialogs.messages()[0].contains(QStringLiteral("broken.txt")));
+    // Each unreadable play once: in the message, its file named once.
+    QCOMPARE(b.dialogs.messages()[0].count(QStringLiteral("broken.txt")), 1);
 
     QVERIFY(pdfText(book, 1).contains(QStringLiteral("練習用の作戦")));
     const QString contents = pdfText(book, 2);
     QVERIFY2(contents.indexOf(QStringLiteral("zone23")) < contents.indexOf(QStringLiteral("horns")), qPrintable(contents));
     QVERIFY(QRegularExpression(QStringLiteral("zone23\\s+4\\n")).match(contents).hasMatch());
     QVERIFY(QRegularExpression(QStringLiteral("horns\\s+5\\n")).match(contents).hasMatch());
-    QVERIFY(contents.contains(QStringLiteral("broken.txt")));
+    QCOMPARE(contents.count(QStringLiteral("broken.txt")), 1);
     QVERIFY(pdfText(book, 4).trimmed().startsWith(QStringLiteral("zone23")));
 }
 
@@ -123,6 +128,61 @@ void TestBookMenu::cancelledChoice_asksNothingMore()
     b.item("ExportBook")->trigger();
     QCOMPARE(b.dialogs.kinds(), QStringList{"openmany"});
     QVERIFY(!b.exports.Running());
+}
+
+// The book's title goes onto its cover and into the PDF: what the play's
+// texts cannot hold is refused as in the export dialog; the file's name
+// is the title made safe, with its extension.
+void TestBookMenu::title_isMadeTheFileName_andRefusedWhenUnwritable()
+{
+    ExportBoard b;
+    b.dialogs.filesAnswers.push_back(QStringList{play("horns")});
+    b.dialogs.fileAnswers.push_back(std::nullopt);   // the save dialog cancelled
+    answerBookDialog([&](BookDialog &d) {
+        auto *title = d.findChild<QLineEdit *>(QStringLiteral("Title"));
+        QPushButton *ok = d.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+        auto *refusal = d.findChild<QLabel *>(QStringLiteral("TitleRefusal"));
+        QVERIFY(ok->isEnabled());
+        title->setText(QStringLiteral("Café"));
+        QVERIFY(!ok->isEnabled());
+        QVERIFY2(refusal->isVisibleTo(&d) && refusal->text().contains(QStringLiteral("「é」")), qPrintable(refusal->text()));
+        title->setText(QStringLiteral("2024/4/1 練習: A?"));
+        QVERIFY(ok->isEnabled());
+        QVERIFY(!refusal->isVisibleTo(&d));
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    b.item("ExportBook")->trigger();
+    QCOMPARE(b.dialogs.kinds(), (QStringList{"openmany", "save"}));
+    QCOMPARE(QFileInfo(b.dialogs.asked[1].folder).fileName(), QStringLiteral("2024_4_1 練習_ A_.pdf"));
+}
+
+// Cancelled while it runs, over an old book: nothing is said as if it had ended.
+void TestBookMenu::cancelledBook_listsNoPlayLeftOut()
+{
+    QTemporaryDir dir;
+    QFile broken(dir.filePath("broken.txt"));
+    QVERIFY(broken.open(QIODevice::WriteOnly) && broken.write("no play") > 0);
+    broken.close();
+    QFile old(dir.filePath("book.pdf"));
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("the old book") > 0);
+    old.close();
+    QStringList plays{broken.fileName()};
+    for (const char *name : {"horns", "zone23", "box", "5out", "pickandroll", "giveandgo", "1-4high", "baseline", "sideline", "zone131"})
+        plays << play(name);
+    ExportBoard b;
+    b.dialogs.filesAnswers.push_back(plays);
+    b.dialogs.fileAnswers.push_back(dir.filePath("book.pdf"));
+    b.dialogs.yesNoAnswers.push_back(true);   // replace the old book
+    answerBookDialog([](BookDialog &d) { d.accept(); });
+    QSignalSpy ended(&b.exports, &ExportCommands::exportEnded);
+    b.item("ExportBook")->trigger();
+    QCOMPARE(b.exports.RunningJobs().size(), size_t(1));
+    QTest::mouseClick(b.exports.RunningJobs().front()->ProgressDialog()->findChild<QPushButton *>(), Qt::LeftButton);
+    QVERIFY(ended.wait(60000));
+    QCOMPARE(ended.first().at(1).toString(), QString());
+    QCOMPARE(b.dialogs.messages(), QStringList());
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("the old book"));
 }
 
 QTEST_MAIN(TestBookMenu)

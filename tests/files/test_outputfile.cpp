@@ -26,6 +26,10 @@ private slots:
     void longName_getsAShortenedTemporary();
     void openInABadFolder_namesTheFolder_data();
     void openInABadFolder_namesTheFolder();
+    void danglingLink_namesTheMissingFolderOfItsTarget();
+    void commit_syncsTheDataBeforeTheRename();
+    void commit_whenTheSyncFails_keepsTheOldFile();
+    void commit_whenTheRenameFails_saysSoAndLeavesNothing();
 };
 
 namespace {
@@ -46,6 +50,37 @@ QStringList entries(const QString &dir)
 {
     return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
 }
+
+// What the writer's data sync saw: how often it was called and what the
+// target held at its first call.
+struct SyncSeen {
+    int calls = 0;
+    QByteArray targetThen;
+    QString target;
+    int failWith = 0;
+};
+SyncSeen seen;
+
+int watchedSync(int fd)
+{
+    if (++seen.calls == 1)
+        seen.targetThen = readText(seen.target);
+    if (seen.failWith) {
+        errno = seen.failWith;
+        return -1;
+    }
+    return ::fdatasync(fd);
+}
+
+// The writer with watchedSync in place of fdatasync for one test.
+struct WatchedSync {
+    WatchedSync(const QString &target, int failWith = 0)
+    {
+        seen = SyncSeen{0, {}, target, failWith};
+        SetDataSync(watchedSync);
+    }
+    ~WatchedSync() { SetDataSync(nullptr); }
+};
 
 } // namespace
 
@@ -195,6 +230,62 @@ void TestOutputFile::openInABadFolder_namesTheFolder()
     left.removeOne("locked");
     QVERIFY2(left.isEmpty(), qPrintable(left.join(", ")));
     QVERIFY(entries(dir.filePath("locked")).isEmpty());
+}
+
+// The link's own folder is there; the one its target would go into is not.
+void TestOutputFile::danglingLink_namesTheMissingFolderOfItsTarget()
+{
+    QTemporaryDir dir;
+    QVERIFY(QFile::link(dir.filePath("gone/plays/play.txt"), dir.filePath("play.txt")));
+    OutputFile out;
+    const QString why = out.Open(dir.filePath("play.txt"));
+    QCOMPARE(why, QStringLiteral("保存先のフォルダーがありません（%1）").arg(QDir(dir.path()).canonicalPath() + "/gone/plays"));
+    QVERIFY(QFileInfo(dir.filePath("play.txt")).isSymLink());
+}
+
+// Without the sync before the rename a power cut could leave the new name
+// on a file whose data never reached the disk.
+void TestOutputFile::commit_syncsTheDataBeforeTheRename()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("play.txt");
+    QVERIFY(writeText(path, "old"));
+    const WatchedSync sync(path);
+    OutputFile out;
+    QCOMPARE(out.Open(path), QString());
+    QVERIFY(out.Write(QByteArray("new")));
+    QCOMPARE(out.Commit(), QString());
+    QCOMPARE(seen.calls, 1);
+    QCOMPARE(seen.targetThen, QByteArray("old"));
+    QCOMPARE(readText(path), QByteArray("new"));
+}
+
+void TestOutputFile::commit_whenTheSyncFails_keepsTheOldFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("play.txt");
+    QVERIFY(writeText(path, "old"));
+    const WatchedSync sync(path, EIO);
+    const QString why = ReplaceFile(path, "new");
+    QVERIFY2(why.contains(QStringLiteral("入出力エラー")), qPrintable(why));
+    QVERIFY2(why.contains(QStringLiteral("元のファイルはそのままです")), qPrintable(why));
+    QCOMPARE(readText(path), QByteArray("old"));
+    QCOMPARE(entries(dir.path()), QStringList{"play.txt"});
+}
+
+// A folder made at the target's name while the file was written: the
+// rename fails, and the write must say so and remove its temporary.
+void TestOutputFile::commit_whenTheRenameFails_saysSoAndLeavesNothing()
+{
+    QTemporaryDir dir;
+    OutputFile out;
+    QCOMPARE(out.Open(dir.filePath("play.png")), QString());
+    QVERIFY(out.Write(QByteArray("new")));
+    QVERIFY(QDir(dir.path()).mkdir("play.png"));
+    const QString why = out.Commit();
+    QVERIFY2(why.contains(QStringLiteral("ファイルを置き換えられません")), qPrintable(why));
+    QCOMPARE(entries(dir.path()), QStringList{"play.png"});
+    QVERIFY(QFileInfo(dir.filePath("play.png")).isDir());
 }
 
 QTEST_GUILESS_MAIN(TestOutputFile)

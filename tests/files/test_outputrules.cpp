@@ -2,9 +2,11 @@
 // output the program writes: the save, the recovery file and each export.
 // Each row is one kind of output before one hostile target; what a kind
 // writes is read back whole by an independent reader where one exists.
-#include "commands/Recovery.h"
+#include "recovery/Recovery.h"
+#include "recovery/RecoveryText.h"
 #include "datafile/DataFile.h"
 #include "export/Export.h"
+#include "files/OutputFile.h"
 #include "model/FrameStore.h"
 
 #include <QDir>
@@ -38,7 +40,7 @@ FrameStore play()
     return store;
 }
 
-enum class Kind { Save, Recovery, Storyboard, Picture, Video, Gif };
+enum class Kind { Save, Recovery, Storyboard, Picture, Svg, Video, Gif };
 
 struct Output {
     const char *name;
@@ -47,11 +49,12 @@ struct Output {
     bool whole;   // written at once, so also in place where no temporary can be made
 };
 
-// A new kind of output (SVG) joins as a row here and a case in write().
+// A new kind of output joins as a row here and a case in write().
 const Output Outputs[] = {
     {"save", Kind::Save, ".txt", true},        {"recovery", Kind::Recovery, ".txt", true},
     {"PDF", Kind::Storyboard, ".pdf", false},  {"PNG", Kind::Picture, ".png", true},
-    {"MP4", Kind::Video, ".mp4", false},       {"GIF", Kind::Gif, ".gif", false},
+    {"SVG", Kind::Svg, ".svg", true},          {"MP4", Kind::Video, ".mp4", false},
+    {"GIF", Kind::Gif, ".gif", false},
 };
 
 ExportSettings settingsOf(Kind kind)
@@ -59,6 +62,7 @@ ExportSettings settingsOf(Kind kind)
     using Format = ExportSettings::Format;
     const Format format = kind == Kind::Storyboard ? Format::Storyboard
         : kind == Kind::Picture                    ? Format::Picture
+        : kind == Kind::Svg                        ? Format::Svg
         : kind == Kind::Video                      ? Format::Video
                                                    : Format::Gif;
     ExportSettings s = ExportSettings::Defaults(format);
@@ -90,7 +94,8 @@ QString write(const Output &o, const QString &path)
         Recovery recovery(store, [] { return true; }, QFileInfo(path).path());
         if (recovery.PlayPath() != path)
             return QStringLiteral("the recovery file is not at %1").arg(path);
-        return recovery.WriteNow();
+        const std::optional<RecoveryFault> fault = recovery.WriteNow();
+        return fault ? RecoveryText::Fault(*fault) : QString();
     }
     default:
         return Export(store, settingsOf(o.kind), path, QStringLiteral("rules"));
@@ -132,6 +137,12 @@ bool complete(const Output &o, const QString &path)
         return tool("ffprobe").isEmpty()
             ? head.mid(4, 4) == "ftyp"
             : succeeds(tool("ffprobe"), {"-v", "error", "-count_frames", "-show_entries", "stream=nb_read_frames", path});
+    case Kind::Svg: {
+        const QTemporaryDir scratch;   // rsvg-convert writes only into a plain file
+        return tool("rsvg-convert").isEmpty()
+            ? head.startsWith("<?xml")
+            : succeeds(tool("rsvg-convert"), {"-f", "png", "-o", scratch.filePath("check.png"), path});
+    }
     case Kind::Picture:
     case Kind::Gif:
         return tool("identify").isEmpty() ? (head.startsWith("\x89PNG") || head.startsWith("GIF89a"))
@@ -195,15 +206,20 @@ void TestOutputRules::everyOutput_keepsTheWritersRules_data()
     QTest::addColumn<int>("diskPercent");
     const QStringList targets = {"new file",   "own link",     "another user's link in a sticky folder",
                                  "mode kept",  "folder takes no new files", "a 252-byte name",
-                                 "a FIFO",     "a device",     "a folder",     "a stale temporary"};
+                                 "a FIFO",     "a device",     "a folder",     "a stale temporary",
+                                 "a file the user may not write", "root's file in a shared folder",
+                                 "folder takes no new files, the sync fails"};
     for (int i = 0; i < int(std::size(Outputs)); ++i) {
         for (const QString &target : targets)
             QTest::addRow("%s, %s", Outputs[i].name, qPrintable(target)) << i << target << 0;
         // Room beside the old file for none of the new one, for parts of
         // it, and for all of it.
-        for (int percent : {0, 20, 50, 80, 95, 200})
+        for (int percent : {0, 20, 50, 80, 95, 200}) {
             QTest::addRow("%s, a full disk with room for %d%%", Outputs[i].name, percent)
                 << i << QStringLiteral("full disk") << percent;
+            QTest::addRow("%s, folder takes no new files, a full disk with room for %d%%", Outputs[i].name, percent)
+                << i << QStringLiteral("full disk, folder takes no new files") << percent;
+        }
     }
 }
 
@@ -220,24 +236,42 @@ void TestOutputRules::everyOutput_keepsTheWritersRules()
     QVERIFY(QDir().mkdir(folder));
 
     int diskKiB = 0;
-    if (target == "full disk") {
+    const bool fullDisk = target.startsWith(QLatin1String("full disk"));
+    if (fullDisk) {
         // The whole output's size, then a disk with the old file's page and
         // that share of it.
         const QString measure = targetOf(o, base.path(), "measure");
         QCOMPARE(write(o, measure), QString());
         diskKiB = 4 + int(QFileInfo(measure).size() * diskPercent / 100 / 4096) * 4;
+        if (o.kind == Kind::Recovery && target != "full disk")
+            diskKiB += 4;   // the old state file's page too
         if (::mount("korvante-test", QFile::encodeName(folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
                     qPrintable(QStringLiteral("size=%1k").arg(diskKiB)))
             != 0)
             QSKIP(qPrintable(QStringLiteral("a small disk needs the right to mount one (%1)").arg(errnoName())));
     }
     const auto unmount = qScopeGuard([&] {
-        if (target == "full disk")
+        if (fullDisk)
             ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
     });
 
     const QString path = targetOf(o, folder, target == "a 252-byte name" ? QString(252 - 4, u'a') : "play");
     QString why;
+    // The old file (and the recovery file's pair) may be written, the folder
+    // may not be added to: no temporary can be made beside it.
+    const auto putAndLockFolder = [&] {
+        bool ok = put(path, Old, 0666);
+        if (o.kind == Kind::Recovery) {
+            ok &= put(path.chopped(4) + ".state", Old, 0666);
+            ok &= put(path.chopped(4) + ".lock", QByteArray(), 0666);
+        }
+        return ok && ::chmod(QFile::encodeName(base.path()).constData(), 0755) == 0
+            && ::chmod(QFile::encodeName(folder).constData(), 0555) == 0;
+    };
+    // The refusal of a stream that cannot be written in place.
+    const auto refusedInPlace = [&] {
+        return why.contains(QStringLiteral("一時ファイルを作成できません（アクセスが許可されていません）")) && why.contains(folder);
+    };
     if (target == "new file") {
         why = write(o, path);
         QCOMPARE(why, QString());
@@ -272,14 +306,7 @@ void TestOutputRules::everyOutput_keepsTheWritersRules()
         QVERIFY(complete(o, path));
         QCOMPARE(modeOf(path) & 07777, 0640u);
     } else if (target == "folder takes no new files") {
-        // The file may be written, the folder may not be added to.
-        QVERIFY(put(path, Old, 0666));
-        if (o.kind == Kind::Recovery) {
-            QVERIFY(put(path.chopped(4) + ".state", Old, 0666));
-            QVERIFY(put(path.chopped(4) + ".lock", QByteArray(), 0666));
-        }
-        QCOMPARE(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
-        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+        QVERIFY(putAndLockFolder());
         {
             const AsOtherUser other(true);
             why = write(o, path);
@@ -330,6 +357,80 @@ void TestOutputRules::everyOutput_keepsTheWritersRules()
         QVERIFY(!QFileInfo::exists(stale));
         QVERIFY(QFileInfo::exists(running));
         QFile::remove(running);
+    } else if (target == "a file the user may not write" || target == "root's file in a shared folder") {
+        // A folder anyone may add to and rename in (not sticky): only the
+        // file's own mode keeps it, as the shell's ">" does.
+        const bool roots = target == "root's file in a shared folder";
+        if (roots && !root)
+            QSKIP("a file of root's needs root");
+        QVERIFY(put(path, Old, roots ? 0644 : 0444));
+        if (o.kind == Kind::Recovery)
+            QSKIP("the recovery file is the program's own");
+        if (root && !roots)
+            QCOMPARE(::chown(QFile::encodeName(path).constData(), OtherUser, OtherUser), 0);
+        QCOMPARE(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+        {
+            const AsOtherUser other(true);
+            why = write(o, path);
+        }
+        QVERIFY2(why.contains(QStringLiteral("「%1」は書き込みが許可されていないファイルのため、置き換えません").arg(path)), qPrintable(why));
+        QVERIFY2(why.contains(QStringLiteral("元のファイルはそのままです")), qPrintable(why));
+        QCOMPARE(bytesOf(path), Old);
+        QCOMPARE(modeOf(path) & 07777, roots ? 0644u : 0444u);
+    } else if (target == "folder takes no new files, the sync fails") {
+        QVERIFY(putAndLockFolder());
+        static int syncs = 0;
+        syncs = 0;
+        // The first sync (the new bytes') fails, the one that puts the old back works.
+        SetDataSync([](int fd) {
+            if (++syncs > 1)
+                return ::fdatasync(fd);
+            errno = EIO;
+            return -1;
+        });
+        {
+            const AsOtherUser other(true);
+            why = write(o, path);
+        }
+        SetDataSync(nullptr);
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+        if (o.kind == Kind::Recovery) {
+            // Tried again at once with a sync that works.
+            QVERIFY(bytesOf(path) == Old || complete(o, path));
+        } else if (o.whole) {
+            QVERIFY2(why.contains(QStringLiteral("入出力エラー")) && why.contains(QStringLiteral("元のファイルはそのままです")),
+                     qPrintable(why));
+            QCOMPARE(bytesOf(path), Old);
+        } else {
+            QVERIFY2(refusedInPlace(), qPrintable(why));
+            QCOMPARE(bytesOf(path), Old);
+        }
+    } else if (target == "full disk, folder takes no new files") {
+        QVERIFY(putAndLockFolder());
+        {
+            const AsOtherUser other(true);
+            why = write(o, path);
+        }
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+        const QByteArray now = bytesOf(path);
+        if (why.isEmpty()) {
+            QVERIFY(o.whole);
+            QVERIFY(complete(o, path));
+        } else if (!o.whole) {
+            QVERIFY2(refusedInPlace(), qPrintable(why));
+            QCOMPARE(now, Old);
+        } else {
+            QVERIFY2(why.contains(QStringLiteral("ディスクの空き容量が足りません")), qPrintable(why));
+            // The recovery file's pair may fail at its second file, the state.
+            if (o.kind == Kind::Recovery && now != Old) {
+                QVERIFY(complete(o, path));
+            } else {
+                QVERIFY2(why.contains(QStringLiteral("元のファイルはそのままです")), qPrintable(why));
+                QCOMPARE(now, Old);
+            }
+        }
+        qInfo("%s in place on %d KiB: %s", o.name, diskKiB, why.isEmpty() ? "written" : qPrintable(why.section(u'\n', -1)));
     } else if (target == "full disk") {
         const bool wroteOld = put(path, Old);
         why = write(o, path);

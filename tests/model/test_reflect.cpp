@@ -30,52 +30,85 @@ static FrameStore freshPlay()
     return store;
 }
 
+// Each turn's table of places before and after, for a player and for the
+// ball: a marker that left its start-up spot along its start-up row or
+// column (only one coordinate changed) is turned like any other, and only
+// the spot itself stays.
 void TestReflect::turn_movesAMarker_data()
 {
     QTest::addColumn<Turn>("turn");
-    QTest::addColumn<bool>("ball");
+    QTest::addColumn<QString>("marker");   // "red 1", "black 4" or "ball"
     QTest::addColumn<QPointF>("before");   // top-left, twips
     QTest::addColumn<QPointF>("after");
 
-    QTest::newRow("mirror: left wing to right wing") << Mirror << false << QPointF(1000, 2000) << QPointF(4640, 2000);
-    QTest::newRow("mirror: a centre on the axis stays") << Mirror << false << QPointF(2820, 4000) << QPointF(2820, 4000);
-    QTest::newRow("mirror: the ball about its own centre") << Mirror << true << QPointF(1000, 2000) << QPointF(4700, 2000);
-    QTest::newRow("mirror: beyond the left edge is held at 1") << Mirror << false << QPointF(5700, 3000) << QPointF(1, 3000);
-    QTest::newRow("mirror: beyond the right edge is held at 6000") << Mirror << false << QPointF(-600, 3000)
+    // The line-up: red 1 at (5760, 1080), black 4 at (5760, 8160), the ball at (5880, 4920).
+    QTest::newRow("mirror: left wing to right wing") << Mirror << "black 4" << QPointF(1000, 2000) << QPointF(4640, 2000);
+    QTest::newRow("mirror: a centre on the axis stays") << Mirror << "black 4" << QPointF(2820, 4000) << QPointF(2820, 4000);
+    QTest::newRow("mirror: the ball about its own centre") << Mirror << "ball" << QPointF(1000, 2000) << QPointF(4700, 2000);
+    QTest::newRow("mirror: beyond the left edge is held at 1") << Mirror << "black 4" << QPointF(5700, 3000) << QPointF(1, 3000);
+    QTest::newRow("mirror: beyond the right edge is held at 6000") << Mirror << "black 4" << QPointF(-600, 3000)
                                                                  << QPointF(6000, 3000);
-    QTest::newRow("other half: top basket to bottom basket") << OtherHalf << false << QPointF(2820, 500)
+    QTest::newRow("mirror: a fractional place stays exact") << Mirror << "black 4" << QPointF(1234.5f, 2000.25f)
+                                                           << QPointF(4405.5f, 2000.25f);
+    QTest::newRow("mirror: the ball along its start-up row") << Mirror << "ball" << QPointF(1000, 4920) << QPointF(4700, 4920);
+    QTest::newRow("mirror: the ball along its start-up column") << Mirror << "ball" << QPointF(5880, 2000) << QPointF(1, 2000);
+    QTest::newRow("mirror: the ball on its spot stays") << Mirror << "ball" << QPointF(5880, 4920) << QPointF(5880, 4920);
+    QTest::newRow("mirror: a player along its start-up row") << Mirror << "red 1" << QPointF(1000, 1080) << QPointF(4640, 1080);
+    QTest::newRow("mirror: a player along its start-up column") << Mirror << "black 4" << QPointF(5760, 3000)
+                                                               << QPointF(1, 3000);
+    QTest::newRow("mirror: a player on its spot stays") << Mirror << "red 1" << QPointF(5760, 1080) << QPointF(5760, 1080);
+
+    QTest::newRow("other half: top basket to bottom basket") << OtherHalf << "black 4" << QPointF(2820, 500)
                                                            << QPointF(2820, 9460);
-    QTest::newRow("other half: the ball on the rim") << OtherHalf << true << QPointF(2850, 530) << QPointF(2850, 9490);
-    QTest::newRow("other half: a wing") << OtherHalf << false << QPointF(1000, 2000) << QPointF(4640, 7960);
-    QTest::newRow("other half: on the centre line, just past it") << OtherHalf << false << QPointF(2820, 4860)
+    QTest::newRow("other half: the ball on the rim") << OtherHalf << "ball" << QPointF(2850, 530) << QPointF(2850, 9490);
+    QTest::newRow("other half: a wing") << OtherHalf << "black 4" << QPointF(1000, 2000) << QPointF(4640, 7960);
+    QTest::newRow("other half: on the centre line, just past it") << OtherHalf << "black 4" << QPointF(2820, 4860)
                                                                 << QPointF(2820, 5100);
-    QTest::newRow("other half: the bottom edge is held at 1") << OtherHalf << false << QPointF(1000, 10000)
+    QTest::newRow("other half: the bottom edge is held at 1") << OtherHalf << "black 4" << QPointF(1000, 10000)
                                                             << QPointF(4640, 1);
-    QTest::newRow("a fractional place stays exact") << Mirror << false << QPointF(1234.5f, 2000.25f)
-                                                    << QPointF(4405.5f, 2000.25f);
+    QTest::newRow("other half: the ball along its start-up row") << OtherHalf << "ball" << QPointF(1000, 4920)
+                                                               << QPointF(4700, 5100);
+    QTest::newRow("other half: the ball along its start-up column") << OtherHalf << "ball" << QPointF(5880, 2000)
+                                                                  << QPointF(1, 8020);
+    QTest::newRow("other half: the ball on its spot stays") << OtherHalf << "ball" << QPointF(5880, 4920)
+                                                          << QPointF(5880, 4920);
+    QTest::newRow("other half: a player along its start-up row") << OtherHalf << "red 1" << QPointF(1000, 1080)
+                                                               << QPointF(4640, 8880);
+    QTest::newRow("other half: a player along its start-up column") << OtherHalf << "black 4" << QPointF(5760, 3000)
+                                                                  << QPointF(1, 6960);
+    QTest::newRow("other half: a player on its spot stays") << OtherHalf << "black 4" << QPointF(5760, 8160)
+                                                          << QPointF(5760, 8160);
 }
 
 void TestReflect::turn_movesAMarker()
 {
     QFETCH(Turn, turn);
-    QFETCH(bool, ball);
+    QFETCH(QString, marker);
     QFETCH(QPointF, before);
     QFETCH(QPointF, after);
 
+    const auto place = [&marker](const ClassFrame &f) {
+        if (marker == "ball")
+            return QPointF(f.GetBall_x(), f.GetBall_y());
+        return marker == "red 1" ? QPointF(f.GetRED_x(1), f.GetRED_y(1)) : QPointF(f.GetBLK_x(4), f.GetBLK_y(4));
+    };
     for (int n : {1, 128, 255}) {
         FrameStore store = freshPlay();
         ClassFrame &f = store.Frames(n);
-        if (ball) {
-            f.PutBall_x(float(before.x()));
-            f.PutBall_y(float(before.y()));
+        const float x = float(before.x()), y = float(before.y());
+        if (marker == "ball") {
+            f.PutBall_x(x);
+            f.PutBall_y(y);
+        } else if (marker == "red 1") {
+            f.PutRED_x(1, x);
+            f.PutRED_y(1, y);
         } else {
-            f.PutBLK_x(4, float(before.x()));
-            f.PutBLK_y(4, float(before.y()));
+            f.PutBLK_x(4, x);
+            f.PutBLK_y(4, y);
         }
+        QCOMPARE(place(f), before);
         turn(store);
-        const ClassFrame &g = store.Frames(n);
-        const QPointF got = ball ? QPointF(g.GetBall_x(), g.GetBall_y()) : QPointF(g.GetBLK_x(4), g.GetBLK_y(4));
-        QCOMPARE(got, after);
+        QCOMPARE(place(store.Frames(n)), after);
     }
 }
 

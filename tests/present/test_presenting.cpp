@@ -20,6 +20,8 @@ private slots:
     void enterAndLeave_stopsAPlaybackAndNeedsNoUndo();
     void keys_data();
     void keys();
+    void everyKey_data();
+    void everyKey();
     void glide_midwayStandsBetweenTheFrames();
     void glideBack_passesTheForwardPlaces();
     void keyDuringGlide_finishesItAndGoesOn();
@@ -170,6 +172,84 @@ void TestPresenting::keys()
     QVERIFY(!p.session().GlideTarget());
     p.key(Qt::Key_Escape);
     QCOMPARE(p.scrollBar()->value(), reached);
+}
+
+void TestPresenting::everyKey_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("shown");
+    // From frame 2 of 4, with one stroke of the red pen, the notation on.
+    const QString on = QStringLiteral("2→3 red no strokes");
+    const QString back = QStringLiteral("2→1 red no strokes");
+    const QString still = QStringLiteral("2 red 1 stroke");
+    const auto row = [](const char *name, Qt::Key key, const QString &shown) { QTest::newRow(name) << int(key) << shown; };
+    row("right", Qt::Key_Right, on);
+    row("down", Qt::Key_Down, on);
+    row("page down", Qt::Key_PageDown, on);
+    row("space", Qt::Key_Space, on);
+    row("return", Qt::Key_Return, on);
+    row("enter", Qt::Key_Enter, on);
+    row("left", Qt::Key_Left, back);
+    row("up", Qt::Key_Up, back);
+    row("page up", Qt::Key_PageUp, back);
+    row("backspace", Qt::Key_Backspace, back);
+    row("home", Qt::Key_Home, QStringLiteral("1 red no strokes"));
+    row("end", Qt::Key_End, QStringLiteral("4 red no strokes"));
+    row("p", Qt::Key_P, on + QStringLiteral(" playing"));
+    row("f5", Qt::Key_F5, on + QStringLiteral(" playing"));
+    row("b", Qt::Key_B, QStringLiteral("2 black-screen red 1 stroke"));
+    row("full stop (a clicker's blank key)", Qt::Key_Period, QStringLiteral("2 black-screen red 1 stroke"));
+    row("w", Qt::Key_W, QStringLiteral("2 white-screen red 1 stroke"));
+    row("comma", Qt::Key_Comma, QStringLiteral("2 white-screen red 1 stroke"));
+    row("c", Qt::Key_C, QStringLiteral("2 red no strokes"));
+    row("a", Qt::Key_A, QStringLiteral("2 no-notation red 1 stroke"));
+    row("f1", Qt::Key_F1, QStringLiteral("2 keys red 1 stroke"));
+    row("h", Qt::Key_H, QStringLiteral("2 keys red 1 stroke"));
+    row("s", Qt::Key_S, still + QStringLiteral(" saved"));
+    row("1", Qt::Key_1, still + QStringLiteral(" typed 1"));
+    row("2", Qt::Key_2, QStringLiteral("2 black 1 stroke typed 2"));
+    row("3", Qt::Key_3, QStringLiteral("2 yellow 1 stroke typed 3"));
+    row("4", Qt::Key_4, still + QStringLiteral(" typed 4"));
+    row("0 (no frame starts with it)", Qt::Key_0, still);
+    row("escape", Qt::Key_Escape, QStringLiteral("ended"));
+    row("f11", Qt::Key_F11, QStringLiteral("ended"));
+    row("x", Qt::Key_X, still);
+    row("semicolon", Qt::Key_Semicolon, still);
+}
+
+void TestPresenting::everyKey()
+{
+    QFETCH(int, key);
+    QFETCH(QString, shown);
+    PresentFixture p;
+    p.start(2);
+    p.session().BeginStroke({0.2, 0.2});
+    p.session().ExtendStroke({0.4, 0.3});
+    p.key(Qt::Key(key));
+    QCoreApplication::processEvents();
+    if (!p.presenting.IsPresenting()) {
+        QCOMPARE(QStringLiteral("ended"), shown);
+        return;
+    }
+    const Presentation &s = p.session();
+    QStringList parts;
+    parts << (s.GlideTarget() ? QStringLiteral("%1→%2").arg(s.Frame()).arg(*s.GlideTarget()) : QString::number(s.Frame()));
+    if (s.BlankScreen() != Presentation::Blank::None)
+        parts << (s.BlankScreen() == Presentation::Blank::Black ? QStringLiteral("black-screen") : QStringLiteral("white-screen"));
+    if (!s.ShowsNotation())
+        parts << QStringLiteral("no-notation");
+    if (s.ShowsKeys())
+        parts << QStringLiteral("keys");
+    const QColor pen = s.PenColour();
+    parts << (pen == Presentation::Red ? QStringLiteral("red") : pen == Presentation::Black ? QStringLiteral("black") : QStringLiteral("yellow"));
+    parts << (s.Strokes().isEmpty() ? QStringLiteral("no strokes") : QStringLiteral("%1 stroke").arg(s.Strokes().size()));
+    if (s.IsPlaying())
+        parts << QStringLiteral("playing");
+    if (!s.TypedNumber().isEmpty())
+        parts << QStringLiteral("typed ") + s.TypedNumber();
+    if (s.Note().startsWith(QStringLiteral("保存しました")))
+        parts << QStringLiteral("saved");
+    QCOMPARE(parts.join(u' '), shown);
 }
 
 void TestPresenting::glide_midwayStandsBetweenTheFrames()

@@ -5,6 +5,9 @@
 
 #include <QFileInfo>
 #include <QImageReader>
+#include <QScopeGuard>
+
+#include <sys/mount.h>
 
 // The pen over the presenting view, and the screen saved as a picture.
 class TestPresentPen : public QObject {
@@ -20,6 +23,8 @@ private slots:
     void s_again_takesTheNextFreeName();
     void s_neverWritesThroughALink();
     void s_whereNothingCanBeWritten_saysSoAndGoesOn();
+    void s_underALongJapaneseName_savesUnderANameThatFits();
+    void s_onAFullDisk_saysSoAndLeavesNothing();
     void pointer_hidesAtRestAndShowsOnAMove();
     void elapsed_data();
     void elapsed();
@@ -199,21 +204,59 @@ void TestPresentPen::s_whereNothingCanBeWritten_saysSoAndGoesOn()
     QCOMPARE(p.session().Frame(), 3);
 }
 
+// 80 characters of three bytes and "_フレーム3.png" would pass the 255
+// bytes a name may have: the title is cut, the frame stays.
+void TestPresentPen::s_underALongJapaneseName_savesUnderANameThatFits()
+{
+    PresentFixture p;
+    p.store.DataFileName = p.folder.filePath(QString(80, u'作') + QStringLiteral(".txt"));
+    p.start(3);
+    p.key(Qt::Key_S);
+    const QString path = p.folder.filePath(QStringLiteral("Documents/") + QString(79, u'作') + QStringLiteral("_フレーム3.png"));
+    QVERIFY2(QFileInfo::exists(path), qPrintable(p.session().Note()));
+    QVERIFY(p.session().Note().contains(QStringLiteral("保存しました")));
+}
+
+void TestPresentPen::s_onAFullDisk_saysSoAndLeavesNothing()
+{
+    PresentFixture p;
+    const QString documents = p.folder.filePath(QStringLiteral("Documents"));
+    QVERIFY(QDir().mkpath(documents));
+    if (::mount("korvante-test", QFile::encodeName(documents).constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=4k") != 0)
+        QSKIP("a small disk of its own needs the right to mount one (root)");
+    const auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(documents).constData(), MNT_DETACH); });
+    // The disk's one page taken.
+    QFile filler(documents + QStringLiteral("/filler"));
+    QVERIFY(filler.open(QIODevice::WriteOnly));
+    filler.write(QByteArray(4096, 'x'));
+    filler.close();
+    p.start(2);
+    p.key(Qt::Key_S);
+    const QString note = p.session().Note();
+    QVERIFY2(note.startsWith(QStringLiteral("画面を保存できませんでした")), qPrintable(note));
+    QVERIFY2(note.contains(QStringLiteral("ディスクの空き容量が足りません")), qPrintable(note));
+    QCOMPARE(QDir(documents).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"filler"});
+    QVERIFY(p.presenting.IsPresenting());
+}
+
 void TestPresentPen::pointer_hidesAtRestAndShowsOnAMove()
 {
     PresentFixture p;
     p.start(1);
-    QCOMPARE(p.team()->cursor().shape(), Qt::CrossCursor);
-    QTRY_COMPARE_WITH_TIMEOUT(p.team()->cursor().shape(), Qt::BlankCursor, 6000);
+    constexpr int Rest = 40;
+    p.team()->SetPointerRest(Rest);
     const QPoint at(300, 200);
     QMouseEvent move(QEvent::MouseMove, at, p.team()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(p.team(), &move);
     QCOMPARE(p.team()->cursor().shape(), Qt::CrossCursor);
-    // Drawing with it held still keeps it.
-    QTest::mousePress(p.team(), Qt::LeftButton, {}, QPoint(300, 200));
-    QTest::qWait(3500);
+    QTRY_COMPARE_WITH_TIMEOUT(p.team()->cursor().shape(), Qt::BlankCursor, 5000);
+    QApplication::sendEvent(p.team(), &move);
     QCOMPARE(p.team()->cursor().shape(), Qt::CrossCursor);
-    QTest::mouseRelease(p.team(), Qt::LeftButton, {}, QPoint(300, 200));
+    // Drawing with it held still keeps it.
+    QTest::mousePress(p.team(), Qt::LeftButton, {}, at);
+    QTest::qWait(4 * Rest);
+    QCOMPARE(p.team()->cursor().shape(), Qt::CrossCursor);
+    QTest::mouseRelease(p.team(), Qt::LeftButton, {}, at);
 }
 
 void TestPresentPen::elapsed_data()

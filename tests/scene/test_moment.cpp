@@ -148,7 +148,7 @@ void TestMoment::easing_isSymmetric_data()
 void TestMoment::easing_isSymmetric()
 {
     QFETCH(double, t);
-    QVERIFY(qFuzzyCompare(scene::Eased(t) + scene::Eased(1 - t), 1.0));
+    QVERIFY(qFuzzyCompare(reading::Eased(t) + reading::Eased(1 - t), 1.0));
     ClassFrame a;
     ClassFrame b;
     a.PutRED_x(3, 100);

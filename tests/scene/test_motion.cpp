@@ -1,7 +1,7 @@
 #include "PlayBuilder.h"
 
+#include "reading/PlayReading.h"
 #include "scene/Moment.h"
-#include "scene/PlayReading.h"
 
 #include <QtTest>
 
@@ -27,7 +27,7 @@ bool same(const scene::Pose &a, const scene::Pose &b)
 
 QPointF red2(const scene::Pose &pose)
 {
-    return {pose.red[1].x + scene::PlayerCentre, pose.red[1].y + scene::PlayerCentre};
+    return {pose.red[1].x + reading::PlayerCentre, pose.red[1].y + reading::PlayerCentre};
 }
 
 double distance(QPointF a, QPointF b)
@@ -36,12 +36,12 @@ double distance(QPointF a, QPointF b)
 }
 
 // Red 2 runs through `places`, one frame each.
-scene::PlayReading running(const QList<QPointF> &places)
+reading::PlayReading running(const QList<QPointF> &places)
 {
     QList<Step> steps;
     for (QPointF p : places)
         steps.append([p](ClassFrame &f) { put(f, R2, p.x(), p.y()); });
-    return scene::PlayReading(play(steps));
+    return reading::PlayReading(play(steps));
 }
 
 } // namespace
@@ -61,21 +61,21 @@ private slots:
 
 void TestMotion::straightRun_passesTheMiddleFrameWithoutStopping()
 {
-    const scene::PlayReading reading = running({{1180, 5000}, {2180, 5000}, {3180, 5000}});
+    const reading::PlayReading reading = running({{1180, 5000}, {2180, 5000}, {3180, 5000}});
     const double h = 0.01;
     // Twips per move just before and just after frame 2's place.
-    const double before = distance(red2(reading.At(1, 1 - h)), red2(reading.At(2, 0))) / h;
-    const double after = distance(red2(reading.At(2, 0)), red2(reading.At(2, h))) / h;
+    const double before = distance(red2(scene::PoseAt(reading, 1, 1 - h)), red2(scene::PoseAt(reading, 2, 0))) / h;
+    const double after = distance(red2(scene::PoseAt(reading, 2, 0)), red2(scene::PoseAt(reading, 2, h))) / h;
     QVERIFY2(before > 950 && after > 950, qPrintable(QStringLiteral("%1 %2").arg(before).arg(after)));
     QVERIFY(std::abs(before - after) < 20);
     // It starts from rest and comes to rest.
-    QVERIFY(distance(red2(reading.At(1, 0)), red2(reading.At(1, h))) / h < 30);
-    QVERIFY(distance(red2(reading.At(2, 1 - h)), red2(reading.At(2, 1))) / h < 30);
+    QVERIFY(distance(red2(scene::PoseAt(reading, 1, 0)), red2(scene::PoseAt(reading, 1, h))) / h < 30);
+    QVERIFY(distance(red2(scene::PoseAt(reading, 2, 1 - h)), red2(scene::PoseAt(reading, 2, 1))) / h < 30);
     // Always forwards, never back.
     double x = 1180;
     for (int frame : {1, 2})
         for (int step = 1; step <= 50; ++step) {
-            const double now = red2(reading.At(frame, step / 50.0)).x();
+            const double now = red2(scene::PoseAt(reading, frame, step / 50.0)).x();
             QVERIFY(now > x);
             x = now;
         }
@@ -83,9 +83,9 @@ void TestMotion::straightRun_passesTheMiddleFrameWithoutStopping()
 
 void TestMotion::curvedRun_keepsDirectionAndSpeedThroughAFrame()
 {
-    const scene::PlayReading reading = running({{1180, 2680}, {1780, 1980}, {2780, 1780}});
-    const scene::Curve in = scene::PathOf(reading.MoveFrom(1), R2);
-    const scene::Curve out = scene::PathOf(reading.MoveFrom(2), R2);
+    const reading::PlayReading reading = running({{1180, 2680}, {1780, 1980}, {2780, 1780}});
+    const reading::Curve in = reading::PathOf(reading.MoveFrom(1), R2);
+    const reading::Curve out = reading::PathOf(reading.MoveFrom(2), R2);
     QCOMPARE(in.velocityAt(1), out.velocityAt(0));
     QVERIFY(QLineF(QPointF(), in.velocityAt(1)).length() > 300);
     // Through the frame, not round a corner: the direction lies between the
@@ -96,16 +96,16 @@ void TestMotion::curvedRun_keepsDirectionAndSpeedThroughAFrame()
     QCOMPARE(out.velocityAt(1), QPointF());
     // The poses follow the path.
     for (double t : {0.2, 0.5, 0.8})
-        QVERIFY(distance(red2(reading.At(1, t)), in.at(t)) < 0.01);
+        QVERIFY(distance(red2(scene::PoseAt(reading, 1, t)), in.at(t)) < 0.01);
 }
 
 void TestMotion::longStepThenShort_doesNotOvershoot()
 {
-    const scene::PlayReading reading = running({{500, 5000}, {4500, 5000}, {4600, 5000}});
+    const reading::PlayReading reading = running({{500, 5000}, {4500, 5000}, {4600, 5000}});
     double x = 500;
     for (int frame : {1, 2})
         for (int step = 1; step <= 100; ++step) {
-            const double now = red2(reading.At(frame, step / 100.0)).x();
+            const double now = red2(scene::PoseAt(reading, frame, step / 100.0)).x();
             QVERIFY2(now >= x - 1e-3 && now <= 4600 + 1e-3, qPrintable(QStringLiteral("%1 at %2").arg(now).arg(step)));
             x = now;
         }
@@ -125,12 +125,12 @@ void TestMotion::ends_giveTheFramesExactly()
         },
         [](ClassFrame &f) { put(f, R2, 2934.5, 3021.7); },
     });
-    const scene::PlayReading reading(frames);
+    const reading::PlayReading reading(frames);
     for (int frame = 1; frame < 4; ++frame) {
-        QVERIFY(same(reading.At(frame, 0), scene::PoseOf(frames[frame - 1])));
-        QVERIFY(same(reading.At(frame, 1), scene::PoseOf(frames[frame])));
+        QVERIFY(same(scene::PoseAt(reading, frame, 0), scene::PoseOf(frames[frame - 1])));
+        QVERIFY(same(scene::PoseAt(reading, frame, 1), scene::PoseOf(frames[frame])));
     }
-    QVERIFY(same(reading.At(4, 0.5), scene::PoseOf(frames[3])));   // the last frame stays
+    QVERIFY(same(scene::PoseAt(reading, 4, 0.5), scene::PoseOf(frames[3])));   // the last frame stays
 }
 
 void TestMotion::standingMarker_staysBitForBit()
@@ -151,14 +151,14 @@ void TestMotion::standingMarker_staysBitForBit()
             put(f, R1, 2000, 2600);
         },
     });
-    const scene::PlayReading reading(frames);
+    const reading::PlayReading reading(frames);
     const scene::PlayerPose standing = scene::PoseOf(frames[1]).red[1];
     const scene::PlayerPose never = scene::PoseOf(frames[0]).red[2];
     for (int step = 0; step <= 100; ++step) {
-        const scene::Pose pose = reading.At(2, step / 100.0);
+        const scene::Pose pose = scene::PoseAt(reading, 2, step / 100.0);
         QVERIFY(same(pose.red[1].x, standing.x) && same(pose.red[1].y, standing.y));
         for (int frame = 1; frame < 4; ++frame) {
-            const scene::PlayerPose p = reading.At(frame, step / 100.0).red[2];
+            const scene::PlayerPose p = scene::PoseAt(reading, frame, step / 100.0).red[2];
             QVERIFY(same(p.x, never.x) && same(p.y, never.y));
         }
     }
@@ -171,12 +171,12 @@ void TestMotion::dribbledBall_staysWithTheHolderOnTheCurve()
         [](ClassFrame &f) { with(f, R1, 2000, 4000); },
         [](ClassFrame &f) { with(f, R1, 3200, 4400); },
     });
-    const scene::PlayReading reading(frames);
+    const reading::PlayReading reading(frames);
     for (int frame : {1, 2})
         for (int step = 0; step <= 20; ++step) {
-            const scene::Pose pose = reading.At(frame, step / 20.0);
-            const QPointF holder(pose.red[0].x + scene::PlayerCentre, pose.red[0].y + scene::PlayerCentre);
-            const QPointF ball(pose.ball.x + scene::BallCentre, pose.ball.y + scene::BallCentre);
+            const scene::Pose pose = scene::PoseAt(reading, frame, step / 20.0);
+            const QPointF holder(pose.red[0].x + reading::PlayerCentre, pose.red[0].y + reading::PlayerCentre);
+            const QPointF ball(pose.ball.x + reading::BallCentre, pose.ball.y + reading::BallCentre);
             QVERIFY(std::abs(distance(holder, ball) - distance({}, {200, 30})) < 0.5);
         }
 }

@@ -1,7 +1,7 @@
 #include "PlayBuilder.h"
 
+#include "reading/PlayReading.h"
 #include "scene/NotationPainter.h"
-#include "scene/PlayReading.h"
 #include "scene/View.h"
 
 #include <QElapsedTimer>
@@ -13,7 +13,7 @@ using namespace playbuilder;
 
 namespace {
 
-QImage painted(const QList<scene::Mark> &marks, double from = 0)
+QImage painted(const QList<reading::Mark> &marks, double from = 0)
 {
     QImage image(424, 690, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -54,15 +54,15 @@ private slots:
 void TestNotationPainter::wayAhead_shrinksAsTheMarkerMovesOn_data()
 {
     QTest::addColumn<int>("symbolNumber");
-    for (const scene::Symbol s : {scene::Symbol::Run, scene::Symbol::Dribble, scene::Symbol::Pass, scene::Symbol::Shot})
+    for (const reading::Symbol s : {reading::Symbol::Run, reading::Symbol::Dribble, reading::Symbol::Pass, reading::Symbol::Shot})
         QTest::newRow(qPrintable(nameOf(s))) << int(s);
 }
 
 void TestNotationPainter::wayAhead_shrinksAsTheMarkerMovesOn()
 {
     QFETCH(int, symbolNumber);
-    const auto symbol = static_cast<scene::Symbol>(symbolNumber);
-    const scene::Mark mark{symbol == scene::Symbol::Run || symbol == scene::Symbol::Dribble ? R1 : Ball,
+    const auto symbol = static_cast<reading::Symbol>(symbolNumber);
+    const reading::Mark mark{symbol == reading::Symbol::Run || symbol == reading::Symbol::Dribble ? R1 : Ball,
                            symbol, false, false, {{1000, 6000}, {5000, 6000}, {}, {}}, {}};
     const QImage blank = painted({});
     const QImage whole = painted({mark});
@@ -78,8 +78,8 @@ void TestNotationPainter::wayAhead_shrinksAsTheMarkerMovesOn()
 
 void TestNotationPainter::defence_isLighter()
 {
-    scene::Mark attack{B1, scene::Symbol::Run, false, false, {{1000, 6000}, {5000, 6000}, {}, {}}, {}};
-    scene::Mark defence = attack;
+    reading::Mark attack{B1, reading::Symbol::Run, false, false, {{1000, 6000}, {5000, 6000}, {}, {}}, {}};
+    reading::Mark defence = attack;
     defence.defence = true;
     QVERIFY(scene::MarkColour(defence).lightness() > scene::MarkColour(attack).lightness() + 80);
     // Thinner too: less ink.
@@ -96,16 +96,16 @@ void TestNotationPainter::defence_isLighter()
 void TestNotationPainter::markFarOffTheCourt_isDrawnAtOnce_data()
 {
     QTest::addColumn<int>("symbolNumber");
-    for (const scene::Symbol s : {scene::Symbol::Dribble, scene::Symbol::Pass, scene::Symbol::Shot})
+    for (const reading::Symbol s : {reading::Symbol::Dribble, reading::Symbol::Pass, reading::Symbol::Shot})
         QTest::newRow(qPrintable(nameOf(s))) << int(s);
 }
 
 void TestNotationPainter::markFarOffTheCourt_isDrawnAtOnce()
 {
     QFETCH(int, symbolNumber);
-    const auto symbol = static_cast<scene::Symbol>(symbolNumber);
+    const auto symbol = static_cast<reading::Symbol>(symbolNumber);
     // A file may place a marker anywhere a float reaches.
-    const scene::Mark mark{R1, symbol, false, false, {{1000, 6000}, {3e30, -2e30}, {}, {}}, {}};
+    const reading::Mark mark{R1, symbol, false, false, {{1000, 6000}, {3e30, -2e30}, {}, {}}, {}};
     QElapsedTimer clock;
     clock.start();
     const QImage image = painted({mark}, 0.25);
@@ -114,7 +114,7 @@ void TestNotationPainter::markFarOffTheCourt_isDrawnAtOnce()
     const QList<ClassFrame> frames = play({[](ClassFrame &f) { with(f, R1, 1000, 6000); },
                                            [](ClassFrame &f) { with(f, R1, 3e30, -2e30); },
                                            [](ClassFrame &f) { with(f, R1, -1e38, 1e38); }});
-    const scene::PlayReading reading(frames);
+    const reading::PlayReading reading(frames);
     QCOMPARE(described(reading.MarksFrom(1)), QStringLiteral("R1 dribble"));
     painted(reading.MarksFrom(1), 0.5);
     painted(reading.MarksFrom(2), 0.5);

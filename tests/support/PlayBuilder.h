@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/ClassFrame.h"
-#include "scene/Notation.h"
+#include "reading/Notation.h"
 
 #include <QList>
 #include <QMetaType>
@@ -18,11 +18,11 @@ using Step = std::function<void(ClassFrame &)>;
 // Markers by name.
 constexpr int R1 = 0, R2 = 1, R3 = 2, R4 = 3, R5 = 4;
 constexpr int B1 = 5, B2 = 6, B3 = 7, B4 = 8, B5 = 9;
-constexpr int Ball = scene::BallMarker;
+constexpr int Ball = reading::BallMarker;
 
 inline void put(ClassFrame &f, int marker, double cx, double cy)
 {
-    const double c = marker == Ball ? scene::BallCentre : scene::PlayerCentre;
+    const double c = marker == Ball ? reading::BallCentre : reading::PlayerCentre;
     const auto x = static_cast<float>(cx - c);
     const auto y = static_cast<float>(cy - c);
     if (marker == Ball) {
@@ -117,24 +117,24 @@ inline QString nameOf(int marker)
     return (marker < 5 ? QStringLiteral("R%1") : QStringLiteral("B%1")).arg(marker % 5 + 1);
 }
 
-inline QString nameOf(scene::Symbol symbol)
+inline QString nameOf(reading::Symbol symbol)
 {
     switch (symbol) {
-    case scene::Symbol::Run: return QStringLiteral("run");
-    case scene::Symbol::Dribble: return QStringLiteral("dribble");
-    case scene::Symbol::Pass: return QStringLiteral("pass");
-    case scene::Symbol::Screen: return QStringLiteral("screen");
-    case scene::Symbol::HandOff: return QStringLiteral("hand-off");
-    case scene::Symbol::Shot: return QStringLiteral("shot");
+    case reading::Symbol::Run: return QStringLiteral("run");
+    case reading::Symbol::Dribble: return QStringLiteral("dribble");
+    case reading::Symbol::Pass: return QStringLiteral("pass");
+    case reading::Symbol::Screen: return QStringLiteral("screen");
+    case reading::Symbol::HandOff: return QStringLiteral("hand-off");
+    case reading::Symbol::Shot: return QStringLiteral("shot");
     }
     return {};
 }
 
 // "R1 dribble, ~B1 run, ball pass": the defence's marks with a tilde.
-inline QString described(const QList<scene::Mark> &marks)
+inline QString described(const QList<reading::Mark> &marks)
 {
     QStringList parts;
-    for (const scene::Mark &mark : marks)
+    for (const reading::Mark &mark : marks)
         parts.append((mark.defence ? QStringLiteral("~") : QString()) + nameOf(mark.marker) + ' '
                      + nameOf(mark.symbol));
     return parts.join(QStringLiteral(", "));

@@ -1,0 +1,236 @@
+#include "board/FrameStrip.h"
+
+#include "board/FrameScrollBar.h"
+
+#include "model/FrameStore.h"
+#include "scene/BoardScene.h"
+#include "reading/PlayLength.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr int ScrollBarHeight = 16;
+
+} // namespace
+
+std::optional<int> StripLayout::TileAt(QPoint p, int height) const
+{
+    const int x = p.x() + scroll - 2;
+    if (x < 0 || p.y() < 0 || p.y() >= height || x % Pitch >= TileWidth)
+        return std::nullopt;
+    const int index = x / Pitch + 1;
+    if (index > Tiles())
+        return std::nullopt;
+    return index;
+}
+
+int StripLayout::GapAt(int x) const
+{
+    return std::clamp((x + scroll + Pitch / 2) / Pitch, 0, length);
+}
+
+int StripLayout::DropTarget(int from, int gap)
+{
+    return gap >= from ? gap : gap + 1;
+}
+
+FrameStrip::FrameStrip(const FrameStore &store, QWidget *parent) : QWidget(parent), store_(store)
+{
+    // Taken by a click, not by Tab: the specified window's Tab order stays.
+    setFocusPolicy(Qt::ClickFocus);
+    setAutoFillBackground(true);
+    scrollBar_ = new QScrollBar(Qt::Horizontal, this);
+    scrollBar_->setObjectName(QStringLiteral("FrameStripScroll"));
+    scrollBar_->setFocusPolicy(Qt::NoFocus);
+    scrollBar_->setSingleStep(StripLayout::Pitch / 2);
+    connect(scrollBar_, &QScrollBar::valueChanged, this, [this](int value) {
+        layout_.scroll = value;
+        update();
+    });
+    repaint_.setSingleShot(true);
+    connect(&repaint_, &QTimer::timeout, this, [this] {
+        relayout();
+        update();
+    });
+}
+
+void FrameStrip::Changed()
+{
+    if (repaint_.isActive())
+        return;
+    const double rate = screen() && screen()->refreshRate() > 1 ? screen()->refreshRate() : 60;
+    repaint_.start(static_cast<int>(1000 / rate));
+}
+
+void FrameStrip::ShowCurrent(int frame)
+{
+    current_ = frame;
+    relayout();
+    // The last frame with the "+" after it, to go on with.
+    ensureVisible(std::min(frame + (frame == layout_.length ? 1 : 0), layout_.Tiles()));
+    ensureVisible(frame);
+    Changed();
+}
+
+void FrameStrip::relayout()
+{
+    // The frame on the board is always among the tiles, also a new frame
+    // that only repeats the one before it so far.
+    layout_.length = std::max(reading::PlayLength(store_), current_);
+    scrollBar_->setRange(0, std::max(0, layout_.Width() - width()));
+    scrollBar_->setPageStep(width());
+    scrollBar_->setVisible(scrollBar_->maximum() > 0);
+    layout_.scroll = scrollBar_->value();
+}
+
+void FrameStrip::ensureVisible(int index)
+{
+    const int left = layout_.TileLeft(index);
+    if (left < 0)
+        scrollBar_->setValue(scrollBar_->value() + left - 2);
+    else if (left + StripLayout::TileWidth > width())
+        scrollBar_->setValue(scrollBar_->value() + left + StripLayout::Pitch - width());
+}
+
+void FrameStrip::resizeEvent(QResizeEvent *)
+{
+    scrollBar_->setGeometry(0, height() - ScrollBarHeight, width(), ScrollBarHeight);
+    relayout();
+}
+
+int FrameStrip::tilesHeight() const
+{
+    return height() - ScrollBarHeight;
+}
+
+// Drawn again only when the frame's pose changed since it was last drawn.
+const QImage &FrameStrip::picture(int frame)
+{
+    Picture &p = pictures_[frame];
+    const scene::Pose pose = scene::PoseOf(store_.Frames(frame));
+    if (p.pose != pose) {
+        const qreal ratio = devicePixelRatioF();
+        const QSize size(StripLayout::TileWidth, tilesHeight() - StripLayout::NumberHeight);
+        p.image = QImage(size * ratio, QImage::Format_RGB32);
+        p.image.fill(Qt::white);
+        QPainter painter(&p.image);
+        scene::PaintBoard(painter, pose, scene::FitInto(scene::CourtRegion, QRectF(QPointF(), QSizeF(size) * ratio)));
+        painter.end();
+        p.image.setDevicePixelRatio(ratio);
+        p.pose = pose;
+    }
+    return p.image;
+}
+
+void FrameStrip::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const int pictureTop = StripLayout::NumberHeight;
+    const int pictureHeight = tilesHeight() - pictureTop;
+    for (int index = 1; index <= layout_.Tiles(); ++index) {
+        const int left = layout_.TileLeft(index);
+        if (left + StripLayout::TileWidth < 0 || left > width())
+            continue;
+        const QRect number(left, 0, StripLayout::TileWidth, pictureTop);
+        const QRect frame(left, pictureTop, StripLayout::TileWidth, pictureHeight);
+        if (index > layout_.length) {
+            painter.setPen(QPen(palette().color(QPalette::Mid), 1, Qt::DashLine));
+            painter.drawRect(frame.adjusted(0, 0, -1, -1));
+            QFont big = font();
+            big.setPixelSize(28);
+            painter.setFont(big);
+            painter.setPen(palette().color(QPalette::WindowText));
+            painter.drawText(frame, Qt::AlignCenter, QStringLiteral("+"));
+            painter.setFont(font());
+            continue;
+        }
+        painter.drawImage(frame.topLeft(), picture(index));
+        const bool current = index == current_;
+        QFont f = font();
+        f.setBold(current);
+        painter.setFont(f);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(number, Qt::AlignCenter, QString::number(index));
+        painter.setPen(current ? QPen(palette().color(QPalette::Highlight), 3) : QPen(palette().color(QPalette::Mid), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(current ? frame.adjusted(1, 1, -2, -2) : frame.adjusted(0, 0, -1, -1));
+    }
+    if (dropGap_) {
+        const int x = *dropGap_ * StripLayout::Pitch + 1 - layout_.scroll;
+        painter.fillRect(QRect(x - 1, 0, 3, tilesHeight()), palette().color(QPalette::Highlight));
+    }
+}
+
+void FrameStrip::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    pressed_ = layout_.TileAt(event->position().toPoint(), tilesHeight());
+    pressedAt_ = event->position().toPoint();
+}
+
+void FrameStrip::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!pressed_ || *pressed_ > layout_.length)
+        return;
+    const QPoint p = event->position().toPoint();
+    if (!dropGap_ && (p - pressedAt_).manhattanLength() < QApplication::startDragDistance())
+        return;
+    // Near either end the strip scrolls on.
+    if (p.x() < 8)
+        scrollBar_->setValue(scrollBar_->value() - StripLayout::Pitch / 4);
+    else if (p.x() > width() - 8)
+        scrollBar_->setValue(scrollBar_->value() + StripLayout::Pitch / 4);
+    dropGap_ = layout_.GapAt(p.x());
+    update();
+}
+
+void FrameStrip::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !pressed_)
+        return;
+    const int from = *std::exchange(pressed_, std::nullopt);
+    if (const std::optional<int> gap = std::exchange(dropGap_, std::nullopt)) {
+        update();
+        if (const int to = StripLayout::DropTarget(from, *gap); to != from)
+            emit frameMoved(from, to);
+        return;
+    }
+    if (from > layout_.length)
+        emit continueChosen(layout_.length);
+    else
+        emit frameChosen(from);
+}
+
+void FrameStrip::contextMenuEvent(QContextMenuEvent *event)
+{
+    const std::optional<int> tile = layout_.TileAt(event->pos(), tilesHeight());
+    if (!tile || *tile > layout_.length)
+        return;
+    emit frameChosen(*tile);
+    QMenu::exec(actions_, event->globalPos(), nullptr, this);
+}
+
+void FrameStrip::wheelEvent(QWheelEvent *event)
+{
+    const QPoint delta = event->angleDelta();
+    const int steps = (delta.x() != 0 ? delta.x() : delta.y()) / 120;
+    scrollBar_->setValue(scrollBar_->value() - steps * StripLayout::Pitch);
+    event->accept();
+}
+
+void FrameStrip::keyPressEvent(QKeyEvent *event)
+{
+    if (const std::optional<QAbstractSlider::SliderAction> step = FrameStepOf(*event))
+        return emit stepChosen(*step);
+    QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "scene/Pose.h"
+
+#include <QAbstractSlider>
+#include <QImage>
+#include <QList>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <optional>
+
+class FrameStore;
+class QAction;
+class QScrollBar;
+
+// Where the strip's tiles lie: frame n's tile, the "+" after the play's
+// last frame, and the gap a dragged tile is dropped into. Plain geometry in
+// the strip's pixels, `scroll` pixels scrolled.
+struct StripLayout {
+    static constexpr int Pitch = 78;          // a tile and the space after it
+    static constexpr int TileWidth = 74;
+    static constexpr int NumberHeight = 14;   // the frame's number above its picture
+
+    int length = 1;   // the play's frames; tile length + 1 is the "+"
+    int scroll = 0;
+
+    // Tiles 1 .. length, and the "+" unless the play fills frame 255.
+    [[nodiscard]] int Tiles() const { return length < 255 ? length + 1 : length; }
+    [[nodiscard]] int TileLeft(int index) const { return (index - 1) * Pitch + 2 - scroll; }
+    // The tile under p, 1 .. Tiles(); none between or beyond them.
+    [[nodiscard]] std::optional<int> TileAt(QPoint p, int height) const;
+    // The gap nearest x: 0 before tile 1 .. length after the last.
+    [[nodiscard]] int GapAt(int x) const;
+    // Where frame `from` lands when dropped into `gap`.
+    [[nodiscard]] static int DropTarget(int from, int gap);
+    [[nodiscard]] int Width() const { return Tiles() * Pitch + 2; }
+};
+
+// The play's frames as small pictures in the frame panel below the comment
+// box: frames 1 to the play's last (or the frame on the board, when later)
+// and a "+" after them. A click goes to a
+// frame, the "+" continues the play; a tile dragged elsewhere moves its
+// frame; the current frame is marked. Pictures are drawn by the scene at
+// the tile's size and kept until their frame changes; changes are painted
+// at most once a display frame.
+class FrameStrip : public QWidget {
+    Q_OBJECT
+public:
+    FrameStrip(const FrameStore &store, QWidget *parent);
+
+    // The board shows `frame`: marked, and scrolled into sight.
+    void ShowCurrent(int frame);
+    // Something of the play changed: repainted within a display frame.
+    void Changed();
+    // The items of its context menu (the 編集 menu's frame items).
+    void SetContextActions(const QList<QAction *> &actions) { actions_ = actions; }
+    [[nodiscard]] const StripLayout &Layout() const { return layout_; }
+
+signals:
+    void frameChosen(int frame);
+    void frameMoved(int from, int to);
+    // The "+": a copy of frame `last`, the strip's last, after it.
+    void continueChosen(int last);
+    // PgUp, PgDn, the arrows, Home, End: as on the frame scroll bar.
+    void stepChosen(QAbstractSlider::SliderAction action);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void resizeEvent(QResizeEvent *) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    struct Picture {
+        std::optional<scene::Pose> pose;
+        QImage image;
+    };
+    void relayout();
+    int tilesHeight() const;
+    const QImage &picture(int frame);
+    void ensureVisible(int index);
+
+    const FrameStore &store_;
+    StripLayout layout_;
+    QScrollBar *scrollBar_ = nullptr;
+    int current_ = 1;
+    std::array<Picture, 256> pictures_;
+    QList<QAction *> actions_;
+    QTimer repaint_;
+    std::optional<int> pressed_;   // the tile a button went down on
+    QPoint pressedAt_;
+    std::optional<int> dropGap_;   // while a tile is dragged
+};

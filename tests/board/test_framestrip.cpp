@@ -1,0 +1,301 @@
+#include "BoardFixture.h"
+#include "board/FrameStrip.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
+
+// The strip of the play's frames below the comment box, and the 編集 menu's
+// frame items, through real events sent to the window.
+class TestFrameStrip : public QObject {
+    Q_OBJECT
+private slots:
+    void strip_showsThePlaysFramesAndAPlus_data();
+    void strip_showsThePlaysFramesAndAPlus();
+    void click_goesToTheFrame_andMarksIt();
+    void plus_continuesTheLastFrame();
+    void drag_movesTheFrame_asOneStep();
+    void dropGap_givesTheFramesNewPlace_data();
+    void dropGap_givesTheFramesNewPlace();
+    void contextMenu_offersTheFrameItems_forTheTileUnderIt();
+    void pageKeys_stepFrames_inTheStripAndOnTheCourt();
+    void strip_changesNothingOfTheWindowOutsideIt();
+    void picture_followsADrag();
+    void insertShortcut_inTheCommentBox_insertsAndShowsTheNewFrame();
+    void insert_intoAFullPlay_saysWhy_andChangesNothing();
+    void frameItems_takeNoKeyOfTheCommentBox();
+};
+
+namespace {
+
+FrameStrip *strip(const BoardFixture &b)
+{
+    return b.find<FrameStrip>(QStringLiteral("FrameStrip"));
+}
+
+// The middle of tile `index`'s picture, in the strip's pixels.
+QPoint tile(const BoardFixture &b, int index)
+{
+    const StripLayout &layout = strip(b)->Layout();
+    return {layout.TileLeft(index) + StripLayout::TileWidth / 2, 60};
+}
+
+QPoint inWindow(const BoardFixture &b, QPoint stripPoint)
+{
+    return b.at(strip(b), stripPoint);
+}
+
+// Frames 2..last differ from each other and from the line-up.
+void makePlay(BoardFixture &b, int last)
+{
+    for (int n = 2; n <= last; ++n) {
+        b.store.Frames(n).PutRED_x(1, 1000.0f + 10 * n);
+        b.store.Frames(n).PutComment(QStringLiteral("frame %1").arg(n));
+    }
+    b.form.MakeFrameCurrent(1);
+}
+
+QImage grabbed(QWidget *w)
+{
+    return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+void TestFrameStrip::strip_showsThePlaysFramesAndAPlus_data()
+{
+    QTest::addColumn<int>("last");
+    QTest::addColumn<int>("tiles");
+    QTest::newRow("a fresh play: frame 1 and the plus") << 1 << 2;
+    QTest::newRow("four frames") << 4 << 5;
+    QTest::newRow("longer than the strip") << 30 << 31;
+    QTest::newRow("a full play has no plus") << 255 << 255;
+}
+
+void TestFrameStrip::strip_showsThePlaysFramesAndAPlus()
+{
+    QFETCH(int, last);
+    QFETCH(int, tiles);
+    BoardFixture b;
+    makePlay(b, last);
+    QCOMPARE(strip(b)->Layout().Tiles(), tiles);
+    // A play longer than the strip scrolls, and the current frame's tile is in sight.
+    auto *scroll = b.find<QScrollBar>(QStringLiteral("FrameStripScroll"));
+    QCOMPARE(scroll->isVisible(), tiles * StripLayout::Pitch > strip(b)->width());
+    b.form.MakeFrameCurrent(last);
+    const int left = strip(b)->Layout().TileLeft(last);
+    QVERIFY(left >= 0 && left + StripLayout::TileWidth <= strip(b)->width());
+}
+
+void TestFrameStrip::click_goesToTheFrame_andMarksIt()
+{
+    BoardFixture b;
+    makePlay(b, 4);
+    const QImage notCurrent = grabbed(strip(b)).copy(QRect(strip(b)->Layout().TileLeft(3), 14, 74, 4));
+    QTest::mouseClick(b.window(), Qt::LeftButton, {}, inWindow(b, tile(b, 3)));
+    QCOMPARE(b.store.CurrentFrame, 3);
+    QCOMPARE(b.scrollBar()->value(), 3);
+    QCOMPARE(b.frameNumber()->text(), QStringLiteral("3"));
+    QCOMPARE(b.comments()->toPlainText(), QStringLiteral("frame 3"));
+    // The current tile wears the highlight along its top.
+    const QImage marked = grabbed(strip(b)).copy(QRect(strip(b)->Layout().TileLeft(3), 14, 74, 4));
+    QVERIFY(marked != notCurrent);
+    const QColor highlight = strip(b)->palette().color(QPalette::Highlight);
+    QCOMPARE(QColor(marked.pixel(37, 2)), highlight);
+    QVERIFY(QColor(notCurrent.pixel(37, 2)) != highlight);
+    QCOMPARE(b.play.UndoHistory().count(), 0);
+}
+
+void TestFrameStrip::plus_continuesTheLastFrame()
+{
+    BoardFixture b;
+    makePlay(b, 4);
+    QTest::mouseClick(b.window(), Qt::LeftButton, {}, inWindow(b, tile(b, 5)));
+    QCOMPARE(b.store.CurrentFrame, 5);
+    QCOMPARE(b.store.Frames(5).GetRED_x(1), b.store.Frames(4).GetRED_x(1));
+    QCOMPARE(b.store.Frames(5).GetComment(), QStringLiteral("frame 4"));
+    // Shown in the strip though it only repeats frame 4 so far; the next "+" copies it.
+    QCOMPARE(strip(b)->Layout().Tiles(), 6);
+    QCOMPARE(b.play.UndoHistory().count(), 1);
+    b.current().PutBall_x(100);
+    QTest::mouseClick(b.window(), Qt::LeftButton, {}, inWindow(b, tile(b, 6)));
+    QCOMPARE(b.store.CurrentFrame, 6);
+    QCOMPARE(b.store.Frames(6).GetBall_x(), 100.0f);
+}
+
+void TestFrameStrip::drag_movesTheFrame_asOneStep()
+{
+    BoardFixture b;
+    makePlay(b, 4);
+    // Frame 2 dropped between 3 and 4.
+    QTest::mousePress(b.window(), Qt::LeftButton, {}, inWindow(b, tile(b, 2)));
+    QTest::mouseMove(b.window(), inWindow(b, tile(b, 2) + QPoint(20, 0)));
+    QTest::mouseMove(b.window(), inWindow(b, {3 * StripLayout::Pitch, 60}));
+    QTest::mouseRelease(b.window(), Qt::LeftButton, {}, inWindow(b, {3 * StripLayout::Pitch, 60}));
+    QCOMPARE(b.store.Frames(2).GetComment(), QStringLiteral("frame 3"));
+    QCOMPARE(b.store.Frames(3).GetComment(), QStringLiteral("frame 2"));
+    QCOMPARE(b.store.Frames(4).GetComment(), QStringLiteral("frame 4"));
+    QCOMPARE(b.store.CurrentFrame, 3);
+    QCOMPARE(b.play.UndoHistory().count(), 1);
+    b.play.Undo();
+    QCOMPARE(b.store.Frames(2).GetComment(), QStringLiteral("frame 2"));
+    QCOMPARE(b.store.Frames(3).GetComment(), QStringLiteral("frame 3"));
+}
+
+void TestFrameStrip::dropGap_givesTheFramesNewPlace_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("gap");
+    QTest::addColumn<int>("to");
+    QTest::newRow("2 before 1") << 2 << 0 << 1;
+    QTest::newRow("1 after 3") << 1 << 3 << 3;
+    QTest::newRow("4 between 1 and 2") << 4 << 1 << 2;
+    QTest::newRow("2 on its own left gap") << 2 << 1 << 2;
+    QTest::newRow("2 on its own right gap") << 2 << 2 << 2;
+}
+
+void TestFrameStrip::dropGap_givesTheFramesNewPlace()
+{
+    QFETCH(int, from);
+    QFETCH(int, gap);
+    QFETCH(int, to);
+    QCOMPARE(StripLayout::DropTarget(from, gap), to);
+}
+
+void TestFrameStrip::contextMenu_offersTheFrameItems_forTheTileUnderIt()
+{
+    BoardFixture b;
+    makePlay(b, 4);
+    QStringList offered;
+    QTimer::singleShot(0, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *item : menu->actions())
+            offered << item->objectName();
+        menu->close();
+        b.action("DeleteFrame")->trigger();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, tile(b, 2), strip(b)->mapToGlobal(tile(b, 2)));
+    QApplication::sendEvent(strip(b), &event);
+    QCOMPARE(offered, QStringList({"InsertFrame", "DeleteFrame", "FrameEarlier", "FrameLater"}));
+    // The tile's frame became current, and the item acted on it.
+    QCOMPARE(b.store.CurrentFrame, 2);
+    QCOMPARE(b.store.Frames(2).GetComment(), QStringLiteral("frame 3"));
+}
+
+void TestFrameStrip::pageKeys_stepFrames_inTheStripAndOnTheCourt()
+{
+    BoardFixture b;
+    makePlay(b, 4);
+    QTest::mouseClick(b.window(), Qt::LeftButton, {}, inWindow(b, tile(b, 2)));
+    QCOMPARE(QApplication::focusWidget(), strip(b));
+    QTest::keyClick(b.window(), Qt::Key_PageDown);
+    QCOMPARE(b.store.CurrentFrame, 3);
+    QTest::keyClick(b.window(), Qt::Key_PageUp);
+    QTest::keyClick(b.window(), Qt::Key_PageUp);
+    QCOMPARE(b.store.CurrentFrame, 1);
+    // A click on the empty court gives it the keys.
+    QTest::mouseClick(b.window(), Qt::LeftButton, {}, b.client({100, 100}));
+    QCOMPARE(QApplication::focusWidget(), b.form.centralWidget());
+    QTest::keyClick(b.window(), Qt::Key_PageDown);
+    QTest::keyClick(b.window(), Qt::Key_PageDown);
+    QCOMPARE(b.store.CurrentFrame, 3);
+    QTest::keyClick(b.window(), Qt::Key_End);
+    QCOMPARE(b.store.CurrentFrame, 255);
+    QTest::keyClick(b.window(), Qt::Key_Home);
+    QCOMPARE(b.store.CurrentFrame, 1);
+}
+
+// The strip lies in the panel's empty part: hidden, the window looks the
+// same everywhere else, to the pixel.
+void TestFrameStrip::strip_changesNothingOfTheWindowOutsideIt()
+{
+    BoardFixture b;
+    makePlay(b, 6);
+    QWidget *client = b.form.centralWidget();
+    const QImage with = grabbed(client);
+    strip(b)->hide();
+    const QImage without = grabbed(client);
+    const QRect place(strip(b)->mapTo(client, QPoint()), strip(b)->size());
+    QVERIFY(with != without);
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            if (!place.contains(x, y) && with.pixel(x, y) != without.pixel(x, y))
+                QFAIL(qPrintable(QStringLiteral("pixel %1,%2 differs").arg(x).arg(y)));
+    // Below the comment box, inside the panel.
+    const QRect comments(b.comments()->mapTo(client, QPoint()), b.comments()->size());
+    const QWidget *panel = b.find(QStringLiteral("Frame1"));
+    QVERIFY(place.top() > comments.bottom());
+    QVERIFY(QRect(panel->mapTo(client, QPoint()), panel->size()).contains(place));
+}
+
+void TestFrameStrip::picture_followsADrag()
+{
+    BoardFixture b;
+    const QRect picture(strip(b)->Layout().TileLeft(1), 14, 74, 100);
+    const QImage before = grabbed(strip(b)).copy(picture);
+    const QPoint grab = b.at(b.red(1), QPoint(12, 12));
+    QTest::mousePress(b.window(), Qt::LeftButton, {}, grab);
+    QTest::mouseMove(b.window(), b.client({100, 100}));
+    QVERIFY(grabbed(strip(b)).copy(picture) != before);
+    QTest::mouseRelease(b.window(), Qt::LeftButton, {}, b.client({100, 100}));
+}
+
+void TestFrameStrip::insertShortcut_inTheCommentBox_insertsAndShowsTheNewFrame()
+{
+    BoardFixture b;
+    makePlay(b, 3);
+    b.form.MakeFrameCurrent(2);
+    b.comments()->setFocus();
+    QTest::keyClick(b.window(), Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(b.store.CurrentFrame, 3);
+    QCOMPARE(b.comments()->toPlainText(), QStringLiteral("frame 2"));
+    QCOMPARE(b.store.Frames(4).GetComment(), QStringLiteral("frame 3"));
+    QTest::keyClick(b.window(), Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(b.store.Frames(3).GetComment(), QStringLiteral("frame 3"));
+    QTest::keyClick(b.window(), Qt::Key_PageUp, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(b.store.CurrentFrame, 2);
+    QCOMPARE(b.store.Frames(2).GetComment(), QStringLiteral("frame 3"));
+    QTest::keyClick(b.window(), Qt::Key_PageDown, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(b.store.CurrentFrame, 3);
+    QCOMPARE(b.store.Frames(2).GetComment(), QStringLiteral("frame 2"));
+    QCOMPARE(b.play.UndoHistory().count(), 4);
+    QVERIFY(b.dialogs.asked.isEmpty());
+}
+
+void TestFrameStrip::insert_intoAFullPlay_saysWhy_andChangesNothing()
+{
+    BoardFixture b;
+    makePlay(b, 255);
+    b.form.MakeFrameCurrent(10);
+    b.action("InsertFrame")->trigger();
+    QCOMPARE(b.dialogs.messages().size(), 1);
+    QVERIFY(b.dialogs.messages().first().contains(QStringLiteral("255")));
+    QCOMPARE(b.store.Frames(255).GetComment(), QStringLiteral("frame 255"));
+    QCOMPARE(b.store.CurrentFrame, 10);
+    QCOMPARE(b.play.UndoHistory().count(), 0);
+}
+
+// The window's shortcuts win over the comment box's keys: the frame items'
+// keys must be none the box gives a meaning.
+void TestFrameStrip::frameItems_takeNoKeyOfTheCommentBox()
+{
+    BoardFixture b;
+    QList<QKeySequence> textKeys;
+    for (int k = QKeySequence::HelpContents; k <= QKeySequence::Backspace; ++k)
+        textKeys += QKeySequence::keyBindings(QKeySequence::StandardKey(k));
+    for (const char *name : {"InsertFrame", "DeleteFrame", "FrameEarlier", "FrameLater"}) {
+        const QKeySequence key = b.action(name)->shortcut();
+        QVERIFY2(!key.isEmpty(), name);
+        QVERIFY2(!textKeys.contains(key), qPrintable(key.toString()));
+        int sameKey = 0;
+        for (QAction *a : b.form.findChildren<QAction *>())
+            sameKey += a->shortcuts().contains(key);
+        QCOMPARE(sameKey, 1);
+    }
+}
+
+QTEST_MAIN(TestFrameStrip)
+#include "test_framestrip.moc"
