@@ -4,6 +4,7 @@
 #include "datafile/TextRule.h"
 #include "export/Book.h"
 #include "export/Export.h"
+#include "export/ExportFormat.h"
 #include "files/OutputFile.h"
 #include "files/Signals.h"
 #include "model/FrameStore.h"
@@ -19,52 +20,43 @@
 
 namespace {
 
-using Format = ExportSettings::Format;
+using enum ExportOption;
 
-struct Options {
-    QCommandLineOption exportTo{QStringLiteral("export"), QStringLiteral("PLAY を OUTPUT に書き出して終了します（.mp4 .gif .png .pdf .svg）。"),
-                                QStringLiteral("OUTPUT")};
-    QCommandLineOption frames{QStringLiteral("frames"), QStringLiteral("書き出すフレーム（既定: 1 からプレーの長さまで）。"),
-                              QStringLiteral("A-B")};
-    QCommandLineOption frame{QStringLiteral("frame"), QStringLiteral(".png と .svg に描くフレーム（既定: 1）。"), QStringLiteral("N")};
-    QCommandLineOption seconds{QStringLiteral("seconds-per-frame"),
-                               QStringLiteral("フレームからフレームまでの秒数、0.25 から 10（既定: 1.0）。"), QStringLiteral("S")};
-    QCommandLineOption fps{QStringLiteral("fps"), QStringLiteral("1 秒あたりのコマ数: 動画は 30 か 60（既定 30）、GIF は 1 から 50（既定 15）。"),
-                           QStringLiteral("N")};
-    QCommandLineOption size{QStringLiteral("size"),
-                            QStringLiteral("画像の大きさ（既定: 動画、.png と .svg は 1920x1080、GIF は 825x690）。"), QStringLiteral("WxH")};
-    QCommandLineOption noCaptions{QStringLiteral("no-captions"), QStringLiteral("題名、フレーム番号とコメントを描きません。")};
-    QCommandLineOption court{QStringLiteral("court"),
-                             QStringLiteral("コートの見せ方: auto（既定: 半面で収まれば半面、横長の絵ならコートを横に）、full、landscape、top、bottom。"),
-                             QStringLiteral("VIEW")};
-    QCommandLineOption title{QStringLiteral("title"), QStringLiteral("題名（既定: プレーのファイル名から拡張子を除いたもの。作戦ブックでは最初のプレーのフォルダー名）。"),
-                             QStringLiteral("TEXT")};
-    QCommandLineOption noArrows{QStringLiteral("no-arrows"), QStringLiteral("動き（矢印、スクリーン、手渡し、シュート）を描きません。")};
-    QCommandLineOption noNames{QStringLiteral("no-names"), QStringLiteral("選手名（No.1 などのままでない名前）をマーカーのそばに描きません。")};
-    QCommandLineOption filledDefence{QStringLiteral("filled-defence"),
-                                     QStringLiteral("守備側も攻撃側と同じ塗りつぶした円で描きます（既定: 守備側は白抜きの円。白黒コピーでも区別できます）。")};
-    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("この説明を表示します。")};
-    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("版を表示します。")};
-
-    void addTo(QCommandLineParser &parser) const
-    {
-        parser.addOptions({exportTo, frames, frame, seconds, fps, size, noCaptions, noArrows, noNames, filledDefence, court, title, help, version});
-        parser.addPositionalArgument(QStringLiteral("PLAY"), QStringLiteral("開くプレーのファイル。"));
-    }
-};
-
-CommandLine only(CommandLine::Action action)
+// "A、B と C"
+QString listed(const QStringList &items)
 {
-    CommandLine line;
-    line.action = action;
-    return line;
+    if (items.size() < 2)
+        return items.value(0);
+    return items.mid(0, items.size() - 1).join(u'、') + QStringLiteral(" と ") + items.last();
 }
 
-CommandLine failure(const QString &why)
+// A space after a word that ends in a Latin letter or a digit, before
+// Japanese goes on: "GIF は", "60 です", but "動画は", "までです".
+QString spaced(const QString &text)
 {
-    CommandLine line = only(CommandLine::Action::Error);
-    line.error = why;
-    return line;
+    return text.isEmpty() || text.back().unicode() >= 0x80 ? text : text + u' ';
+}
+
+// The extensions of the formats that take `option`; of all without one.
+QStringList extensions(std::optional<ExportOption> option = std::nullopt)
+{
+    QStringList found;
+    for (const ExportFormat *format : ExportFormats::All())
+        if (!option || format->Takes(*option))
+            found << format->extension;
+    return found;
+}
+
+// The rates a format takes on the command line: "30 か 60", "1 から 50 まで".
+QString ratesOf(const ExportFormat &format)
+{
+    if (format.maxFps > 0)
+        return QStringLiteral("%1 から %2 まで").arg(format.minFps).arg(format.maxFps);
+    QStringList rates;
+    for (int fps : format.fps)
+        rates << QString::number(fps);
+    return rates.mid(0, rates.size() - 1).join(u'、') + (rates.size() > 1 ? QStringLiteral(" か ") : QString())
+         + rates.last();
 }
 
 std::optional<int> wholeNumber(const QString &text)
@@ -83,94 +75,224 @@ bool frameNumber(const QString &text, int &frame)
     return true;
 }
 
+// Takes `value` into line.settings for its format: empty when it fits,
+// else why not.
+using Apply = QString (*)(const QString &value, CommandLine &line);
+
+QString applyFrames(const QString &value, CommandLine &line)
+{
+    ExportSettings &s = line.settings;
+    const QStringList ends = value.split(u'-');
+    if (ends.size() != 2 || !frameNumber(ends[0], s.first) || !frameNumber(ends[1], s.last) || s.first > s.last)
+        return QStringLiteral("--frames には 1 から 255 までの A-B（A ≦ B）を指定してください: %1").arg(value);
+    line.framesGiven = true;
+    return {};
+}
+
+QString applyFrame(const QString &value, CommandLine &line)
+{
+    if (!frameNumber(value, line.settings.frame))
+        return QStringLiteral("--frame には 1 から 255 までのフレーム番号を指定してください: %1").arg(value);
+    return {};
+}
+
+QString applySeconds(const QString &value, CommandLine &line)
+{
+    bool ok = false;
+    const double seconds = value.toDouble(&ok);
+    if (!ok || !(seconds >= ExportSettings::MinSecondsPerFrame && seconds <= ExportSettings::MaxSecondsPerFrame))
+        return QStringLiteral("--seconds-per-frame には 0.25 から 10 までの秒数を指定してください: %1").arg(value);
+    line.settings.secondsPerFrame = seconds;
+    return {};
+}
+
+QString applyFps(const QString &value, CommandLine &line)
+{
+    const ExportFormat &format = *line.settings.format;
+    const std::optional<int> fps = wholeNumber(value);
+    const bool fits = fps
+        && (format.maxFps > 0 ? *fps >= format.minFps && *fps <= format.maxFps : format.fps.contains(*fps));
+    if (!fits)
+        return QStringLiteral("%1の --fps は %2です: %3").arg(spaced(format.name), spaced(ratesOf(format)), value);
+    line.settings.fps = *fps;
+    return {};
+}
+
+QString applySize(const QString &value, CommandLine &line)
+{
+    const QStringList sides = value.toLower().split(u'x');
+    const std::optional<int> w = sides.size() == 2 ? wholeNumber(sides[0]) : std::nullopt;
+    const std::optional<int> h = sides.size() == 2 ? wholeNumber(sides[1]) : std::nullopt;
+    if (!(w && h && *w >= 64 && *h >= 64 && *w <= 4096 && *h <= 4096))
+        return QStringLiteral("--size には 64 から 4096 までの幅と高さを WxH で指定してください: %1").arg(value);
+    if (line.settings.format->evenSize && (*w % 2 || *h % 2))
+        return QStringLiteral("%1の --size の幅と高さは偶数です: %2").arg(spaced(line.settings.format->name), value);
+    line.settings.size = {*w, *h};
+    return {};
+}
+
+QString applyCourt(const QString &value, CommandLine &line)
+{
+    const std::optional<scene::Court> court = scene::CourtNamed(value);
+    if (!court)
+        return QStringLiteral("--court には auto、full、landscape、top、bottom のどれかを指定してください: %1").arg(value);
+    line.settings.court = *court;
+    return {};
+}
+
+QString applyTitle(const QString &value, CommandLine &line)
+{
+    // One line: a title is printed on one or two lines at most.
+    // Control characters would print as empty boxes and reach the PDF's Title.
+    line.settings.title = TextRule::WithoutControls(value).simplified();
+    // The same characters as the play's own texts: the pictures' font draws
+    // what code page 932 holds, anything else would print as empty boxes.
+    if (const QString why = TextRule::Refusal(line.settings.title); !why.isEmpty())
+        return QStringLiteral("--title に使えない文字があります。%1").arg(why);
+    line.titleGiven = true;
+    return {};
+}
+
+QString noCaptions(const QString &, CommandLine &line)
+{
+    line.settings.captions = false;
+    return {};
+}
+
+QString noArrows(const QString &, CommandLine &line)
+{
+    line.settings.arrows = false;
+    return {};
+}
+
+QString noNames(const QString &, CommandLine &line)
+{
+    line.settings.names = false;
+    return {};
+}
+
+QString filledDefence(const QString &, CommandLine &line)
+{
+    line.settings.filledDefence = true;
+    return {};
+}
+
+// "1 秒あたりのコマ数: 動画は 30 か 60（既定 30）、GIF は 1 から 50 まで（既定 15）"
+QString fpsHelp()
+{
+    QStringList each;
+    for (const ExportFormat *format : ExportFormats::All())
+        if (format->Takes(Fps))
+            each << QStringLiteral("%1は %2（既定 %3）").arg(spaced(format->name), ratesOf(*format)).arg(format->Defaults().fps);
+    return QStringLiteral("1 秒あたりのコマ数: %1。").arg(each.join(u'、'));
+}
+
+// "画像の大きさ（既定: 動画 1920x1080、GIF 825x690、…）"
+QString sizeHelp()
+{
+    QStringList each;
+    for (const ExportFormat *format : ExportFormats::All())
+        if (format->Takes(Size)) {
+            const QSize size = format->Defaults().size;
+            each << QStringLiteral("%1 %2x%3").arg(format->name).arg(size.width()).arg(size.height());
+        }
+    return QStringLiteral("画像の大きさ（既定: %1）。").arg(each.join(u'、'));
+}
+
+// Every option of an export, in the order --help lists them. What a format
+// takes is its descriptor's (export/ExportFormat.h); any other is refused.
+struct ExportArgument {
+    ExportOption option;
+    QCommandLineOption cli;
+    Apply apply;
+};
+
+QList<ExportArgument> exportArguments()
+{
+    const auto valued = [](const char *name, const QString &help, const char *value) {
+        return QCommandLineOption(QString::fromLatin1(name), help, QString::fromLatin1(value));
+    };
+    const auto flag = [](const char *name, const QString &help) { return QCommandLineOption(QString::fromLatin1(name), help); };
+    return {
+        {Frames, valued("frames", QStringLiteral("書き出すフレーム（既定: 1 からプレーの長さまで）。"), "A-B"), applyFrames},
+        {Frame, valued("frame", QStringLiteral("%1 に描くフレーム（既定: 1）。").arg(listed(extensions(Frame))), "N"), applyFrame},
+        {SecondsPerFrame,
+         valued("seconds-per-frame", QStringLiteral("フレームからフレームまでの秒数、0.25 から 10（既定: 1.0）。"), "S"),
+         applySeconds},
+        {Fps, valued("fps", fpsHelp(), "N"), applyFps},
+        {Size, valued("size", sizeHelp(), "WxH"), applySize},
+        {Captions, flag("no-captions", QStringLiteral("題名、フレーム番号とコメントを描きません。")), noCaptions},
+        {Arrows, flag("no-arrows", QStringLiteral("動き（矢印、スクリーン、手渡し、シュート）を描きません。")), noArrows},
+        {Names, flag("no-names", QStringLiteral("選手名（No.1 などのままでない名前）をマーカーのそばに描きません。")), noNames},
+        {FilledDefence,
+         flag("filled-defence",
+              QStringLiteral("守備側も攻撃側と同じ塗りつぶした円で描きます（既定: 守備側は白抜きの円。白黒コピーでも区別できます）。")),
+         filledDefence},
+        {Court,
+         valued("court",
+                QStringLiteral("コートの見せ方: auto（既定: 半面で収まれば半面、横長の絵ならコートを横に）、full、landscape、top、bottom。"),
+                "VIEW"),
+         applyCourt},
+        {Title,
+         valued("title",
+                QStringLiteral("題名（既定: プレーのファイル名から拡張子を除いたもの。作戦ブックでは最初のプレーのフォルダー名）。"),
+                "TEXT"),
+         applyTitle},
+    };
+}
+
+struct Options {
+    QCommandLineOption exportTo{
+        QStringLiteral("export"),
+        QStringLiteral("PLAY を OUTPUT に書き出して終了します（%1）。").arg(extensions().join(u' ')), QStringLiteral("OUTPUT")};
+    QList<ExportArgument> exporting = exportArguments();
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("この説明を表示します。")};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("版を表示します。")};
+
+    void addTo(QCommandLineParser &parser) const
+    {
+        parser.addOption(exportTo);
+        for (const ExportArgument &argument : exporting)
+            parser.addOption(argument.cli);
+        parser.addOptions({help, version});
+        parser.addPositionalArgument(QStringLiteral("PLAY"), QStringLiteral("開くプレーのファイル。"));
+    }
+};
+
+CommandLine only(CommandLine::Action action)
+{
+    CommandLine line;
+    line.action = action;
+    return line;
+}
+
+CommandLine failure(const QString &why)
+{
+    CommandLine line = only(CommandLine::Action::Error);
+    line.error = why;
+    return line;
+}
+
 // Empty when the settings can be written as asked.
 QString applyOptions(const QCommandLineParser &parser, const Options &o, CommandLine &line)
 {
     ExportSettings &s = line.settings;
-    // A PNG and an SVG are one frame's picture.
-    const bool still = s.format == Format::Picture || s.format == Format::Svg;
-    if (parser.isSet(o.frames)) {
-        if (still)
-            return QStringLiteral("--frames は .png と .svg には使えません（--frame で 1 つのフレームを選びます）");
-        const QStringList ends = parser.value(o.frames).split(u'-');
-        if (ends.size() != 2 || !frameNumber(ends[0], s.first) || !frameNumber(ends[1], s.last) || s.first > s.last)
-            return QStringLiteral("--frames には 1 から 255 までの A-B（A ≦ B）を指定してください: %1").arg(parser.value(o.frames));
-        line.framesGiven = true;
-    }
-    if (parser.isSet(o.frame)) {
-        if (!still)
-            return QStringLiteral("--frame は .png と .svg の書き出しにだけ使えます");
-        if (!frameNumber(parser.value(o.frame), s.frame))
-            return QStringLiteral("--frame には 1 から 255 までのフレーム番号を指定してください: %1").arg(parser.value(o.frame));
-    }
-    if (parser.isSet(o.seconds)) {
-        if (still || s.format == Format::Storyboard)
-            return QStringLiteral("--seconds-per-frame は動画と GIF の書き出しにだけ使えます");
-        bool ok = false;
-        const double seconds = parser.value(o.seconds).toDouble(&ok);
-        if (!ok || !(seconds >= ExportSettings::MinSecondsPerFrame && seconds <= ExportSettings::MaxSecondsPerFrame))
-            return QStringLiteral("--seconds-per-frame には 0.25 から 10 までの秒数を指定してください: %1").arg(parser.value(o.seconds));
-        s.secondsPerFrame = seconds;
-    }
-    if (parser.isSet(o.fps)) {
-        const std::optional<int> fps = wholeNumber(parser.value(o.fps));
-        if (s.format == Format::Video) {
-            if (!fps || (*fps != 30 && *fps != 60))
-                return QStringLiteral("動画の --fps は 30 か 60 です: %1").arg(parser.value(o.fps));
-        } else if (s.format == Format::Gif) {
-            if (!fps || *fps < 1 || *fps > 50)
-                return QStringLiteral("GIF の --fps は 1 から 50 までです: %1").arg(parser.value(o.fps));
-        } else {
-            return QStringLiteral("--fps は動画と GIF の書き出しにだけ使えます");
-        }
-        s.fps = *fps;
+    const ExportFormat &format = *s.format;
+    for (const ExportArgument &argument : o.exporting) {
+        if (!parser.isSet(argument.cli))
+            continue;
+        const QString name = QStringLiteral("--") + argument.cli.names().constFirst();
+        if (!format.Takes(argument.option))
+            return QStringLiteral("%1 は %2 の書き出しにだけ使えます（%3 には使えません）")
+                .arg(name, listed(extensions(argument.option)), format.extension);
+        if (const QString why = argument.apply(parser.value(argument.cli), line); !why.isEmpty())
+            return why;
     }
     // Fewer pictures than frames would leave frames out (export/Timeline.h).
-    if ((s.format == Format::Video || s.format == Format::Gif) && s.secondsPerFrame * s.fps < 1)
+    if (format.Takes(SecondsPerFrame) && format.Takes(Fps) && s.secondsPerFrame * s.fps < 1)
         return QStringLiteral("--seconds-per-frame %1 と --fps %2 ではフレームが抜けます（秒数 × fps を 1 以上にしてください）")
             .arg(s.secondsPerFrame)
             .arg(s.fps);
-    if (parser.isSet(o.size)) {
-        if (s.format == Format::Storyboard)
-            return QStringLiteral("--size は .pdf には使えません（A4 縦に描きます）");
-        const QStringList sides = parser.value(o.size).toLower().split(u'x');
-        const std::optional<int> w = sides.size() == 2 ? wholeNumber(sides[0]) : std::nullopt;
-        const std::optional<int> h = sides.size() == 2 ? wholeNumber(sides[1]) : std::nullopt;
-        const bool fits = w && h && *w >= 64 && *h >= 64 && *w <= 4096 && *h <= 4096;
-        if (!fits)
-            return QStringLiteral("--size には 64 から 4096 までの幅と高さを WxH で指定してください: %1").arg(parser.value(o.size));
-        // H.264 in 4:2:0 halves both sides.
-        if (s.format == Format::Video && (*w % 2 || *h % 2))
-            return QStringLiteral("動画の --size の幅と高さは偶数です: %1").arg(parser.value(o.size));
-        s.size = {*w, *h};
-    }
-    if (parser.isSet(o.noCaptions)) {
-        if (s.format == Format::Storyboard)
-            return QStringLiteral("--no-captions は動画、GIF、.png と .svg の書き出しにだけ使えます");
-        s.captions = false;
-    }
-    if (parser.isSet(o.court)) {
-        const std::optional<scene::Court> court = scene::CourtNamed(parser.value(o.court));
-        if (!court)
-            return QStringLiteral("--court には auto、full、landscape、top、bottom のどれかを指定してください: %1").arg(parser.value(o.court));
-        s.court = *court;
-    }
-    if (parser.isSet(o.title)) {
-        // One line: a title is printed on one or two lines at most.
-        // Control characters would print as empty boxes and reach the PDF's Title.
-        s.title = TextRule::WithoutControls(parser.value(o.title)).simplified();
-        // The same characters as the play's own texts: the pictures' font draws
-        // what code page 932 holds, anything else would print as empty boxes.
-        if (const QString why = TextRule::Refusal(s.title); !why.isEmpty())
-            return QStringLiteral("--title に使えない文字があります。%1").arg(why);
-        line.titleGiven = true;
-    }
-    if (parser.isSet(o.noArrows))
-        s.arrows = false;
-    if (parser.isSet(o.noNames))
-        s.names = false;
-    if (parser.isSet(o.filledDefence))
-        s.defence = scene::DefenceStyle::Filled;
     return {};
 }
 
@@ -197,32 +319,30 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         return only(CommandLine::Action::Version);
 
     const QStringList plays = parser.positionalArguments();
-    // Several plays make a playbook, a PDF.
-    Format asked = Format::Video;
-    const bool book = parser.isSet(o.exportTo) && FormatOfFile(parser.value(o.exportTo), asked)
-        && asked == Format::Storyboard;
-    if (plays.size() > 1 && !book)
-        return failure(QStringLiteral("プレーのファイルは 1 つだけ指定してください（複数のプレーは .pdf の作戦ブックにできます）"));
+    const ExportFormat *format = parser.isSet(o.exportTo) ? ExportFormats::OfFile(parser.value(o.exportTo)) : nullptr;
+    // Several plays make a playbook.
+    if (plays.size() > 1 && !(format && format->book))
+        return failure(QStringLiteral("プレーのファイルは 1 つだけ指定してください（複数のプレーは %1 の作戦ブックにできます）")
+                           .arg(ExportFormats::Book().extension));
     CommandLine line;
     line.play = plays.value(0);
     line.plays = plays;
-    const bool exportOnly = parser.isSet(o.frames) || parser.isSet(o.frame) || parser.isSet(o.seconds)
-        || parser.isSet(o.fps) || parser.isSet(o.size) || parser.isSet(o.noCaptions) || parser.isSet(o.court)
-        || parser.isSet(o.title) || parser.isSet(o.noNames);
     if (!parser.isSet(o.exportTo)) {
-        if (exportOnly)
-            return failure(QStringLiteral("書き出しのオプションは --export OUTPUT と一緒に使ってください"));
+        for (const ExportArgument &argument : o.exporting)
+            if (parser.isSet(argument.cli))
+                return failure(QStringLiteral("書き出しのオプションは --export OUTPUT と一緒に使ってください（--%1）")
+                                   .arg(argument.cli.names().constFirst()));
         return line;
     }
 
     line.action = CommandLine::Action::Export;
     line.output = parser.value(o.exportTo);
-    Format format;
-    if (!FormatOfFile(line.output, format))
-        return failure(QStringLiteral("「%1」: 書き出せるのは .mp4、.gif、.png、.pdf、.svg のファイルです").arg(line.output));
+    if (!format) {
+        return failure(QStringLiteral("「%1」: 書き出せるのは %2 のファイルです").arg(line.output, extensions().join(u'、')));
+    }
     if (line.play.isEmpty())
         return failure(QStringLiteral("書き出すプレーのファイルを指定してください"));
-    line.settings = ExportSettings::Defaults(format);
+    line.settings = format->Defaults();
     if (const QString why = applyOptions(parser, o, line); !why.isEmpty())
         return failure(why);
     if (line.plays.size() > 1 && line.framesGiven)
@@ -236,7 +356,8 @@ QString CommandLineHelp()
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("バスケットボール用作戦ボード KORVANTE。\n"
                                                     "PLAY を開いて作戦ボードを起動するか、--export で書き出します。\n"
-                                                    "複数の PLAY を .pdf に書き出すと作戦ブックになります。"));
+                                                    "複数の PLAY を %1 に書き出すと作戦ブックになります。")
+                                         .arg(ExportFormats::Book().extension));
     o.addTo(parser);
     return parser.helpText();
 }

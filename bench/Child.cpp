@@ -4,7 +4,7 @@
 #include "board/FormMAIN.h"
 #include "board/Playback.h"
 #include "export/Animation.h"
-#include "export/ExportSettings.h"
+#include "export/ExportFormat.h"
 #include "model/FrameStore.h"
 #include "Play.h"
 #include "PresentBench.h"
@@ -173,14 +173,14 @@ int runExport(QApplication &app, int frames)
         QCoreApplication::processEvents();
         const long before = peakResidentKb();
         QTemporaryDir dir;
-        ExportSettings settings = ExportSettings::Defaults(ExportSettings::Format::Video);
+        ExportSettings settings = ExportFormats::Named(QStringLiteral("Video"))->Defaults();
         settings.first = 1;
         settings.last = frames;
         settings.secondsPerFrame = 0.25;
         const QString path = dir.filePath(QStringLiteral("play.mp4"));
         QElapsedTimer clock;
         clock.start();
-        const QString error = WriteAnimation(store, settings, path);
+        const QString error = WriteVideo(store, settings, path);
         const double ms = clock.nsecsElapsed() / 1e6;
         if (!error.isEmpty()) {
             std::fprintf(stderr, "korvante-bench: %s\n", qPrintable(error));

@@ -1,6 +1,7 @@
 #include "ExportBench.h"
 
 #include "export/Animation.h"
+#include "export/ExportFormat.h"
 #include "export/GifWriter.h"
 #include "export/Storyboard.h"
 #include "export/Timeline.h"
@@ -32,7 +33,7 @@ std::vector<QImage> preparePictures(const FrameStore &store, const ExportSetting
     pictures.reserve(static_cast<size_t>(timeline.count()));
     const scene::Composition composition =
         scene::Composition::ForPlay(store, s.first, s.last, s.size, s.court, s.captions, s.title, s.names,
-                                    s.defence);
+                                    s.defence());
     const reading::PlayReading reading(store, s.first, s.last);
     Timeline::Moment previous{-1, 0};
     for (int i = 0; i < timeline.count(); ++i) {
@@ -103,11 +104,11 @@ QString ffmpegOnce(const QString &ffmpeg, const QString &path, const ExportSetti
 AnimationRuns MeasureAnimation(const FrameStore &store, const ExportSettings &settings, int runs)
 {
     AnimationRuns result;
-    const Timeline timeline(settings.first, settings.last, settings.secondsPerFrame, settings.fps);
+    const Timeline timeline = AnimationTimeline(store, settings);
     result.pictures = timeline.count();
     result.seconds = timeline.duration();
     QTemporaryDir dir;
-    const bool gif = settings.format == ExportSettings::Format::Gif;
+    const bool gif = settings.format == ExportFormats::Named(QStringLiteral("Gif"));
     const QString exported = dir.filePath(gif ? QStringLiteral("export.gif") : QStringLiteral("export.mp4"));
     const QString floor = dir.filePath(gif ? QStringLiteral("floor.gif") : QStringLiteral("floor.mp4"));
 
@@ -117,7 +118,7 @@ AnimationRuns MeasureAnimation(const FrameStore &store, const ExportSettings &se
 
     // One of each untimed: the first run loads the encoder and the fonts.
     const auto exportOnce = [&] {
-        const QString error = WriteAnimation(store, settings, exported);
+        const QString error = settings.format->write(store, settings, exported, {});
         if (!error.isEmpty()) {
             std::fprintf(stderr, "korvante-bench: the export failed: %s\n", qPrintable(error));
             result.ok = false;

@@ -3,6 +3,7 @@
 #include "CourtShare.h"
 #include "Editing.h"
 #include "ExportBench.h"
+#include "export/ExportFormat.h"
 #include "export/Storyboard.h"
 #include "export/VideoWriter.h"
 #include "board/FormMAIN.h"
@@ -252,11 +253,11 @@ void runExports(const Counts &counts)
     store.CreateFrames();
     FillDistinctPlay(store, counts.exportFrames);
 
-    ExportSettings video = ExportSettings::Defaults(ExportSettings::Format::Video);
+    ExportSettings video = ExportFormats::Named(QStringLiteral("Video"))->Defaults();
     video.first = 1;
     video.last = counts.exportFrames;
     video.secondsPerFrame = 1;
-    ExportSettings gif = ExportSettings::Defaults(ExportSettings::Format::Gif);
+    ExportSettings gif = ExportFormats::Named(QStringLiteral("Gif"))->Defaults();
     gif.first = 1;
     gif.last = counts.exportFrames;
     gif.secondsPerFrame = 1;
@@ -309,7 +310,7 @@ void runExports(const Counts &counts)
     const AnimationRuns gifRuns = line("gif", gif, "GifWriter", 1.5, 30);
 
     long long pdfBytes = 0;
-    ExportSettings board = ExportSettings::Defaults(ExportSettings::Format::Storyboard);
+    ExportSettings board = ExportFormats::Named(QStringLiteral("Storyboard"))->Defaults();
     board.first = 1;
     board.last = counts.exportFrames;
     const std::vector<double> pdf = MeasureStoryboard(store, board, counts.exportRuns, &pdfBytes);

@@ -30,6 +30,12 @@ void ClientArea::DrawCourt(qreal ratio)
     background_.setDevicePixelRatio(ratio);
 }
 
+QRect ClientArea::ControlsOnScreen() const
+{
+    const QPoint farCorner(Twips::ToPixels(WidthTwips) - 1, Twips::ToPixels(HeightTwips) - 1);
+    return QRect(window()->mapToGlobal(QPoint(0, 0)), mapToGlobal(farCorner));
+}
+
 void ClientArea::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

@@ -32,6 +32,10 @@ public:
     void ShowNotation(const std::optional<scene::Pose> &ghost, const QList<reading::Mark> &moves);
     // Outlines around the chosen markers' boxes (pixels of the area).
     void ShowSelection(const QList<QRect> &boxes);
+    // Where the board's own controls may lie, on the screen: from the menu
+    // bar's top-left corner to the client area's far corner at its own size,
+    // whatever the window's size.
+    QRect ControlsOnScreen() const;
 
 signals:
     // A rubber band drawn from a press where no marker lies (with Ctrl: to

@@ -21,6 +21,7 @@
 #include "scene/BoardScene.h"
 #include "scene/Pose.h"
 #include "toolkit/Placed.h"
+#include "toolkit/SideWindow.h"
 #include "toolkit/Twips.h"
 
 #include <QAction>
@@ -67,9 +68,14 @@ FormMAIN::FormMAIN(Play &play, Dialogs &dialogs, QWidget *parent)
         glide_.Forget();
         MakeFrameCurrent(frame);
     });
-    SayRecoveryNotices(play_.RecoveryFile(), dialogs_, this);
     createControls();
+    SideWindow::Of(this).SetKeepOut([this] { return client_->ControlsOnScreen(); });
+    SayRecoveryNotices(play_.RecoveryFile(), this);
     menus_ = new Menus(*this, play_, dialogs_);
+    // Presenting takes the screen and the pointer: a drag under way ends
+    // where the marker stands before presenting begins, so the button let go
+    // over the presenting view moves nothing.
+    connect(PresentAction(), &QAction::triggered, this, &FormMAIN::Marker_MouseUp);
     strip_->SetContextActions(menus_->FrameActions());
     connect(strip_, &FrameStrip::frameChosen, this, [this](int frame) {
         StopPlayback();

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include <algorithm>
 #include <utility>
@@ -168,6 +169,25 @@ void FrameStrip::paintEvent(QPaintEvent *)
         const int x = *dropGap_ * StripLayout::Pitch + 1 - layout_.scroll;
         painter.fillRect(QRect(x - 1, 0, 3, tilesHeight()), palette().color(QPalette::Highlight));
     }
+}
+
+// Each tile says what it does.
+bool FrameStrip::event(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const std::optional<int> tile = layout_.TileAt(help->pos(), tilesHeight());
+    if (!tile) {
+        QToolTip::hideText();
+        event->ignore();
+    } else if (*tile > layout_.length) {
+        QToolTip::showText(help->globalPos(), QStringLiteral("クリックすると最後のフレームの続きを追加します。"), this);
+    } else {
+        QToolTip::showText(help->globalPos(),
+                           QStringLiteral("フレーム %1：クリックでこのフレームへ、ドラッグで並べ替え、右クリックで挿入・削除・移動").arg(*tile), this);
+    }
+    return true;
 }
 
 void FrameStrip::mousePressEvent(QMouseEvent *event)

@@ -67,6 +67,7 @@ signals:
     void stepChosen(QAbstractSlider::SliderAction action);
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *) override;
     void resizeEvent(QResizeEvent *) override;
     void mousePressEvent(QMouseEvent *event) override;

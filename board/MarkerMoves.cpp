@@ -211,21 +211,20 @@ void FormMAIN::showSelection()
 bool FormMAIN::courtKey(QKeyEvent *key)
 {
     const bool shift = key->modifiers() == Qt::ShiftModifier;
-    const float step = shift ? ShiftNudgeStep : NudgeStep;
     if (shift || key->modifiers() == Qt::NoModifier) {
-        switch (key->key()) {
-        case Qt::Key_Left:
-            return nudge(-step, 0), true;
-        case Qt::Key_Right:
-            return nudge(step, 0), true;
-        case Qt::Key_Up:
-            return nudge(0, -step), true;
-        case Qt::Key_Down:
-            return nudge(0, step), true;
-        case Qt::Key_Escape:
-            return setSelection({}), true;
-        default:
-            break;
+        const float step = shift ? ShiftNudgeStep : NudgeStep;
+        const QPointF by = key->key() == Qt::Key_Left    ? QPointF(-step, 0)
+                           : key->key() == Qt::Key_Right ? QPointF(step, 0)
+                           : key->key() == Qt::Key_Up    ? QPointF(0, -step)
+                           : key->key() == Qt::Key_Down  ? QPointF(0, step)
+                                                         : QPointF();
+        if (!by.isNull()) {
+            nudge(float(by.x()), float(by.y()));
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            setSelection({});
+            return true;
         }
     }
     if (const std::optional<QAbstractSlider::SliderAction> frameStep = FrameStepOf(*key)) {

@@ -161,7 +161,7 @@ QString writeAll(const FrameStore &store, const ExportSettings &s, const QString
     // is 8 MB at 1080p.
     const scene::Composition composition =
         scene::Composition::ForPlay(store, s.first, s.last, s.size, s.court, s.captions, s.title, s.names,
-                                    s.defence);
+                                    s.defence());
     PictureQueue queue(store, s, composition, moments, 2, 2);
     size_t drawn = 0;
     Timeline::Moment shown = moments.front();
@@ -223,10 +223,14 @@ Timeline AnimationTimeline(const FrameStore &store, const ExportSettings &s)
     return Timeline(first, last, s.fps, holds, glides);
 }
 
-QString WriteAnimation(const FrameStore &store, const ExportSettings &settings, const QString &path,
-                       const ExportProgress &progress)
+QString WriteVideo(const FrameStore &store, const ExportSettings &settings, const QString &path,
+                   const ExportProgress &progress)
 {
-    if (settings.format == ExportSettings::Format::Gif)
-        return writeAll<GifWriter>(store, settings, path, progress);
     return writeAll<VideoWriter>(store, settings, path, progress);
+}
+
+QString WriteGif(const FrameStore &store, const ExportSettings &settings, const QString &path,
+                 const ExportProgress &progress)
+{
+    return writeAll<GifWriter>(store, settings, path, progress);
 }

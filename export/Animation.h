@@ -18,21 +18,20 @@ inline constexpr double ReadingMoment = 1;
 
 // The pictures of settings.first..last in time: each move glides for the
 // time per frame, or longer for a run that would be faster than a player
-// runs (scene::GlideStretch, at one second per frame); each frame's
+// runs (reading::GlideStretch, at one second per frame); each frame's
 // comment shows through its hold and its glide out of it, and the frame
 // holds as long as that takes to read it; the first and the last frame
 // hold at least a second.
 [[nodiscard]] Timeline AnimationTimeline(const FrameStore &store, const ExportSettings &settings);
 
-// Called after each picture with how many are done of all; false cancels.
-using ExportProgress = std::function<bool(int done, int total)>;
-
-// Writes the video or the GIF of settings.first..settings.last to `path`:
-// a hold of a second on the first and the last frame, the markers gliding
-// from each frame to the next as playback shows them, and with captions
-// the number and comment of the frame being left. Two threads draw the
+// Writes the video (WriteVideo) or the GIF (WriteGif) of
+// settings.first..settings.last to `path` on AnimationTimeline's times: the
+// markers gliding from each frame to the next as playback shows them, and
+// with captions the number and comment of the frame being left. Two threads draw the
 // next pictures while this one encodes; the play is read, never changed.
 // Empty on success or cancel; otherwise why, in Japanese. On a failure or a
 // cancel nothing is left at `path` (an existing file is kept).
-[[nodiscard]] QString WriteAnimation(const FrameStore &store, const ExportSettings &settings, const QString &path,
-                                     const ExportProgress &progress = {});
+[[nodiscard]] QString WriteVideo(const FrameStore &store, const ExportSettings &settings, const QString &path,
+                                 const ExportProgress &progress = {});
+[[nodiscard]] QString WriteGif(const FrameStore &store, const ExportSettings &settings, const QString &path,
+                               const ExportProgress &progress = {});

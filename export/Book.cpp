@@ -33,11 +33,6 @@ double mm(double millimetres, double dpi)
     return pdfpage::Mm(millimetres, dpi);
 }
 
-QFont font(double millimetres, double dpi, bool bold = false)
-{
-    return Font(millimetres, dpi, bold);
-}
-
 void paintFooter(QPainter &painter, const Page &page, int number, int total)
 {
     pdfpage::PaintNumber(painter, {page.inner, page.footer}, page.dpi, number, total);
@@ -58,7 +53,7 @@ void paintCover(QPainter &painter, const Page &page, const BookSettings &setting
 {
     const double dpi = page.dpi;
     const QRectF inner = page.inner;
-    const QFont titleFont = font(12, dpi, true);
+    const QFont titleFont = Font(12, dpi, true);
     const QRectF titleBox(inner.left(), inner.top() + inner.height() * 0.28, inner.width(), mm(60, dpi));
     const QStringList lines = caption::CaptionLines(settings.title, titleFont, titleBox.size());
     painter.save();
@@ -75,7 +70,7 @@ void paintCover(QPainter &painter, const Page &page, const BookSettings &setting
     painter.drawLine(QPointF(inner.center().x() - mm(40, dpi), y), QPointF(inner.center().x() + mm(40, dpi), y));
     painter.restore();
     y += mm(6, dpi);
-    const QFont text = font(5, dpi);
+    const QFont text = Font(5, dpi);
     const double h = caption::LineHeight(text);
     paintLine(painter, QStringLiteral("作戦ブック　%1 プレー").arg(plays), text, QRectF(inner.left(), y, inner.width(), h),
               Qt::AlignHCenter);
@@ -100,8 +95,8 @@ void paintRow(QPainter &painter, const Page &page, const QRectF &row, const Book
     const double dpi = page.dpi;
     paintThumbnail(painter, play, QRectF(row.left(), row.top(), mm(ThumbWidth, dpi), mm(ThumbHeight, dpi)));
     const double left = row.left() + mm(ThumbWidth + 6, dpi);
-    const QFont title = font(5, dpi, true);
-    const QFont text = font(SmallSize, dpi);
+    const QFont title = Font(5, dpi, true);
+    const QFont text = Font(SmallSize, dpi);
     const double numberWidth = mm(16, dpi);
     const QRectF titleBox(left, row.top() + mm(3, dpi), row.right() - left - numberWidth, caption::LineHeight(title));
     paintLine(painter, play.title, title, titleBox, Qt::AlignLeft | Qt::AlignVCenter);
@@ -130,8 +125,8 @@ void paintRow(QPainter &painter, const Page &page, const QRectF &row, const Book
 void paintUnreadable(QPainter &painter, const Page &page, double top, const std::vector<const BookPlay *> &unreadable)
 {
     const double dpi = page.dpi;
-    const QFont heading = font(TextSize, dpi, true);
-    const QFont text = font(SmallSize, dpi);
+    const QFont heading = Font(TextSize, dpi, true);
+    const QFont text = Font(SmallSize, dpi);
     double y = top + mm(TextSize, dpi);
     paintLine(painter, QStringLiteral("読み込めなかったプレー（この本には入っていません）"), heading,
               QRectF(page.inner.left(), y, page.inner.width(), caption::LineHeight(heading)), Qt::AlignLeft,
@@ -154,9 +149,9 @@ void paintLegendPage(QPainter &painter, const Page &page, scene::DefenceStyle de
 {
     const double dpi = page.dpi;
     const QRectF inner = page.inner;
-    const QFont heading = font(HeadingSize, dpi, true);
-    const QFont name = font(TextSize + 0.4, dpi, true);
-    const QFont text = font(TextSize, dpi);
+    const QFont heading = Font(HeadingSize, dpi, true);
+    const QFont name = Font(TextSize + 0.4, dpi, true);
+    const QFont text = Font(TextSize, dpi);
     paintLine(painter, QStringLiteral("記号の見かた"), heading,
               QRectF(inner.left(), inner.top(), inner.width(), caption::LineHeight(heading)), Qt::AlignLeft);
     double y = inner.top() + caption::LineHeight(heading) * 1.6;
@@ -256,13 +251,13 @@ bool paintBook(QPdfWriter &writer, QPainter &painter, const BookPlan &plan, cons
         ++number;
         double y = page.inner.top();
         if (p == 0) {
-            const QFont heading = font(HeadingSize, page.dpi, true);
+            const QFont heading = Font(HeadingSize, page.dpi, true);
             paintLine(painter, QStringLiteral("目次"), heading,
                       QRectF(page.inner.left(), y, page.inner.width(), caption::LineHeight(heading)), Qt::AlignLeft);
             // The title stands right of the heading, cut short before it rather than over it.
             const double titleLeft = page.inner.left() + QFontMetricsF(heading).horizontalAdvance(QStringLiteral("目次"))
                                      + mm(6, page.dpi);
-            paintLine(painter, settings.title, font(TextSize, page.dpi),
+            paintLine(painter, settings.title, Font(TextSize, page.dpi),
                       QRectF(titleLeft, y, page.inner.right() - titleLeft, caption::LineHeight(heading)),
                       Qt::AlignRight | Qt::AlignVCenter, QColor(110, 110, 110));
             y += ContentsHeadingHeight(page);
@@ -282,7 +277,7 @@ bool paintBook(QPdfWriter &writer, QPainter &painter, const BookPlan &plan, cons
         paintFooter(painter, page, ++number, total);
     }
     writer.newPage();
-    paintLegendPage(painter, page, settings.storyboard.defence);
+    paintLegendPage(painter, page, settings.storyboard.defence());
     paintFooter(painter, page, ++number, total);
 
     // One play in memory at a time.

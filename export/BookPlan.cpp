@@ -3,6 +3,7 @@
 #include "datafile/DataFile.h"
 #include "datafile/TextRule.h"
 #include "export/BookPage.h"
+#include "export/ExportFormat.h"
 #include "export/PdfPage.h"
 #include "export/Storyboard.h"
 #include "model/FrameStore.h"
@@ -84,7 +85,7 @@ void planContents(const Page &page, BookPlan &plan)
 ExportSettings StoryboardOf(const BookSettings &settings, const BookPlay &play)
 {
     ExportSettings s = settings.storyboard;
-    s.format = ExportSettings::Format::Storyboard;
+    s.format = &ExportFormats::Book();
     s.first = play.first;
     s.last = play.last;
     return s;

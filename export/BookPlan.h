@@ -20,7 +20,7 @@
 struct BookSettings {
     QString title;
     QDate date = QDate::currentDate();
-    ExportSettings storyboard = ExportSettings::Defaults(ExportSettings::Format::Storyboard);   // arrows, names, court
+    ExportSettings storyboard;   // arrows, names, court
 };
 
 struct BookPlay {

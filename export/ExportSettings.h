@@ -6,12 +6,18 @@
 #include <QSize>
 #include <QString>
 
-// What one export writes: the same for the menu's dialog and the command
-// line. Frames are numbered as on the board (1 to 255).
-struct ExportSettings {
-    enum class Format { Video, Gif, Picture, Storyboard, Svg };
+#include <functional>
 
-    Format format = Format::Video;
+struct ExportFormat;
+
+// Called after each picture with how many are done of all; false cancels.
+using ExportProgress = std::function<bool(int done, int total)>;
+
+// What one export writes: the same for the menu's dialog and the command
+// line. Frames are numbered as on the board (1 to 255). A format's own
+// start is ExportFormat::Defaults (export/ExportFormat.h).
+struct ExportSettings {
+    const ExportFormat *format = nullptr;   // one of ExportFormats::All()
     int first = 1;                  // first and last frame shown, first <= last
     int last = 1;
     int frame = 1;                  // the one frame of a picture (PNG or SVG)
@@ -23,20 +29,13 @@ struct ExportSettings {
     QString title;                  // the play's title (PlayTitle unless the user gave one)
     bool arrows = true;             // the notation of the moves
     bool names = true;              // the players' own names beside their markers
-    scene::DefenceStyle defence = scene::DefenceStyle::Outlined;   // how the defence's players are drawn
+    bool filledDefence = false;     // the defence filled like the attack, not outlined
+
+    [[nodiscard]] scene::DefenceStyle defence() const
+    {
+        return filledDefence ? scene::DefenceStyle::Filled : scene::DefenceStyle::Outlined;
+    }
 
     static constexpr double MinSecondsPerFrame = 0.25;
     static constexpr double MaxSecondsPerFrame = 10.0;
-
-    // The settings a format starts from: 1920 x 1080 at 30 fps for video,
-    // the board's own 825 x 690 at 15 fps for GIF.
-    static ExportSettings Defaults(Format format);
 };
-
-// The format that a file name's extension asks for (.mp4, .gif, .png, .pdf,
-// .svg, in any case); false for any other.
-bool FormatOfFile(const QString &fileName, ExportSettings::Format &format);
-
-// The extension and the file dialog's filter of a format.
-QString ExtensionOf(ExportSettings::Format format);
-QString FilterOf(ExportSettings::Format format);

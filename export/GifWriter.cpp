@@ -52,6 +52,12 @@ int distance(QRgb a, QRgb b)
     return 3 * dr * dr + 4 * dg * dg + 2 * db * db;
 }
 
+// A change of colour below this distance is left unpainted: about 6 of 255
+// in each channel at once, or 8 in green alone.
+constexpr int UnseenChange = 300;
+// The first picture's commonest colours, which are always painted exactly.
+constexpr size_t FlatColours = 16;
+
 } // namespace
 
 struct GifWriter::State {
@@ -68,6 +74,9 @@ struct GifWriter::State {
     int tableSize = 0;
     // Exact colours, and colours already mapped to their nearest.
     QHash<QRgb, GifByteType> lookup;
+    // The first picture's commonest colours: the court, its lines, the
+    // teams, the text; never left a shade off.
+    QSet<QRgb> flat;
 
     // What the screen shows after the last picture, as colours and as
     // indices: a picture is looked up only where it differs.
@@ -101,6 +110,9 @@ void GifWriter::State::choosePalette(const QImage &first)
     std::sort(byCount.begin(), byCount.end(), [](const auto &a, const auto &b) {
         return a.first != b.first ? a.first > b.first : a.second < b.second;
     });
+    flat.clear();
+    for (size_t i = 0; i < byCount.size() && i < FlatColours; ++i)
+        flat.insert(byCount[i].second);
 
     colours.clear();
     if (byCount.size() <= 255) {
@@ -196,9 +208,14 @@ QRect GifWriter::State::changedSince(const QImage &rgb) const
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
-// The picture inside `changed`: pixels whose index stays become
-// transparent, which LZW packs into long cheap runs; the others are the
-// new indices, which the screen keeps.
+// The picture inside `changed`: pixels whose colour stays, or whose blend
+// changes by less than the eye sees, become transparent, which LZW packs
+// into long cheap runs; the others are the new indices, which the screen
+// keeps. A marker gliding by part of a pixel redraws its whole rim a shade
+// lighter or darker at each picture: painted, those shades made a tenth of
+// the file. What the screen shows stays within that shade of the picture,
+// since each pixel is compared with what the screen holds. The court, its
+// lines and the teams are always painted: no shade of a blend stays on them.
 void GifWriter::State::makePatch(const QImage &rgb, const QRect &changed)
 {
     patch.resize(size_t(changed.width()) * changed.height());
@@ -210,6 +227,7 @@ void GifWriter::State::makePatch(const QImage &rgb, const QRect &changed)
         GifByteType *screen = indices.data() + size_t(y) * width;
         QRgb last = ~now[changed.left()];
         GifByteType lastIndex = 0;
+        bool lastFlat = false;
         for (int x = changed.left(); x <= changed.right(); ++x) {
             if (now[x] == before[x]) {
                 *out++ = keep;
@@ -218,8 +236,13 @@ void GifWriter::State::makePatch(const QImage &rgb, const QRect &changed)
             if (now[x] != last) {
                 last = now[x];
                 lastIndex = indexOf(last | 0xff000000u);
+                lastFlat = flat.contains(last | 0xff000000u);
             }
-            *out++ = lastIndex == screen[x] ? keep : lastIndex;
+            if (lastIndex == screen[x] || (!lastFlat && distance(colours[lastIndex], colours[screen[x]]) < UnseenChange)) {
+                *out++ = keep;
+                continue;
+            }
+            *out++ = lastIndex;
             screen[x] = lastIndex;
         }
     }

@@ -27,7 +27,7 @@ QString refused(const ExportSettings &settings)
 scene::StillPicture stillOf(const ExportSettings &settings)
 {
     return {settings.frame, settings.size, settings.court, settings.captions, settings.title, settings.arrows,
-            settings.names, settings.defence};
+            settings.names, settings.defence()};
 }
 
 } // namespace
@@ -37,7 +37,7 @@ QImage PictureOf(const FrameStore &store, const ExportSettings &settings)
     return scene::StillPictureImage(store, stillOf(settings));
 }
 
-QString WritePicture(const FrameStore &store, const ExportSettings &settings, const QString &path)
+QString WritePicture(const FrameStore &store, const ExportSettings &settings, const QString &path, const ExportProgress &)
 {
     if (const QString why = refused(settings); !why.isEmpty())
         return why;
@@ -50,7 +50,7 @@ QString WritePicture(const FrameStore &store, const ExportSettings &settings, co
     return ReplaceFile(path, png);
 }
 
-QString WriteSvg(const FrameStore &store, const ExportSettings &settings, const QString &path)
+QString WriteSvg(const FrameStore &store, const ExportSettings &settings, const QString &path, const ExportProgress &)
 {
     if (const QString why = refused(settings); !why.isEmpty())
         return why;

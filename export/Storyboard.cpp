@@ -285,7 +285,7 @@ scene::SceneContent StoryboardContent(const FrameStore &store, const reading::Pl
     const reading::Possession possession = reading.PossessionOf(frame);
     content.holder = possession.holder;
     content.attack = possession.team;
-    content.defence = settings.defence;
+    content.defence = settings.defence();
     return content;
 }
 

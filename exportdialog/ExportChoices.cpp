@@ -8,8 +8,6 @@
 
 namespace {
 
-using Format = ExportSettings::Format;
-
 QString sizeText(const QSize &size)
 {
     return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
@@ -28,87 +26,64 @@ bool onTheSteps(double seconds)
         && std::fmod(seconds * 4, 1.0) == 0;
 }
 
-} // namespace
+// The switches that are remembered, each under its own name.
+struct Switch {
+    ExportOption option;
+    const char *name;
+    bool ExportSettings::*value;
+};
+constexpr Switch Switches[] = {
+    {ExportOption::Captions, "Captions", &ExportSettings::captions},
+    {ExportOption::Arrows, "Arrows", &ExportSettings::arrows},
+    {ExportOption::Names, "Names", &ExportSettings::names},
+    {ExportOption::FilledDefence, "FilledDefence", &ExportSettings::filledDefence},
+};
 
-const ExportChoices &ExportChoices::Of(Format format)
+QString keyOf(const ExportFormat &format, const char *name)
 {
-    // Wide for a screen, square and upright for a phone (1080 x 1920 held
-    // upright, 1080 x 1350 in a feed).
-    static const QList<QSize> screens{{1920, 1080}, {1280, 720}, {1080, 1080}, {1080, 1920}, {1080, 1350}};
-    static const ExportChoices video{QStringLiteral("動画の書き出し"), QStringLiteral("Export/Video"),
-                                     screens, {30, 60}, false, true, true};
-    static const ExportChoices gif{QStringLiteral("アニメーション GIF の書き出し"), QStringLiteral("Export/Gif"),
-                                   QList<QSize>{{825, 690}, {640, 535}, {1280, 1070}} + screens, {15, 10, 20}, false, true,
-                                   true};
-    static const ExportChoices picture{QStringLiteral("画像の書き出し"), QStringLiteral("Export/Picture"),
-                                       screens + QList<QSize>{{825, 690}, {3840, 2160}}, {}, true, false, true};
-    static const ExportChoices svg{QStringLiteral("SVG 画像の書き出し"), QStringLiteral("Export/Svg"),
-                                   screens, {}, true, false, true};
-    static const ExportChoices storyboard{QStringLiteral("作戦シートの書き出し"), QStringLiteral("Export/Storyboard"),
-                                          {}, {}, false, false, false};
-    switch (format) {
-    case Format::Video: return video;
-    case Format::Gif: return gif;
-    case Format::Picture: return picture;
-    case Format::Storyboard: return storyboard;
-    case Format::Svg: return svg;
-    }
-    return video;
+    return QStringLiteral("Export/%1/%2").arg(format.key, QLatin1String(name));
 }
 
-ExportSettings RememberedSettings(Format format)
-{
-    const ExportChoices &choices = ExportChoices::Of(format);
-    ExportSettings settings = ExportSettings::Defaults(format);
-    if (!choices.sizes.isEmpty())
-        settings.size = choices.sizes.first();
-    if (!choices.fps.isEmpty())
-        settings.fps = choices.fps.first();
+} // namespace
 
-    const auto stored = [&choices](const char *name) { return Settings::Text(choices.group + u'/' + QLatin1String(name)); };
-    if (const QSize size = sizeOf(stored("Size")); choices.sizes.contains(size))
-        settings.size = size;
-    if (!choices.fps.isEmpty()) {
+ExportSettings RememberedSettings(const ExportFormat &format)
+{
+    using enum ExportOption;
+    ExportSettings settings = format.Defaults();
+    const auto stored = [&format](const char *name) { return Settings::Text(keyOf(format, name)); };
+    if (format.Takes(Size))
+        if (const QSize size = sizeOf(stored("Size")); format.sizes.contains(size))
+            settings.size = size;
+    if (format.Takes(Fps)) {
         bool ok = false;
         const int fps = stored("Fps").toInt(&ok);
-        if (ok && choices.fps.contains(fps))
+        if (ok && format.fps.contains(fps))
             settings.fps = fps;
     }
-    if (choices.timing) {
+    if (format.Takes(SecondsPerFrame)) {
         bool ok = false;
         const double seconds = stored("SecondsPerFrame").toDouble(&ok);
         if (ok && onTheSteps(seconds))
             settings.secondsPerFrame = seconds;
     }
-    if (choices.captions) {
-        const QString captions = stored("Captions");
-        if (captions == QLatin1String("0") || captions == QLatin1String("1"))
-            settings.captions = captions == QLatin1String("1");
-    }
-    if (const QString arrows = stored("Arrows"); arrows == QLatin1String("0") || arrows == QLatin1String("1"))
-        settings.arrows = arrows == QLatin1String("1");
-    if (const QString names = stored("Names"); names == QLatin1String("0") || names == QLatin1String("1"))
-        settings.names = names == QLatin1String("1");
-    if (const QString filled = stored("FilledDefence"); filled == QLatin1String("0") || filled == QLatin1String("1"))
-        settings.defence = filled == QLatin1String("1") ? scene::DefenceStyle::Filled : scene::DefenceStyle::Outlined;
+    for (const Switch &s : Switches)
+        if (const QString value = stored(s.name); format.Takes(s.option) && (value == u"0" || value == u"1"))
+            settings.*s.value = value == u"1";
     return settings;
 }
 
 void RememberSettings(const ExportSettings &settings)
 {
-    const ExportChoices &choices = ExportChoices::Of(settings.format);
-    const auto store = [&choices](const char *name, const QString &text) {
-        Settings::SetText(choices.group + u'/' + QLatin1String(name), text);
-    };
-    if (!choices.sizes.isEmpty())
+    using enum ExportOption;
+    const ExportFormat &format = *settings.format;
+    const auto store = [&format](const char *name, const QString &text) { Settings::SetText(keyOf(format, name), text); };
+    if (format.Takes(Size))
         store("Size", sizeText(settings.size));
-    if (!choices.fps.isEmpty())
+    if (format.Takes(Fps))
         store("Fps", QString::number(settings.fps));
-    if (choices.timing)
+    if (format.Takes(SecondsPerFrame))
         store("SecondsPerFrame", QString::number(settings.secondsPerFrame));
-    if (choices.captions)
-        store("Captions", settings.captions ? QStringLiteral("1") : QStringLiteral("0"));
-    store("Arrows", settings.arrows ? QStringLiteral("1") : QStringLiteral("0"));
-    store("Names", settings.names ? QStringLiteral("1") : QStringLiteral("0"));
-    store("FilledDefence", settings.defence == scene::DefenceStyle::Filled ? QStringLiteral("1") : QStringLiteral("0"));
+    for (const Switch &s : Switches)
+        if (format.Takes(s.option))
+            store(s.name, settings.*s.value ? QStringLiteral("1") : QStringLiteral("0"));
 }

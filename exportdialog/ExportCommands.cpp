@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <system_error>
-#include <tuple>
 
 namespace {
 
@@ -34,16 +33,10 @@ QString failedAt(const QString &path, const QString &cause)
 ExportCommands::ExportCommands(QMenu *menu, const Play &play, Dialogs &dialogs, QWidget *window)
     : store_(play.Store()), dialogs_(dialogs), window_(window)
 {
-    using Format = ExportSettings::Format;
-    for (const auto &[name, caption, format] :
-         {std::tuple{"ExportVideo", "動画 (MP4)(&V)...", Format::Video},
-          {"ExportGif", "アニメーション GIF(&G)...", Format::Gif},
-          {"ExportPicture", "画像 (PNG)(&I)...", Format::Picture},
-          {"ExportStoryboard", "作戦シート (PDF)(&S)...", Format::Storyboard},
-          {"ExportSvg", "画像 (SVG)(&E)...", Format::Svg}}) {
-        QAction *action = menu->addAction(QString::fromUtf8(caption));
-        action->setObjectName(QString::fromLatin1(name));
-        connect(action, &QAction::triggered, this, [this, format = format] { Run(format); });
+    for (const ExportFormat *format : ExportFormats::All()) {
+        QAction *action = menu->addAction(format->menuText);
+        action->setObjectName(QStringLiteral("Export") + format->key);
+        connect(action, &QAction::triggered, this, [this, format] { Run(*format); });
     }
     QAction *book = menu->addAction(QStringLiteral("作戦ブック (PDF)(&B)..."));
     book->setObjectName(QStringLiteral("ExportBook"));
@@ -55,7 +48,7 @@ ExportCommands::ExportCommands(QMenu *menu, const Play &play, Dialogs &dialogs, 
 // The jobs go first: each cancels its export and waits for it.
 ExportCommands::~ExportCommands() = default;
 
-void ExportCommands::Run(ExportSettings::Format format)
+void ExportCommands::Run(const ExportFormat &format)
 {
     ExportSettings start = RememberedSettings(format);
     start.first = 1;
@@ -72,16 +65,16 @@ void ExportCommands::Run(ExportSettings::Format format)
     const std::optional<QString> path = target(SuggestedFileName(settings), format);
     if (!path)
         return;
-    begin(*path, [&](int stacked) {
-        return std::make_unique<ExportJob>(store_, settings, *path, settings.title, window_, stacked);
+    begin(*path, [&] {
+        return std::make_unique<ExportJob>(store_, settings, *path, settings.title, window_);
     });
 }
 
 // The save dialog, in the play's folder with `name` offered, and the
 // question before replacing a file; nothing when the coach stops there.
-std::optional<QString> ExportCommands::target(const QString &name, ExportSettings::Format format)
+std::optional<QString> ExportCommands::target(const QString &name, const ExportFormat &format)
 {
-    const std::optional<QString> chosen = dialogs_.SaveFileName(QDir(ExportFolder(store_)).filePath(name), FilterOf(format));
+    const std::optional<QString> chosen = dialogs_.SaveFileName(QDir(ExportFolder(store_)).filePath(name), format.filter);
     if (!chosen || chosen->isEmpty())
         return std::nullopt;
     const QString path = WithExtension(*chosen, format);
@@ -111,21 +104,20 @@ void ExportCommands::RunBook()
         dialogs_.OpenFileNames(QStringLiteral("作戦ブックに入れるプレーを選択"), folder, QStringLiteral("TEXT File(*.txt)"));
     if (!chosen || chosen->isEmpty())
         return;
-    ExportSettings remembered = RememberedSettings(ExportSettings::Format::Storyboard);
-    BookDialog dialog(*chosen, DefaultBookTitle(*chosen), remembered.arrows, remembered.names,
-                      remembered.defence == scene::DefenceStyle::Filled, dialogs_, folder, window_);
+    ExportSettings remembered = RememberedSettings(ExportFormats::Book());
+    BookDialog dialog(*chosen, DefaultBookTitle(*chosen), remembered.arrows, remembered.names, remembered.filledDefence,
+                      dialogs_, folder, window_);
     if (dialog.exec() != QDialog::Accepted || dialog.Plays().isEmpty())
         return;
     remembered.arrows = dialog.Arrows();
     remembered.names = dialog.Names();
-    remembered.defence = dialog.FilledDefence() ? scene::DefenceStyle::Filled : scene::DefenceStyle::Outlined;
+    remembered.filledDefence = dialog.FilledDefence();
     RememberSettings(remembered);
     BookSettings book;
     book.title = dialog.Title().isEmpty() ? DefaultBookTitle(dialog.Plays()) : dialog.Title();
     book.storyboard = remembered;
     const std::optional<QString> path =
-        target(scene::FileNameFromTitle(book.title, ExtensionOf(ExportSettings::Format::Storyboard)),
-               ExportSettings::Format::Storyboard);
+        target(scene::FileNameFromTitle(book.title, ExportFormats::Book().extension), ExportFormats::Book());
     if (!path)
         return;
     // Each play read and let go here; the job reads each again as it paints it.
@@ -135,19 +127,18 @@ void ExportCommands::RunBook()
         leftOut << UnreadableLine(plan->plays[index]);
     begin(
         *path,
-        [&](int stacked) {
+        [&] {
             return std::make_unique<ExportJob>(
-                [plan, path = *path](const auto &progress) { return WriteBook(*plan, path, progress); }, *path, window_,
-                stacked);
+                [plan, path = *path](const auto &progress) { return WriteBook(*plan, path, progress); }, *path, window_);
         },
         leftOut);
 }
 
-void ExportCommands::begin(const QString &path, const std::function<std::unique_ptr<ExportJob>(int stacked)> &make,
+void ExportCommands::begin(const QString &path, const std::function<std::unique_ptr<ExportJob>()> &make,
                            const QStringList &leftOut)
 {
     try {
-        jobs_.push_back(make(static_cast<int>(jobs_.size())));
+        jobs_.push_back(make());
     } catch (const std::system_error &e) {
         dialogs_.ShowMessage(failedAt(path, QStringLiteral("書き出しを始められませんでした (%1)。")
                                                 .arg(QString::fromLocal8Bit(e.what()))));

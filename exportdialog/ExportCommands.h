@@ -25,7 +25,7 @@ class QWidget;
 // dialog, the save dialog, the question before replacing a file, then the
 // export on a worker thread, on a copy of the play as it is then. A failure
 // is shown here, once, through Dialogs; a cancel shows nothing. Exports run
-// beside each other, each with its own progress window, while the board is
+// beside each other, each with its row in the board's side window, while the board is
 // edited, played and saved. Closing the window while one runs asks first;
 // destroying the commands cancels the running ones and waits for them.
 class ExportCommands : public QObject {
@@ -36,7 +36,7 @@ public:
     ~ExportCommands() override;
 
     // What an item does.
-    void Run(ExportSettings::Format format);
+    void Run(const ExportFormat &format);
     // "作戦ブック (PDF)": several play files into one playbook (export/Book.h).
     void RunBook();
     // The export started first of those running, or null.
@@ -56,9 +56,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    std::optional<QString> target(const QString &name, ExportSettings::Format format);
+    std::optional<QString> target(const QString &name, const ExportFormat &format);
     // `leftOut`: the book's plays that did not read, said when it is written.
-    void begin(const QString &path, const std::function<std::unique_ptr<ExportJob>(int stacked)> &make,
+    void begin(const QString &path, const std::function<std::unique_ptr<ExportJob>()> &make,
                const QStringList &leftOut = {});
     void end(ExportJob *job, const QString &failure, const QStringList &leftOut);
     void cancelAll();

@@ -1,7 +1,7 @@
 #include "exportdialog/ExportDialog.h"
 
 #include "exportdialog/TitleField.h"
-#include "exportdialog/ExportChoices.h"
+#include "export/ExportFormat.h"
 #include "model/FrameStore.h"
 
 #include <QCheckBox>
@@ -18,15 +18,17 @@
 
 ExportDialog::ExportDialog(const ExportSettings &start, QWidget *parent) : QDialog(parent), start_(start)
 {
-    const ExportChoices &choices = ExportChoices::Of(start.format);
+    using enum ExportOption;
+    const ExportFormat &format = *start.format;
     setObjectName(QStringLiteral("ExportDialog"));
-    setWindowTitle(choices.title);
+    setWindowTitle(format.dialogTitle);
     auto *form = new QFormLayout(this);
 
-    if (choices.oneFrame) {
+    if (format.Takes(Frame)) {
         frame_ = frameBox("Frame", start.frame);
         form->addRow(QStringLiteral("フレーム(&F):"), frame_);
-    } else {
+    }
+    if (format.Takes(Frames)) {
         first_ = frameBox("First", start.first);
         last_ = frameBox("Last", std::max(start.first, start.last));
         form->addRow(QStringLiteral("最初のフレーム(&F):"), first_);
@@ -35,7 +37,7 @@ ExportDialog::ExportDialog(const ExportSettings &start, QWidget *parent) : QDial
         connect(first_, &QSpinBox::valueChanged, this, [this](int value) { last_->setValue(std::max(value, last_->value())); });
         connect(last_, &QSpinBox::valueChanged, this, [this](int value) { first_->setValue(std::min(value, first_->value())); });
     }
-    if (choices.timing) {
+    if (format.Takes(SecondsPerFrame)) {
         secondsPerFrame_ = new QDoubleSpinBox(this);
         secondsPerFrame_->setObjectName(QStringLiteral("SecondsPerFrame"));
         secondsPerFrame_->setRange(ExportSettings::MinSecondsPerFrame, ExportSettings::MaxSecondsPerFrame);
@@ -45,55 +47,52 @@ ExportDialog::ExportDialog(const ExportSettings &start, QWidget *parent) : QDial
         secondsPerFrame_->setValue(start.secondsPerFrame);
         form->addRow(QStringLiteral("1 フレームの時間(&D):"), secondsPerFrame_);
     }
-    if (!choices.sizes.isEmpty()) {
+    if (format.Takes(Size)) {
         size_ = new QComboBox(this);
         size_->setObjectName(QStringLiteral("Size"));
-        for (const QSize &size : choices.sizes)
+        for (const QSize &size : format.sizes)
             size_->addItem(QStringLiteral("%1 × %2").arg(size.width()).arg(size.height()), size);
-        size_->setCurrentIndex(std::max(0, int(choices.sizes.indexOf(start.size))));
+        size_->setCurrentIndex(std::max(0, int(format.sizes.indexOf(start.size))));
         form->addRow(QStringLiteral("サイズ(&S):"), size_);
     }
-    if (!choices.fps.isEmpty()) {
+    if (format.Takes(Fps)) {
         fps_ = new QComboBox(this);
         fps_->setObjectName(QStringLiteral("Fps"));
-        for (int fps : choices.fps)
+        for (int fps : format.fps)
             fps_->addItem(QStringLiteral("%1 fps").arg(fps), fps);
-        fps_->setCurrentIndex(std::max(0, int(choices.fps.indexOf(start.fps))));
+        fps_->setCurrentIndex(std::max(0, int(format.fps.indexOf(start.fps))));
         form->addRow(QStringLiteral("フレームレート(&R):"), fps_);
     }
-    if (!choices.sizes.isEmpty()) {
+    if (format.Takes(Court)) {
         court_ = new QComboBox(this);
         court_->setObjectName(QStringLiteral("Court"));
-        using scene::Court;
-        for (const auto &[court, name] : {std::pair{Court::Auto, "自動（半面で収まれば半面）"},
-                                          {Court::Full, "全面（縦）"},
-                                          {Court::Landscape, "全面（横）"},
-                                          {Court::Top, "上の半面"},
-                                          {Court::Bottom, "下の半面（ゴールを上に）"}})
+        for (const auto &[court, name] : {std::pair{scene::Court::Auto, "自動（半面で収まれば半面）"},
+                                          {scene::Court::Full, "全面（縦）"},
+                                          {scene::Court::Landscape, "全面（横）"},
+                                          {scene::Court::Top, "上の半面"},
+                                          {scene::Court::Bottom, "下の半面（ゴールを上に）"}})
             court_->addItem(QString::fromUtf8(name), int(court));
         court_->setCurrentIndex(std::max(0, court_->findData(int(start.court))));
         form->addRow(QStringLiteral("コート(&O):"), court_);
     }
     // The play's title: the file's name, or what the coach makes of it.
-    title_ = AddTitleField(this, form, QStringLiteral("題名(&N):"), start.title, MaxTitleLength);
-    if (choices.captions) {
-        captions_ = new QCheckBox(QStringLiteral("題名、フレーム番号とコメントを入れる(&C)"), this);
-        captions_->setObjectName(QStringLiteral("Captions"));
-        captions_->setChecked(start.captions);
-        form->addRow(captions_);
-    }
-    arrows_ = new QCheckBox(QStringLiteral("動き（矢印、スクリーン、手渡し、シュート）を描く(&A)"), this);
-    arrows_->setObjectName(QStringLiteral("Arrows"));
-    arrows_->setChecked(start.arrows);
-    form->addRow(arrows_);
-    names_ = new QCheckBox(QStringLiteral("選手名（No.1 などのままでない名前）を描く(&M)"), this);
-    names_->setObjectName(QStringLiteral("Names"));
-    names_->setChecked(start.names);
-    form->addRow(names_);
-    filledDefence_ = new QCheckBox(QStringLiteral("守備側も攻撃側と同じ塗りつぶした円で描く（色だけで区別）(&D)"), this);
-    filledDefence_->setObjectName(QStringLiteral("FilledDefence"));
-    filledDefence_->setChecked(start.defence == scene::DefenceStyle::Filled);
-    form->addRow(filledDefence_);
+    if (format.Takes(Title))
+        title_ = AddTitleField(this, form, QStringLiteral("題名(&N):"), start.title, MaxTitleLength);
+    const auto checkBox = [&](ExportOption option, const char *name, const QString &text, bool checked) -> QCheckBox * {
+        if (!format.Takes(option))
+            return nullptr;
+        auto *box = new QCheckBox(text, this);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setChecked(checked);
+        form->addRow(box);
+        return box;
+    };
+    captions_ = checkBox(Captions, "Captions", QStringLiteral("題名、フレーム番号とコメントを入れる(&C)"), start.captions);
+    arrows_ = checkBox(Arrows, "Arrows", QStringLiteral("動き（矢印、スクリーン、手渡し、シュート）を描く(&A)"), start.arrows);
+    names_ = checkBox(Names, "Names", QStringLiteral("選手名（No.1 などのままでない名前）を描く(&M)"), start.names);
+    filledDefence_ = checkBox(FilledDefence, "FilledDefence",
+                              QStringLiteral("守備側も攻撃側と同じ塗りつぶした円で描く（色だけで区別）(&D)"),
+                              start.filledDefence);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("Buttons"));
@@ -103,9 +102,11 @@ ExportDialog::ExportDialog(const ExportSettings &start, QWidget *parent) : QDial
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     form->addRow(buttons);
     QPushButton *ok = buttons->button(QDialogButtonBox::Ok);
-    const auto checkTitle = [this, ok] { ok->setEnabled(TitleHoldable(title_)); };
-    connect(title_, &QLineEdit::textChanged, this, checkTitle);
-    checkTitle();
+    if (title_) {
+        const auto checkTitle = [this, ok] { ok->setEnabled(TitleHoldable(title_)); };
+        connect(title_, &QLineEdit::textChanged, this, checkTitle);
+        checkTitle();
+    }
     form->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -137,9 +138,13 @@ ExportSettings ExportDialog::Settings() const
         settings.captions = captions_->isChecked();
     if (court_)
         settings.court = scene::Court(court_->currentData().toInt());
-    settings.title = title_->text().simplified();
-    settings.arrows = arrows_->isChecked();
-    settings.names = names_->isChecked();
-    settings.defence = filledDefence_->isChecked() ? scene::DefenceStyle::Filled : scene::DefenceStyle::Outlined;
+    if (title_)
+        settings.title = title_->text().simplified();
+    if (arrows_)
+        settings.arrows = arrows_->isChecked();
+    if (names_)
+        settings.names = names_->isChecked();
+    if (filledDefence_)
+        settings.filledDefence = filledDefence_->isChecked();
     return settings;
 }

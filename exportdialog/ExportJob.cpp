@@ -6,48 +6,46 @@
 #include "model/FrameStore.h"
 
 #include <QFileInfo>
-#include <QProgressDialog>
+#include "toolkit/SideWindow.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 
 #include <exception>
 
 ExportJob::ExportJob(const FrameStore &store, const ExportSettings &settings, QString path, QString title,
-                     QWidget *window, int stacked)
+                     QWidget *window)
     : ExportJob(
           [play = std::shared_ptr<FrameStore>(CopyOfPlay(store)), settings, path, title](const auto &progress) {
               return Export(*play, settings, path, title, progress);
           },
-          path, window, stacked)
+          path, window)
 {
 }
 
-ExportJob::ExportJob(Write write, QString path, QWidget *window, int stacked)
+ExportJob::ExportJob(Write write, QString path, QWidget *window)
     : write_(std::move(write)), path_(std::move(path))
 {
-    progress_ = new QProgressDialog(QString(), QStringLiteral("キャンセル"), 0, 0, window);
-    progress_->setObjectName(QStringLiteral("ExportProgress"));
-    progress_->setWindowTitle(QStringLiteral("書き出し - KORVANTE"));
-    // Nothing of the board waits for the export, and the keys stay with
-    // the board when the window appears.
-    progress_->setWindowModality(Qt::NonModal);
-    progress_->setAttribute(Qt::WA_ShowWithoutActivating);
-    progress_->setLabelText(Label());
-    progress_->setAutoClose(false);
-    progress_->setAutoReset(false);
-    progress_->setMinimumDuration(0);
-    // The dialog stays up until the worker has stopped, saying so, rather
-    // than hiding at the click while the last picture is still written.
-    disconnect(progress_, &QProgressDialog::canceled, progress_, &QProgressDialog::cancel);
-    connect(progress_, &QProgressDialog::canceled, this, &ExportJob::Cancel);
-    connect(progress_, &QDialog::rejected, this, &ExportJob::Cancel);
     if (window) {
-        // Moved before it is shown, so that Qt does not centre it.
-        progress_->adjustSize();
-        const QRect area = window->geometry();
-        const int gap = progress_->height() / 8;
-        progress_->move(area.right() - progress_->width() - gap,
-                        area.bottom() - (stacked + 1) * (progress_->height() + gap));
+        row_ = new QWidget;
+        row_->setObjectName(QStringLiteral("ExportProgress"));
+        text_ = new QLabel(Label(), row_);
+        text_->setFixedWidth(320);
+        bar_ = new QProgressBar(row_);
+        bar_->setRange(0, 0);
+        cancel_ = new QPushButton(QStringLiteral("キャンセル"), row_);
+        auto *layout = new QGridLayout(row_);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(text_, 0, 0, 1, 2);
+        layout->addWidget(bar_, 1, 0);
+        layout->addWidget(cancel_, 1, 1);
+        // The row stays until the worker has stopped, saying so, rather
+        // than going at the click while the last picture is still written.
+        connect(cancel_, &QPushButton::clicked, this, &ExportJob::Cancel);
+        SideWindow::Of(window).Add(row_);
     }
-    progress_->show();
 
     connect(&poll_, &QTimer::timeout, this, &ExportJob::poll);
     poll_.start(50);
@@ -55,9 +53,9 @@ ExportJob::ExportJob(Write write, QString path, QWidget *window, int stacked)
     try {
         worker_ = std::thread([this] { work(); });
     } catch (...) {
-        // No thread (the system's limit): the caller says so, and no
-        // progress dialog stays behind for an export that never began.
-        delete progress_;
+        // No thread (the system's limit): the caller says so, and no row
+        // stays behind for an export that never began.
+        removeRow();
         throw;
     }
 }
@@ -67,15 +65,25 @@ ExportJob::~ExportJob()
     cancelled_ = true;
     if (worker_.joinable())
         worker_.join();
-    delete progress_;
+    removeRow();
+}
+
+void ExportJob::removeRow()
+{
+    if (!row_)
+        return;
+    auto *side = qobject_cast<SideWindow *>(row_->parentWidget());
+    delete row_;
+    if (side)
+        side->Refit();
 }
 
 void ExportJob::Cancel()
 {
     if (cancelled_.exchange(true))
         return;
-    if (progress_)
-        progress_->setLabelText(Label());
+    if (row_)
+        text_->setText(Label());
 }
 
 QString ExportJob::Label() const
@@ -113,14 +121,13 @@ void ExportJob::poll()
     if (finished_) {
         poll_.stop();
         worker_.join();
-        if (progress_)
-            progress_->hide();
+        removeRow();
         emit ended(failure_);   // a cancelled export returns no failure
         return;
     }
-    if (progress_ && total_ > 0 && !cancelled_) {
-        progress_->setMaximum(total_);
-        progress_->setValue(done_);
-        progress_->setLabelText(Label());
+    if (row_ && total_ > 0 && !cancelled_) {
+        bar_->setMaximum(total_);
+        bar_->setValue(done_);
+        text_->setText(Label());
     }
 }

@@ -5,7 +5,6 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
-#include <QProgressDialog>
 #include <QString>
 #include <QTimer>
 
@@ -15,15 +14,19 @@
 #include <thread>
 
 class FrameStore;
+class QLabel;
+class QProgressBar;
+class QPushButton;
 class QWidget;
 
 // One export running on a worker thread, on a copy of the play taken when
-// it starts, with a progress window of its own that blocks nothing: the
-// file's name, the pictures done, the time left once a tenth is done, and
-// a cancel button. The board goes on being edited, played and saved
-// meanwhile. The GUI thread looks at the worker's counters every 50 ms.
-// Destroying the job cancels the export and waits for the worker, so
-// nothing is left at the path and nothing is shown.
+// it starts, with its row in the board's side window (toolkit/SideWindow.h),
+// which blocks nothing and takes no keys: the file's name, the time left
+// once a tenth is done, the pictures done, and a cancel button. The board
+// goes on being edited, played and saved meanwhile. The GUI thread looks at
+// the worker's counters every 50 ms. Destroying the job cancels the export
+// and waits for the worker, so nothing is left at the path and nothing is
+// shown.
 class ExportJob : public QObject {
     Q_OBJECT
 public:
@@ -31,23 +34,25 @@ public:
     // success or cancel, otherwise why not.
     using Write = std::function<QString(const std::function<bool(int done, int total)> &progress)>;
 
-    // Starts at once. The progress window belongs to `window` and stands in
-    // its lower right corner, over the comment box rather than the court;
-    // the progress windows of exports running beside it stand above it,
-    // `stacked` of them.
-    ExportJob(const FrameStore &store, const ExportSettings &settings, QString path, QString title, QWidget *window,
-              int stacked = 0);
+    // Starts at once, its row below those of the exports running beside it
+    // in the side window of `window`.
+    ExportJob(const FrameStore &store, const ExportSettings &settings, QString path, QString title, QWidget *window);
     // Any other writing, which must touch nothing the board changes (the
     // playbook of plays read from their files).
-    ExportJob(Write write, QString path, QWidget *window, int stacked = 0);
+    ExportJob(Write write, QString path, QWidget *window);
     ~ExportJob() override;
 
     const QString &Path() const { return path_; }
-    QProgressDialog *ProgressDialog() const { return progress_; }
-    // As the progress window's cancel button does.
+    // The row, its text, its progress bar and its cancel button; null
+    // without a window.
+    QWidget *Row() const { return row_; }
+    QLabel *Text() const { return text_; }
+    QProgressBar *Progress() const { return bar_; }
+    QPushButton *CancelButton() const { return cancel_; }
+    // As the row's cancel button does.
     void Cancel();
     [[nodiscard]] bool Cancelled() const { return cancelled_; }
-    // The label of the progress window.
+    // The row's text.
     QString Label() const;
 
 signals:
@@ -58,10 +63,14 @@ signals:
 private:
     void poll();
     void work();
+    void removeRow();
 
     Write write_;
     QString path_;
-    QPointer<QProgressDialog> progress_;
+    QPointer<QWidget> row_;
+    QLabel *text_ = nullptr;
+    QProgressBar *bar_ = nullptr;
+    QPushButton *cancel_ = nullptr;
     QTimer poll_;
     QElapsedTimer clock_;
     std::atomic<int> done_{0};

@@ -28,9 +28,9 @@ QString ExportFolder(const FrameStore &store)
     return documents;
 }
 
-QString WithExtension(const QString &path, ExportSettings::Format format)
+QString WithExtension(const QString &path, const ExportFormat &format)
 {
-    const QString extension = ExtensionOf(format);
+    const QString &extension = format.extension;
     return path.endsWith(extension, Qt::CaseInsensitive) ? path : path + extension;
 }
 
@@ -41,7 +41,7 @@ QString ExportTitle(const FrameStore &store)
 
 QString SuggestedFileName(const ExportSettings &settings)
 {
-    return scene::FileNameFromTitle(settings.title, ExtensionOf(settings.format));
+    return scene::FileNameFromTitle(settings.title, settings.format->extension);
 }
 
 std::unique_ptr<FrameStore> CopyOfPlay(const FrameStore &store)

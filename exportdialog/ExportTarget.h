@@ -1,6 +1,6 @@
 #pragma once
 
-#include "export/ExportSettings.h"
+#include "export/ExportFormat.h"
 
 #include <QString>
 
@@ -15,7 +15,7 @@ class FrameStore;
 
 // The chosen name with the format's extension added, unless it already
 // ends with it (in any case).
-[[nodiscard]] QString WithExtension(const QString &path, ExportSettings::Format format);
+[[nodiscard]] QString WithExtension(const QString &path, const ExportFormat &format);
 
 // The title the dialogs offer: the play file's name without its folder and
 // extension, "作戦" for a play without a file.

@@ -145,11 +145,12 @@ int createTemp(const QByteArray &path)
 }
 
 // 0 when all of `size` bytes went to the disk, otherwise the errno; at
-// `offset` when one is given, otherwise where the file is.
-int writeAll(int fd, const char *data, qint64 size, qint64 offset = -1)
+// `offset` when one is given, otherwise where the file is. The program's
+// stop ends it, unless it puts old bytes back (`stoppable` false).
+int writeAll(int fd, const char *data, qint64 size, qint64 offset = -1, bool stoppable = true)
 {
     while (size > 0) {
-        if (WritingStopped())
+        if (stoppable && WritingStopped())
             return EINTR;
         const ssize_t n = offset < 0 ? ::write(fd, data, static_cast<size_t>(size))
                                      : ::pwrite(fd, data, static_cast<size_t>(size), offset);
@@ -183,9 +184,11 @@ QString oldFileNote(bool restored)
 QString writeInPlace(const QByteArray &target, const QByteArray &bytes, const QString &noTemporary)
 {
     const int fd = ::open(target.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0)
+    if (fd < 0) {
+        const int error = errno;
         return QStringLiteral("%1。ファイルを直接書き換えることもできません（%2）。%3")
-            .arg(noTemporary, SystemErrorText(errno), oldFileNote(true));
+            .arg(noTemporary, SystemErrorText(error), oldFileNote(true));
+    }
     const auto closed = [fd](const QString &why) {
         ::close(fd);
         return why;
@@ -211,8 +214,8 @@ QString writeInPlace(const QByteArray &target, const QByteArray &bytes, const QS
         error = errno;
     if (!error)
         return ::close(fd) == 0 ? QString() : failed(QStringLiteral("書き込みを終えられません"), errno);
-    const bool restored = writeAll(fd, old.constData(), old.size(), 0) == 0 && ::ftruncate(fd, old.size()) == 0
-                       && DataSync(fd) == 0;
+    const bool restored = writeAll(fd, old.constData(), old.size(), 0, false) == 0
+                       && ::ftruncate(fd, old.size()) == 0 && DataSync(fd) == 0;
     const QString step = error == EINTR && WritingStopped() ? OutputFile::StoppedText()
                                                             : failed(QStringLiteral("書き込めません"), error);
     return closed(QStringLiteral("%1。%2").arg(step, oldFileNote(restored)));

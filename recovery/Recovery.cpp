@@ -24,7 +24,6 @@
 
 namespace {
 
-// The writer's text already says what failed and why: said once.
 const QString Prefix = QStringLiteral("play-");
 const QString PlaySuffix = QStringLiteral(".txt");
 const QString StateSuffix = QStringLiteral(".state");

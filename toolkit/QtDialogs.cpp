@@ -1,6 +1,7 @@
 #include "toolkit/QtDialogs.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -50,7 +51,19 @@ std::optional<QString> runFileDialog(QWidget *owner, const QString &title, const
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(QFileDialog::AnyFile);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (owner) {
+        dialog.exec();
+    } else {
+        // No owner: the board stays usable while the name is chosen, and the
+        // play is written as it is when the dialog closes. The dialog does not
+        // keep the program running once the board is closed.
+        dialog.setAttribute(Qt::WA_QuitOnClose, false);
+        QEventLoop loop;
+        QObject::connect(&dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+        dialog.show();
+        loop.exec(QEventLoop::DialogExec);
+    }
+    if (dialog.result() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().first();
 }
@@ -74,7 +87,7 @@ std::optional<QString> QtDialogs::OpenFileName(const QString &title, const QStri
 
 std::optional<QString> QtDialogs::SaveFileName(const QString &folder, const QString &filter)
 {
-    return runFileDialog(owner_, QString(), folder, filter, QFileDialog::AcceptSave);
+    return runFileDialog(nullptr, QString(), folder, filter, QFileDialog::AcceptSave);
 }
 
 #include "QtDialogs.moc"

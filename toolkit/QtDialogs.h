@@ -5,7 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
-// Qt's message boxes and file dialogs, modal to the owner window.
+// Qt's message boxes and file dialogs, modal to the owner window, but for
+// the save dialog, which has no owner and leaves the board usable.
 class QtDialogs : public Dialogs {
 public:
     static inline const QString Caption = QStringLiteral("KORVANTE");

@@ -1,3 +1,4 @@
+#include "FormatNamed.h"
 #include "app/CommandLine.h"
 
 #include <QtTest>
@@ -19,7 +20,6 @@ private slots:
 };
 
 using Action = CommandLine::Action;
-using Format = ExportSettings::Format;
 
 void TestCommandLine::board_opensTheGivenPlay_data()
 {
@@ -47,7 +47,7 @@ void TestCommandLine::board_opensTheGivenPlay()
 void TestCommandLine::export_takesItsSettings_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("format");
     QTest::addColumn<bool>("framesGiven");
     QTest::addColumn<int>("first");
     QTest::addColumn<int>("last");
@@ -55,32 +55,32 @@ void TestCommandLine::export_takesItsSettings_data()
     QTest::addColumn<int>("fps");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("captions");
-    QTest::newRow("video defaults") << QStringList{"--export", "a.mp4", "p.txt"} << int(Format::Video) << false << 1 << 1
+    QTest::newRow("video defaults") << QStringList{"--export", "a.mp4", "p.txt"} << QStringLiteral("Video") << false << 1 << 1
                                     << 1.0 << 30 << QSize(1920, 1080) << true;
-    QTest::newRow("video in capitals") << QStringList{"--export", "A.MP4", "p.txt"} << int(Format::Video) << false << 1
+    QTest::newRow("video in capitals") << QStringList{"--export", "A.MP4", "p.txt"} << QStringLiteral("Video") << false << 1
                                        << 1 << 1.0 << 30 << QSize(1920, 1080) << true;
     QTest::newRow("video, every option")
         << QStringList{"--export", "a.mp4", "--frames", "3-12", "--seconds-per-frame", "0.25", "--fps", "60", "--size",
                        "1080x1080", "--no-captions", "p.txt"}
-        << int(Format::Video) << true << 3 << 12 << 0.25 << 60 << QSize(1080, 1080) << false;
+        << QStringLiteral("Video") << true << 3 << 12 << 0.25 << 60 << QSize(1080, 1080) << false;
     QTest::newRow("option=value") << QStringList{"--export=a.gif", "--frames=2-2", "--seconds-per-frame=10", "p.txt"}
-                                  << int(Format::Gif) << true << 2 << 2 << 10.0 << 15 << QSize(825, 690) << true;
-    QTest::newRow("GIF defaults") << QStringList{"--export", "a.gif", "p.txt"} << int(Format::Gif) << false << 1 << 1
+                                  << QStringLiteral("Gif") << true << 2 << 2 << 10.0 << 15 << QSize(825, 690) << true;
+    QTest::newRow("GIF defaults") << QStringList{"--export", "a.gif", "p.txt"} << QStringLiteral("Gif") << false << 1 << 1
                                   << 1.0 << 15 << QSize(825, 690) << true;
     QTest::newRow("GIF at 1 fps, a picture a frame") << QStringList{"--export", "a.gif", "--fps", "1", "p.txt"}
-                                                     << int(Format::Gif) << false << 1 << 1 << 1.0 << 1 << QSize(825, 690) << true;
-    QTest::newRow("GIF, odd size") << QStringList{"--export", "a.gif", "--size", "825X691", "p.txt"} << int(Format::Gif)
+                                                     << QStringLiteral("Gif") << false << 1 << 1 << 1.0 << 1 << QSize(825, 690) << true;
+    QTest::newRow("GIF, odd size") << QStringList{"--export", "a.gif", "--size", "825X691", "p.txt"} << QStringLiteral("Gif")
                                    << false << 1 << 1 << 1.0 << 15 << QSize(825, 691) << true;
-    QTest::newRow("picture") << QStringList{"--export", "a.png", "--size", "640x480", "p.txt"} << int(Format::Picture)
+    QTest::newRow("picture") << QStringList{"--export", "a.png", "--size", "640x480", "p.txt"} << QStringLiteral("Picture")
                              << false << 1 << 1 << 1.0 << 30 << QSize(640, 480) << true;
     QTest::newRow("storyboard") << QStringList{"p.txt", "--export", "a.pdf", "--frames", "1-255"}
-                                << int(Format::Storyboard) << true << 1 << 255 << 1.0 << 30 << QSize(1920, 1080) << true;
+                                << QStringLiteral("Storyboard") << true << 1 << 255 << 1.0 << 30 << QSize(1920, 1080) << true;
 }
 
 void TestCommandLine::export_takesItsSettings()
 {
     QFETCH(QStringList, arguments);
-    QFETCH(int, format);
+    QFETCH(QString, format);
     QFETCH(bool, framesGiven);
     QFETCH(int, first);
     QFETCH(int, last);
@@ -91,7 +91,7 @@ void TestCommandLine::export_takesItsSettings()
     const CommandLine line = ParseCommandLine(arguments);
     QVERIFY2(line.action == Action::Export, qPrintable(line.error));
     QCOMPARE(line.play, QStringLiteral("p.txt"));
-    QCOMPARE(int(line.settings.format), format);
+    QCOMPARE(line.settings.format->key, format);
     QCOMPARE(line.framesGiven, framesGiven);
     if (framesGiven) {
         QCOMPARE(line.settings.first, first);
@@ -127,7 +127,7 @@ void TestCommandLine::badArguments_areRefusedInOneLine_data()
     QTest::newRow("seconds not a number") << video({"--seconds-per-frame", "one"}) << QStringLiteral("0.25 から 10");
     QTest::newRow("seconds nan") << video({"--seconds-per-frame", "nan"}) << QStringLiteral("0.25 から 10");
     QTest::newRow("seconds for a picture") << QStringList{"--export", "a.png", "--seconds-per-frame", "2", "p.txt"}
-                                           << QStringLiteral("動画と GIF");
+                                           << QStringLiteral("（.png には使えません）");
     QTest::newRow("video fps 25") << video({"--fps", "25"}) << QStringLiteral("30 か 60");
     QTest::newRow("GIF fps 0") << QStringList{"--export", "a.gif", "--fps", "0", "p.txt"} << QStringLiteral("1 から 50");
     QTest::newRow("GIF fps 1 at a quarter second") << QStringList{"--export", "a.gif", "--fps", "1", "--seconds-per-frame", "0.25", "p.txt"}
@@ -135,12 +135,12 @@ void TestCommandLine::badArguments_areRefusedInOneLine_data()
     QTest::newRow("GIF fps 3 at a quarter second") << QStringList{"--export", "a.gif", "--fps", "3", "--seconds-per-frame", "0.25", "p.txt"}
                                                    << QStringLiteral("--seconds-per-frame 0.25 と --fps 3 ではフレームが抜けます");
     QTest::newRow("fps for a storyboard") << QStringList{"--export", "a.pdf", "--fps", "30", "p.txt"}
-                                          << QStringLiteral("動画と GIF");
+                                          << QStringLiteral("（.pdf には使えません）");
     QTest::newRow("size odd for video") << video({"--size", "1921x1080"}) << QStringLiteral("偶数");
     QTest::newRow("size too large") << video({"--size", "8000x1080"}) << QStringLiteral("64 から 4096");
     QTest::newRow("size one side") << video({"--size", "1920"}) << QStringLiteral("WxH");
     QTest::newRow("size for a storyboard") << QStringList{"--export", "a.pdf", "--size", "100x100", "p.txt"}
-                                           << QStringLiteral("A4");
+                                           << QStringLiteral("（.pdf には使えません）");
     QTest::newRow("no captions for a storyboard") << QStringList{"--export", "a.pdf", "--no-captions", "p.txt"}
                                                   << QStringLiteral(".png");
     QTest::newRow("court unknown") << video({"--court", "half"}) << QStringLiteral("auto、full、landscape、top、bottom");
@@ -216,11 +216,11 @@ void TestCommandLine::drawingOptions_areTakenByEveryFormat()
     const CommandLine drawn = ParseCommandLine({"--export", output, "p.txt"});
     QVERIFY2(drawn.action == Action::Export, qPrintable(drawn.error));
     QVERIFY(drawn.settings.arrows);
-    QCOMPARE(drawn.settings.defence, scene::DefenceStyle::Outlined);
+    QVERIFY(!drawn.settings.filledDefence);
     const CommandLine plain = ParseCommandLine({"--export", output, "--no-arrows", "--filled-defence", "p.txt"});
     QVERIFY2(plain.action == Action::Export, qPrintable(plain.error));
     QVERIFY(!plain.settings.arrows);
-    QCOMPARE(plain.settings.defence, scene::DefenceStyle::Filled);
+    QVERIFY(plain.settings.filledDefence);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

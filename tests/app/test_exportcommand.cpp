@@ -169,7 +169,7 @@ void TestExportCommand::failure_saysOneLineAndLeavesNothing_data()
     QTest::newRow("a bad option") << QStringList{"--export", "OUT.mp4", "--speed", "2", "PLAY"} << QStringLiteral("--speed");
     QTest::newRow("a bad value") << QStringList{"--export", "OUT.mp4", "--frames", "9-3", "PLAY"} << QStringLiteral("--frames");
     QTest::newRow("--frames for a picture") << QStringList{"--export", "OUT.png", "--frames", "1-3", "PLAY"}
-                                            << QStringLiteral("--frames は .png と .svg には使えません");
+                                            << QStringLiteral("--frames は .mp4、.gif と .pdf の書き出しにだけ使えます（.png には使えません）");
     QTest::newRow("seconds out of range") << QStringList{"--export", "OUT.gif", "--seconds-per-frame", "20", "PLAY"}
                                           << QStringLiteral("0.25 から 10");
 }

@@ -6,8 +6,13 @@
 #include "board/PlacedLabel.h"
 #include "ScriptedDialogs.h"
 
+#include "toolkit/SideWindow.h"
+#include "toolkit/Twips.h"
+
 #include <QAction>
 #include <QDir>
+#include <QFrame>
+#include <QMenuBar>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -73,6 +78,38 @@ struct BoardFixture {
     QPoint client(QPoint p) const { return at(form.centralWidget(), p); }
 
     ClassFrame &current() { return store.Frames(store.CurrentFrame); }
+
+    // The board's own controls on the screen, which no window of ours may
+    // cover: the menus' titles, the frame panel and what it holds, and the
+    // markers with their numbers wherever a drag may put them (left up to
+    // 6000 twips and top up to 10000, the number 340 and 280 beyond).
+    QList<QRect> controlsOnScreen() const
+    {
+        const QWidget *client = form.centralWidget();
+        QList<QRect> controls{QRect(client->mapToGlobal(QPoint(0, 0)),
+                                    QSize(Twips::ToPixels(6000 + 340 + 135), Twips::ToPixels(10000 + 280 + 180)))};
+        for (QAction *menu : form.menuBar()->actions())
+            controls << QRect(form.menuBar()->mapToGlobal(form.menuBar()->actionGeometry(menu).topLeft()),
+                              form.menuBar()->actionGeometry(menu).size());
+        const auto *panel = find<QFrame>(QStringLiteral("Frame1"));
+        controls << QRect(panel->mapToGlobal(QPoint(0, 0)), panel->size());
+        for (const QWidget *w : panel->findChildren<QWidget *>())
+            controls << QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+        return controls;
+    }
+    // The side window's place on the screen, checked against every control.
+    QString sideWindowCovers() const
+    {
+        const auto *side = form.findChild<SideWindow *>();
+        if (!side || !side->isVisible())
+            return QStringLiteral("no side window shown");
+        for (const QRect &control : controlsOnScreen())
+            if (side->frameGeometry().intersects(control))
+                return QStringLiteral("the side window %1,%2 %3x%4 covers %5,%6 %7x%8")
+                    .arg(side->x()).arg(side->y()).arg(side->width()).arg(side->height())
+                    .arg(control.x()).arg(control.y()).arg(control.width()).arg(control.height());
+        return {};
+    }
 };
 
 inline QImage imageOf(const QLabel *label)

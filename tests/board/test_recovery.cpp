@@ -3,6 +3,8 @@
 #include "datafile/DataFile.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -317,25 +319,42 @@ void TestRecovery::restore_isOfferedOnlyWhenThereIsSomething()
 }
 
 // The recovery folder is a file: the board says once that it cannot keep
-// the copy, however many changes follow, and once that it can again.
+// the copy, however many changes follow, and once that it can again, beside
+// the board and without a modal box: the keys typed after it all reach the
+// comment box.
 void TestRecovery::unwritableFolder_isSaidOnce_andAgainWhenItWorks()
 {
     QDir().mkpath(QFileInfo(folder()).path());
     write(folder(), "not a folder");
     BoardFixture b;
+    auto *notice = b.find<QWidget>(QStringLiteral("RecoveryNotice"));
+    auto *text = notice->findChild<QLabel *>();
     change(b);
-    QTRY_COMPARE_WITH_TIMEOUT(b.dialogs.messages().size(), 1, 10000);
-    const QString said = b.dialogs.messages().first();
+    QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible(), 10000);
+    const QString said = text->text();
     QVERIFY2(said.startsWith(QStringLiteral("作業中のプレーの控え（異常終了したときに復元するためのファイル）を保存できません。")),
              qPrintable(said));
     QVERIFY2(said.contains(QStringLiteral("同じ名前のファイルがすでにあります")), qPrintable(said));
+    QVERIFY(b.dialogs.asked.isEmpty());
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY2(b.sideWindowCovers().isEmpty(), qPrintable(b.sideWindowCovers()));
+    // Typed at whichever window has the keys, as a keyboard types.
+    QCOMPARE(QGuiApplication::focusWindow(), b.window());
+    for (const char c : QByteArray(" after"))
+        QTest::keyClick(QGuiApplication::focusWindow(), c);
+    QCOMPARE(b.current().GetComment(), QStringLiteral("COMMENTS 1 kept after"));
+
+    QTest::mouseClick(notice->findChild<QPushButton *>(), Qt::LeftButton);
+    QVERIFY(!notice->isVisible());
+    QVERIFY(!b.form.findChild<SideWindow *>()->isVisible());
     QTest::mouseClick(b.window(), Qt::LeftButton, {}, b.at(b.redNumber(3), QPoint(4, 6)));
     QTest::qWait(2 * Recovery::DelayMs + 500);
-    QCOMPARE(b.dialogs.messages().size(), 1);
+    QVERIFY(!notice->isVisible());
 
     QVERIFY(QFile::remove(folder()));
-    QTRY_COMPARE_WITH_TIMEOUT(b.dialogs.messages().size(), 2, 10000);
-    QCOMPARE(b.dialogs.messages().last(), QStringLiteral("作業中のプレーの控えを、再び保存できるようになりました。"));
+    QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible(), 10000);
+    QCOMPARE(text->text(), QStringLiteral("作業中のプレーの控えを、再び保存できるようになりました。"));
+    QVERIFY(b.dialogs.asked.isEmpty());
     QVERIFY(says(statePath(QCoreApplication::applicationPid()), "unsaved=1"));
 }
 

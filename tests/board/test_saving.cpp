@@ -29,6 +29,7 @@ private slots:
     void saveOver_aFileInAFolderThatTakesNoNewFiles_writesItInPlace();
     void message_showsAFileNameInAngleBracketsAsItIs();
     void fileDialog_staysOpenOnAFolderThatDoesNotExist();
+    void saveDialog_leavesTheBoardUsable();
     void longPath_givesUpTheStartOfItsFolders_data();
     void longPath_givesUpTheStartOfItsFolders();
 };
@@ -74,8 +75,9 @@ private:
     bool changed_ = false;
 };
 
-// Answers each modal window of the Qt dialogs in turn, as a user would; a
-// window nobody answers is closed, so that a failure cannot hang the test.
+// Answers each modal window of the Qt dialogs in turn, and the save dialog,
+// which is not modal, as a user would; a window nobody answers is closed, so
+// that a failure cannot hang the test.
 class ModalScript : public QObject {
     Q_OBJECT
 public:
@@ -86,6 +88,9 @@ public:
     {
         connect(&timer_, &QTimer::timeout, this, [this] {
             QWidget *modal = QApplication::activeModalWidget();
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (!modal && window->isVisible() && window->objectName() == QStringLiteral("FileDialog"))
+                    modal = window;
             if (!modal || modal == last_ || !modal->isVisible())
                 return;
             last_ = modal;
@@ -279,6 +284,38 @@ void TestSaving::fileDialog_staysOpenOnAFolderThatDoesNotExist()
     QVERIFY(openAfterMessage);
     QCOMPARE(b.store.DataFileName, QStringLiteral("デフォルト"));
     QVERIFY(!QFile::exists(missing + ".txt"));
+}
+
+// The save dialog has no owner and leaves the board usable: keys typed
+// into the comment box while it is open change the play, and the save
+// writes the play as it is when the dialog closes.
+void TestSaving::saveDialog_leavesTheBoardUsable()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("play.txt");
+    RealBoard b;
+    ModalScript script;
+    bool modal = true;
+    bool owned = true;
+    script.steps.push_back([&](QWidget *dialog) {
+        modal = QApplication::activeModalWidget() != nullptr;
+        owned = dialog->parentWidget() != nullptr;
+        // The coach clicks into the board's comment box and types.
+        b.form.activateWindow();
+        auto *comments = b.form.findChild<QPlainTextEdit *>(QStringLiteral("TextComments"));
+        QTest::mouseClick(b.form.windowHandle(), Qt::LeftButton, {}, comments->mapTo(&b.form, QPoint(10, 10)));
+        QTest::keyClick(b.form.windowHandle(), Qt::Key_End, Qt::ControlModifier);
+        for (const char c : QByteArray(" meanwhile"))
+            QTest::keyClick(b.form.windowHandle(), c);
+        chooseInFileDialog(dialog, path);
+    });
+    QTest::keyClick(b.form.windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(script.seen, QStringList{"QFileDialog"});
+    QVERIFY(!modal);
+    QVERIFY(!owned);
+    QCOMPARE(b.store.Frames(1).GetComment(), QStringLiteral("COMMENTS 1 meanwhile"));
+    QCOMPARE(b.store.DataFileName, path);
+    QVERIFY(contents(path).contains("\"COMMENTS 1 meanwhile\""));
 }
 
 void TestSaving::longPath_givesUpTheStartOfItsFolders_data()

@@ -48,17 +48,6 @@ hline_at() { # Y X...
     done
 }
 
-# drag_client X0 Y0 X1 Y1 (pixels) in several steps, button 1 held.
-drag_client() {
-    local s steps=8
-    xdotool mousemove $((CX + $1)) $((CY + $2)) mousedown 1
-    for s in $(seq 1 $steps); do
-        xdotool mousemove $((CX + $1 + ($3 - $1) * s / steps)) $((CY + $2 + ($4 - $2) * s / steps))
-        sleep 0.03
-    done
-    xdotool mouseup 1
-}
-
 # The comment box: panel 6360,120 + 240,3960 twips, 5295 x 3015.
 COMMENT_X=$(((6360 + 240) / 15 + 150))
 COMMENT_Y=$(((120 + 3960) / 15 + 60))

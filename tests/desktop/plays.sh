@@ -87,6 +87,17 @@ click_client() { # X Y (pixels)
     xdotool mousemove $((CX + $1)) $((CY + $2)) click 1
 }
 
+# drag_client X0 Y0 X1 Y1 (pixels) in several steps, button 1 held.
+drag_client() {
+    local s steps=8
+    xdotool mousemove $((CX + $1)) $((CY + $2)) mousedown 1
+    for s in $(seq 1 $steps); do
+        xdotool mousemove $((CX + $1 + ($3 - $1) * s / steps)) $((CY + $2 + ($4 - $2) * s / steps))
+        sleep 0.03
+    done
+    xdotool mouseup 1
+}
+
 # save_as PATH_TYPED: Ctrl+S, the name typed into the toolkit's save dialog.
 save_as() {
     local dialog

@@ -1,4 +1,5 @@
 #include "ExternalTools.h"
+#include "FormatNamed.h"
 #include "PlayBuilder.h"
 
 #include "export/Animation.h"
@@ -52,15 +53,22 @@ FrameStore threeFrames()
     return store;
 }
 
-ExportSettings settings(ExportSettings::Format format, QSize size, int fps, double seconds)
+ExportSettings settings(const QString &format, QSize size, int fps, double seconds)
 {
-    ExportSettings s = ExportSettings::Defaults(format);
+    ExportSettings s = FormatNamed(format).Defaults();
     s.first = 1;
     s.last = 3;
     s.size = size;
     s.fps = fps;
     s.secondsPerFrame = seconds;
     return s;
+}
+
+// Through the format's own writer (WriteVideo or WriteGif).
+QString writeAnimation(const FrameStore &store, const ExportSettings &s, const QString &path,
+                       const ExportProgress &progress = {})
+{
+    return s.format->write(store, s, path, progress);
 }
 
 QByteArray probe(const QString &path, const QString &entries)
@@ -89,8 +97,8 @@ void TestAnimation::video_holdsAndMovesAsAsked()
         QSKIP("ffprobe is not installed (./run.sh --test-setup installs it)");
     QTemporaryDir dir;
     const QString path = dir.filePath("play.mp4");
-    const ExportSettings s = settings(ExportSettings::Format::Video, size, fps, seconds);
-    QCOMPARE(WriteAnimation(threeFrames(), s, path), QString());
+    const ExportSettings s = settings("Video", size, fps, seconds);
+    QCOMPARE(writeAnimation(threeFrames(), s, path), QString());
     const Timeline timeline = AnimationTimeline(threeFrames(), s);
     const QString info = QString::fromUtf8(probe(path, "stream=codec_name,pix_fmt,width,height,nb_read_frames"));
     QVERIFY2(info.contains("codec_name=h264"), qPrintable(info));
@@ -114,8 +122,8 @@ void TestAnimation::video_atAHold_showsTheFrame()
     QTemporaryDir dir;
     const QString path = dir.filePath("play.mp4");
     const FrameStore store = threeFrames();
-    const ExportSettings s = settings(ExportSettings::Format::Video, {1280, 720}, 30, 0.5);
-    QCOMPARE(WriteAnimation(store, s, path), QString());
+    const ExportSettings s = settings("Video", {1280, 720}, 30, 0.5);
+    QCOMPARE(writeAnimation(store, s, path), QString());
     const QString still = dir.filePath("still.png");
     const QString last = QString::number(AnimationTimeline(store, s).duration() - 0.5);
     QVERIFY(!run(find("ffmpeg"), {"-v", "error", "-ss", last, "-i", path, "-frames:v", "1", still}).isNull());
@@ -155,10 +163,10 @@ void TestAnimation::video_midwayThroughAMove_showsTheWayAheadFaintly()
         store.Frames(i + 1) = frames[i];
     QTemporaryDir dir;
     const QString path = dir.filePath("play.mp4");
-    ExportSettings s = settings(ExportSettings::Format::Video, {1280, 720}, 30, 1.0);
+    ExportSettings s = settings("Video", {1280, 720}, 30, 1.0);
     s.last = frames.size();
     s.arrows = arrows;
-    QCOMPARE(WriteAnimation(store, s, path), QString());
+    QCOMPARE(writeAnimation(store, s, path), QString());
     // Halfway from frame 3 to frame 4, red 1 dribbling past red 4's screen.
     const Timeline timeline = AnimationTimeline(store, s);
     int midway = 0;
@@ -191,10 +199,10 @@ void TestAnimation::video_firstHold_showsTheTitle()
     QTemporaryDir dir;
     const QString path = dir.filePath("play.mp4");
     const FrameStore store = threeFrames();
-    ExportSettings s = settings(ExportSettings::Format::Video, {1280, 720}, 30, 0.5);
+    ExportSettings s = settings("Video", {1280, 720}, 30, 0.5);
     s.arrows = false;
     s.title = QStringLiteral("ギブアンドゴー");
-    QCOMPARE(WriteAnimation(store, s, path), QString());
+    QCOMPARE(writeAnimation(store, s, path), QString());
     const QString still = dir.filePath("first.png");
     QVERIFY(!run(find("ffmpeg"), {"-v", "error", "-ss", "0.5", "-i", path, "-frames:v", "1", still}).isNull());
     const QImage decoded(still);
@@ -213,8 +221,8 @@ void TestAnimation::gif_loopsWithItsDelays()
         QSKIP("ImageMagick is not installed (./run.sh --test-setup installs it)");
     QTemporaryDir dir;
     const QString path = dir.filePath("play.gif");
-    const ExportSettings s = settings(ExportSettings::Format::Gif, {825, 690}, 15, 1.0);
-    QCOMPARE(WriteAnimation(threeFrames(), s, path), QString());
+    const ExportSettings s = settings("Gif", {825, 690}, 15, 1.0);
+    QCOMPARE(writeAnimation(threeFrames(), s, path), QString());
     const QStringList delays = QString::fromUtf8(run(find("identify"), {"-format", "%T ", path})).split(u' ', Qt::SkipEmptyParts);
     const Timeline timeline = AnimationTimeline(threeFrames(), s);
     QCOMPARE(delays.size(), timeline.count());
@@ -234,20 +242,19 @@ void TestAnimation::gif_loopsWithItsDelays()
 
 void TestAnimation::cancel_leavesNothing_data()
 {
-    QTest::addColumn<int>("format");
-    QTest::newRow("video") << int(ExportSettings::Format::Video);
-    QTest::newRow("GIF") << int(ExportSettings::Format::Gif);
+    QTest::addColumn<QString>("format");
+    QTest::newRow("video") << "Video";
+    QTest::newRow("GIF") << "Gif";
 }
 
 void TestAnimation::cancel_leavesNothing()
 {
-    QFETCH(int, format);
+    QFETCH(QString, format);
     QTemporaryDir dir;
-    const auto f = ExportSettings::Format(format);
-    const QString path = dir.filePath(f == ExportSettings::Format::Gif ? "play.gif" : "play.mp4");
-    const ExportSettings s = settings(f, {640, 360}, 15 * (f == ExportSettings::Format::Gif ? 1 : 2), 1.0);
+    const ExportSettings s = settings(format, {640, 360}, 15 * (format == "Gif" ? 1 : 2), 1.0);
+    const QString path = dir.filePath("play" + s.format->extension);
     int calls = 0;
-    const QString why = WriteAnimation(threeFrames(), s, path, [&](int done, int total) {
+    const QString why = writeAnimation(threeFrames(), s, path, [&](int done, int total) {
         ++calls;
         return done < total / 2;
     });
@@ -260,7 +267,7 @@ void TestAnimation::missingFolder_isSaidAndLeavesNothing()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("no/such/folder/play.mp4");
-    const QString why = WriteAnimation(threeFrames(), settings(ExportSettings::Format::Video, {640, 360}, 30, 1.0), path);
+    const QString why = writeAnimation(threeFrames(), settings("Video", {640, 360}, 30, 1.0), path);
     QVERIFY2(why.contains(dir.filePath("no/such/folder")), qPrintable(why));
     QCOMPARE(leftovers(dir.path()), QStringList());
 }

@@ -1,4 +1,5 @@
 #include "ShippedPlays.h"
+#include "export/ExportFormat.h"
 #include "export/Animation.h"
 #include "model/FrameStore.h"
 #include "reading/Speed.h"
@@ -28,7 +29,7 @@ FrameStore walk(const QString &comment)
 
 ExportSettings video(int last, double secondsPerFrame)
 {
-    ExportSettings s = ExportSettings::Defaults(ExportSettings::Format::Video);
+    ExportSettings s = ExportFormats::Named(QStringLiteral("Video"))->Defaults();
     s.last = last;
     s.secondsPerFrame = secondsPerFrame;
     return s;

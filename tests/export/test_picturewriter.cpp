@@ -1,5 +1,6 @@
 #include "export/PictureWriter.h"
 
+#include "FormatNamed.h"
 #include "model/FrameStore.h"
 #include "scene/Composition.h"
 
@@ -28,7 +29,7 @@ FrameStore playStore()
 
 ExportSettings pictureOf(int frame, QSize size, bool captions, bool arrows = true)
 {
-    ExportSettings settings = ExportSettings::Defaults(ExportSettings::Format::Picture);
+    ExportSettings settings = FormatNamed("Picture").Defaults();
     settings.frame = frame;
     settings.size = size;
     settings.captions = captions;
@@ -110,7 +111,7 @@ void TestPictureWriter::arrows_drawTheMovesToTheNextFrameOverTheCourtOnly()
     // that has no move to the next.
     const auto svg = [&](const FrameStore &play, bool arrows) {
         ExportSettings settings = pictureOf(4, size, true, arrows);
-        settings.format = ExportSettings::Format::Svg;
+        settings.format = &FormatNamed("Svg");
         const QString path = dir.filePath(QStringLiteral("frame.svg"));
         const QString why = WriteSvg(play, settings, path);
         QFile file(path);

@@ -1,5 +1,6 @@
 #include "export/Storyboard.h"
 
+#include "FormatNamed.h"
 #include "PlayBuilder.h"
 #include "model/FrameStore.h"
 #include "reading/PlayReading.h"
@@ -47,7 +48,7 @@ FrameStore playStore()
 // The upright full court asked for: portrait pages of six.
 ExportSettings framesOf(int first, int last, scene::Court court = scene::Court::Full)
 {
-    ExportSettings settings = ExportSettings::Defaults(ExportSettings::Format::Storyboard);
+    ExportSettings settings = FormatNamed("Storyboard").Defaults();
     settings.first = first;
     settings.last = last;
     settings.court = court;

@@ -1,4 +1,5 @@
 #include "ShippedPlays.h"
+#include "export/ExportFormat.h"
 #include "export/ExportSettings.h"
 #include "export/Storyboard.h"
 #include "model/FrameStore.h"
@@ -24,7 +25,7 @@ struct Panel {
 
 QList<Panel> panelsOf(const FrameStore &store)
 {
-    ExportSettings settings = ExportSettings::Defaults(ExportSettings::Format::Storyboard);
+    ExportSettings settings = ExportFormats::Named(QStringLiteral("Storyboard"))->Defaults();
     settings.last = reading::PlayLength(store);
     const scene::PlayView play = StoryboardView(store, settings);
     const StoryboardShape shape = StoryboardShapeOf(play, settings.last - settings.first + 1);

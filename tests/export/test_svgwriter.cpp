@@ -1,3 +1,4 @@
+#include "FormatNamed.h"
 #include "ExternalTools.h"
 
 #include "export/PictureWriter.h"
@@ -36,7 +37,7 @@ FrameStore playStore(bool full)
 
 ExportSettings svgOf(QSize size, bool captions = true)
 {
-    ExportSettings s = ExportSettings::Defaults(ExportSettings::Format::Svg);
+    ExportSettings s = FormatNamed("Svg").Defaults();
     s.frame = 2;
     s.size = size;
     s.captions = captions;

@@ -11,7 +11,9 @@
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QMenu>
+#include <QFile>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTimer>
 
@@ -75,6 +77,18 @@ private:
     QString title_;
     QTimer look_;
 };
+
+// The settings the program keeps for the user, and a file's bytes.
+inline QSettings userSettings()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QCoreApplication::applicationName());
+}
+
+inline QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 template <class T>
 T *field(ExportDialog &dialog, const char *name)

@@ -2,10 +2,13 @@
 #include "ExternalTools.h"
 #include "board/Playback.h"
 #include "document/Play.h"
+#include "export/ExportFormat.h"
 #include "export/Animation.h"
 
 #include <QFile>
-#include <QProgressDialog>
+#include <QLabel>
+#include <QProgressBar>
+#include "toolkit/SideWindow.h"
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -21,6 +24,8 @@ private slots:
     void board_answersKeysAndClicksDuringAnExport();
     void export_isOfThePlayAsItWasWhenItStarted();
     void secondExport_runsBesideTheFirst();
+    void exportsAtOnce_shareOneWindowBesideTheControls_data();
+    void exportsAtOnce_shareOneWindowBesideTheControls();
     void sameFileTwice_isRefused();
     void progress_saysTheTimeLeftOnceATenthIsDone();
     void quitDuringAnExport_answeredNo_keepsTheBoardAndFinishesTheFile();
@@ -66,7 +71,7 @@ void cancelAll(ExportBoard &b)
     QSignalSpy ended(&b.exports, &ExportCommands::exportEnded);
     const int running = static_cast<int>(b.exports.RunningJobs().size());
     for (const auto &job : b.exports.RunningJobs())
-        QTest::mouseClick(job->ProgressDialog()->findChild<QPushButton *>(), Qt::LeftButton);
+        QTest::mouseClick(job->CancelButton(), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(ended.size(), running, 120000);
 }
 
@@ -126,7 +131,7 @@ void TestBackgroundExport::board_answersKeysAndClicksDuringAnExport()
 
     // Meanwhile the export went on.
     QVERIFY(b.exports.Running());
-    QProgressDialog *progress = b.exports.Running()->ProgressDialog();
+    QProgressBar *progress = b.exports.Running()->Progress();
     QTRY_VERIFY(progress->value() > 0);
     QVERIFY(b.dialogs.messages().isEmpty());
     cancelAll(b);
@@ -168,11 +173,6 @@ void TestBackgroundExport::secondExport_runsBesideTheFirst()
     QSignalSpy ended(&b.exports, &ExportCommands::exportEnded);
     start(b, "ExportGif", dir.filePath("short.gif"), quickly);
     QCOMPARE(b.exports.RunningJobs().size(), size_t(2));
-    // Each has its own window, the second above the first.
-    const QRect first = b.exports.RunningJobs()[0]->ProgressDialog()->geometry();
-    const QRect second = b.exports.RunningJobs()[1]->ProgressDialog()->geometry();
-    QVERIFY2(second.bottom() < first.top(), qPrintable(QStringLiteral("%1 %2").arg(first.top()).arg(second.bottom())));
-    QVERIFY(b.form.geometry().contains(first));
     // The second ends while the first goes on.
     QVERIFY(ended.wait(120000));
     QCOMPARE(ended[0][0].toString(), dir.filePath("short.gif"));
@@ -182,6 +182,55 @@ void TestBackgroundExport::secondExport_runsBesideTheFirst()
     QCOMPARE(QImage(dir.filePath("short.gif")).size(), QSize(825, 690));
     cancelAll(b);
     QCOMPARE(ExternalTools::leftovers(dir.path()), QStringList{"short.gif"});
+}
+
+void TestBackgroundExport::exportsAtOnce_shareOneWindowBesideTheControls_data()
+{
+    QTest::addColumn<int>("exports");
+    QTest::newRow("two") << 2;
+    QTest::newRow("three") << 3;
+}
+
+// However many run, one window holds them, one row each, in the order they
+// began; it covers none of the board's controls, and the keys stay with the
+// board.
+void TestBackgroundExport::exportsAtOnce_shareOneWindowBesideTheControls()
+{
+    QFETCH(int, exports);
+    QTemporaryDir dir;
+    ExportBoard b;
+    for (int i = 0; i < exports; ++i)
+        start(b, "ExportGif", dir.filePath(QStringLiteral("long%1.gif").arg(i)), aLongVideo);
+    QCOMPARE(b.exports.RunningJobs().size(), size_t(exports));
+    const QList<SideWindow *> windows = b.form.findChildren<SideWindow *>();
+    QCOMPARE(windows.size(), 1);
+    SideWindow *side = windows.first();
+    QVERIFY(side->isVisible());
+    QVERIFY(side->isWindow());
+    QVERIFY(side->windowFlags() & Qt::WindowDoesNotAcceptFocus);
+    QVERIFY(side->testAttribute(Qt::WA_ShowWithoutActivating));
+    int above = -1;
+    for (const auto &job : b.exports.RunningJobs()) {
+        QCOMPARE(job->Row()->window(), side);
+        QVERIFY(job->Row()->isVisible());
+        QCOMPARE(job->CancelButton()->focusPolicy(), Qt::NoFocus);
+        const int top = job->Row()->mapTo(side, QPoint(0, 0)).y();
+        QVERIFY(top > above);
+        above = top + job->Row()->height() - 1;
+    }
+    QVERIFY2(b.sideWindowCovers().isEmpty(), qPrintable(b.sideWindowCovers()));
+    // Typed at whichever window has the keys, as a keyboard types.
+    QTest::mouseClick(b.window(), Qt::LeftButton, {}, b.at(b.comments(), QPoint(10, 10)));
+    QTest::keyClick(b.window(), Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::focusWindow(), b.window());
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_X);
+    QCOMPARE(b.current().GetComment(), QStringLiteral("COMMENTS 1x"));
+    // Moved with the board, still beside it.
+    b.form.move(b.form.pos() + QPoint(40, 30));
+    QTRY_VERIFY2(b.sideWindowCovers().isEmpty(), qPrintable(b.sideWindowCovers()));
+    cancelAll(b);
+    QVERIFY(!side->isVisible());
+    QVERIFY(ExternalTools::leftovers(dir.path()).isEmpty());
 }
 
 void TestBackgroundExport::sameFileTwice_isRefused()
@@ -208,11 +257,12 @@ void TestBackgroundExport::progress_saysTheTimeLeftOnceATenthIsDone()
         field<QDoubleSpinBox>(d, "SecondsPerFrame")->setValue(9);
         field<QComboBox>(d, "Size")->setCurrentIndex(1);
     });
-    QProgressDialog *progress = b.exports.Running()->ProgressDialog();
-    QVERIFY(progress->labelText().endsWith(QStringLiteral("残り時間を見積もっています")));
+    QProgressBar *progress = b.exports.Running()->Progress();
+    QLabel *text = b.exports.Running()->Text();
+    QVERIFY(text->text().endsWith(QStringLiteral("残り時間を見積もっています")));
     QTRY_VERIFY_WITH_TIMEOUT(progress->maximum() > 0 && progress->value() * 10 >= progress->maximum(), 60000);
-    QTRY_VERIFY(progress->labelText().contains(QRegularExpression(QStringLiteral("\\n残り 約 \\d+ (秒|分 \\d+ 秒)$"))));
-    QVERIFY(progress->labelText().startsWith(QStringLiteral("「play.mp4」を書き出しています...\n")));
+    QTRY_VERIFY(text->text().contains(QRegularExpression(QStringLiteral("\\n残り 約 \\d+ (秒|分 \\d+ 秒)$"))));
+    QVERIFY(text->text().startsWith(QStringLiteral("「play.mp4」を書き出しています...\n")));
     cancelAll(b);
 }
 
@@ -236,7 +286,7 @@ void TestBackgroundExport::quitDuringAnExport_answeredNo_keepsTheBoardAndFinishe
         const QByteArray frames = ExternalTools::run(ffprobe, {"-v", "error", "-count_frames", "-show_entries",
                                                                "stream=nb_read_frames", "-of", "csv=p=0",
                                                                dir.filePath("play.mp4")});
-        ExportSettings quick = ExportSettings::Defaults(ExportSettings::Format::Video);
+        ExportSettings quick = ExportFormats::Named(QStringLiteral("Video"))->Defaults();
         quick.last = 3;
         quick.secondsPerFrame = 0.25;
         QCOMPARE(frames.trimmed().toInt(), AnimationTimeline(b.store, quick).count());

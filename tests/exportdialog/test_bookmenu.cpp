@@ -177,7 +177,7 @@ void TestBookMenu::cancelledBook_listsNoPlayLeftOut()
     QSignalSpy ended(&b.exports, &ExportCommands::exportEnded);
     b.item("ExportBook")->trigger();
     QCOMPARE(b.exports.RunningJobs().size(), size_t(1));
-    QTest::mouseClick(b.exports.RunningJobs().front()->ProgressDialog()->findChild<QPushButton *>(), Qt::LeftButton);
+    QTest::mouseClick(b.exports.RunningJobs().front()->CancelButton(), Qt::LeftButton);
     QVERIFY(ended.wait(60000));
     QCOMPARE(ended.first().at(1).toString(), QString());
     QCOMPARE(b.dialogs.messages(), QStringList());

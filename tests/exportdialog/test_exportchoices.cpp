@@ -1,3 +1,4 @@
+#include "FormatNamed.h"
 #include "exportdialog/ExportChoices.h"
 #include "exportdialog/ExportTarget.h"
 #include "model/FrameStore.h"
@@ -9,8 +10,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-using Format = ExportSettings::Format;
-Q_DECLARE_METATYPE(ExportSettings::Format)
 
 // The plain pieces behind the export menu: the remembered choices, the
 // file name, the starting folder and the copy of the play.
@@ -57,21 +56,21 @@ void TestExportChoices::init()
 
 void TestExportChoices::nothingStored_givesTheFormatsDefaults_data()
 {
-    QTest::addColumn<Format>("format");
+    QTest::addColumn<QString>("format");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<int>("fps");
-    QTest::newRow("video") << Format::Video << QSize(1920, 1080) << 30;
-    QTest::newRow("gif") << Format::Gif << QSize(825, 690) << 15;
-    QTest::newRow("picture") << Format::Picture << QSize(1920, 1080) << 30;
+    QTest::newRow("video") << QStringLiteral("Video") << QSize(1920, 1080) << 30;
+    QTest::newRow("gif") << QStringLiteral("Gif") << QSize(825, 690) << 15;
+    QTest::newRow("picture") << QStringLiteral("Picture") << QSize(1920, 1080) << 30;
 }
 
 void TestExportChoices::nothingStored_givesTheFormatsDefaults()
 {
-    QFETCH(Format, format);
+    QFETCH(QString, format);
     QFETCH(QSize, size);
     QFETCH(int, fps);
-    const ExportSettings s = RememberedSettings(format);
-    QCOMPARE(s.format, format);
+    const ExportSettings s = RememberedSettings(FormatNamed(format));
+    QCOMPARE(s.format->key, format);
     QCOMPARE(s.size, size);
     QCOMPARE(s.fps, fps);
     QCOMPARE(s.secondsPerFrame, 1.0);
@@ -80,20 +79,20 @@ void TestExportChoices::nothingStored_givesTheFormatsDefaults()
 
 void TestExportChoices::rememberThenRead_givesTheSameChoices()
 {
-    ExportSettings s = ExportSettings::Defaults(Format::Gif);
+    ExportSettings s = FormatNamed("Gif").Defaults();
     s.size = {1280, 1070};
     s.fps = 20;
     s.secondsPerFrame = 2.75;
     s.captions = false;
     RememberSettings(s);
-    const ExportSettings read = RememberedSettings(Format::Gif);
+    const ExportSettings read = RememberedSettings(FormatNamed("Gif"));
     QCOMPARE(read.size, s.size);
     QCOMPARE(read.fps, 20);
     QCOMPARE(read.secondsPerFrame, 2.75);
     QVERIFY(!read.captions);
     QCOMPARE(userSettings().value("Export/Gif/Size").toString(), QStringLiteral("1280x1070"));
     // Another format keeps its own.
-    QCOMPARE(RememberedSettings(Format::Video).size, QSize(1920, 1080));
+    QCOMPARE(RememberedSettings(FormatNamed("Video")).size, QSize(1920, 1080));
 }
 
 void TestExportChoices::badStoredValue_fallsBackToTheDefault_data()
@@ -118,7 +117,7 @@ void TestExportChoices::badStoredValue_fallsBackToTheDefault()
     QFETCH(QString, key);
     QFETCH(QVariant, value);
     userSettings().setValue(key, value);
-    const ExportSettings s = RememberedSettings(Format::Video);
+    const ExportSettings s = RememberedSettings(FormatNamed("Video"));
     QCOMPARE(s.size, QSize(1920, 1080));
     QCOMPARE(s.fps, 30);
     QCOMPARE(s.secondsPerFrame, 1.0);
@@ -127,23 +126,23 @@ void TestExportChoices::badStoredValue_fallsBackToTheDefault()
 
 void TestExportChoices::withExtension_addsItOnlyWhenMissing_data()
 {
-    QTest::addColumn<Format>("format");
+    QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("path");
-    QTest::newRow("no extension") << Format::Video << "/tmp/play" << "/tmp/play.mp4";
-    QTest::newRow("its own") << Format::Video << "/tmp/play.mp4" << "/tmp/play.mp4";
-    QTest::newRow("its own in capitals") << Format::Gif << "/tmp/play.GIF" << "/tmp/play.GIF";
-    QTest::newRow("another format's") << Format::Picture << "/tmp/play.gif" << "/tmp/play.gif.png";
-    QTest::newRow("a dot in the folder") << Format::Storyboard << "/tmp/a.pdf/sheet" << "/tmp/a.pdf/sheet.pdf";
-    QTest::newRow("Japanese name") << Format::Storyboard << "/tmp/速攻" << "/tmp/速攻.pdf";
+    QTest::newRow("no extension") << QStringLiteral("Video") << "/tmp/play" << "/tmp/play.mp4";
+    QTest::newRow("its own") << QStringLiteral("Video") << "/tmp/play.mp4" << "/tmp/play.mp4";
+    QTest::newRow("its own in capitals") << QStringLiteral("Gif") << "/tmp/play.GIF" << "/tmp/play.GIF";
+    QTest::newRow("another format's") << QStringLiteral("Picture") << "/tmp/play.gif" << "/tmp/play.gif.png";
+    QTest::newRow("a dot in the folder") << QStringLiteral("Storyboard") << "/tmp/a.pdf/sheet" << "/tmp/a.pdf/sheet.pdf";
+    QTest::newRow("Japanese name") << QStringLiteral("Storyboard") << "/tmp/速攻" << "/tmp/速攻.pdf";
 }
 
 void TestExportChoices::withExtension_addsItOnlyWhenMissing()
 {
-    QFETCH(Format, format);
+    QFETCH(QString, format);
     QFETCH(QString, chosen);
     QFETCH(QString, path);
-    QCOMPARE(WithExtension(chosen, format), path);
+    QCOMPARE(WithExtension(chosen, FormatNamed(format)), path);
 }
 
 void TestExportChoices::exportFolder_isThePlaysFolderOrTheDocuments()
@@ -187,22 +186,22 @@ void TestExportChoices::copyOfPlay_holdsEveryFrameAndChangesApart()
 void TestExportChoices::suggestedFileName_isTheTitleMadeSafe_data()
 {
     QTest::addColumn<QString>("title");
-    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("name");
-    QTest::newRow("a play's own title") << "giveandgo" << int(Format::Video) << "giveandgo.mp4";
-    QTest::newRow("Japanese, the storyboard") << "速攻 A" << int(Format::Storyboard) << "速攻 A.pdf";
-    QTest::newRow("a slash is no folder") << "2/3 ゾーン" << int(Format::Picture) << "2_3 ゾーン.png";
-    QTest::newRow("what Windows refuses") << "a:b*c?\"d<e>f|g\\h" << int(Format::Gif) << "a_b_c__d_e_f_g_h.gif";
-    QTest::newRow("no title") << "" << int(Format::Svg) << "作戦.svg";
-    QTest::newRow("no hidden file") << ".." << int(Format::Svg) << "作戦...svg";
+    QTest::newRow("a play's own title") << "giveandgo" << QStringLiteral("Video") << "giveandgo.mp4";
+    QTest::newRow("Japanese, the storyboard") << "速攻 A" << QStringLiteral("Storyboard") << "速攻 A.pdf";
+    QTest::newRow("a slash is no folder") << "2/3 ゾーン" << QStringLiteral("Picture") << "2_3 ゾーン.png";
+    QTest::newRow("what Windows refuses") << "a:b*c?\"d<e>f|g\\h" << QStringLiteral("Gif") << "a_b_c__d_e_f_g_h.gif";
+    QTest::newRow("no title") << "" << QStringLiteral("Svg") << "作戦.svg";
+    QTest::newRow("no hidden file") << ".." << QStringLiteral("Svg") << "作戦...svg";
 }
 
 void TestExportChoices::suggestedFileName_isTheTitleMadeSafe()
 {
     QFETCH(QString, title);
-    QFETCH(int, format);
+    QFETCH(QString, format);
     QFETCH(QString, name);
-    ExportSettings settings = ExportSettings::Defaults(ExportSettings::Format(format));
+    ExportSettings settings = FormatNamed(format).Defaults();
     settings.title = title;
     QCOMPARE(SuggestedFileName(settings), name);
 }

@@ -1,3 +1,4 @@
+#include "FormatNamed.h"
 #include "exportdialog/ExportDialog.h"
 
 #include <QDialogButtonBox>
@@ -24,23 +25,23 @@ private slots:
 
 void TestExportDialog::title_thatThePlayCannotHold_isRefusedAsTyped_data()
 {
-    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("named");
-    QTest::newRow("video, Hangul") << int(ExportSettings::Format::Video) << QStringLiteral("속공") << QStringLiteral("속");
-    QTest::newRow("picture, an accent") << int(ExportSettings::Format::Picture) << QStringLiteral("José")
+    QTest::newRow("video, Hangul") << QStringLiteral("Video") << QStringLiteral("속공") << QStringLiteral("속");
+    QTest::newRow("picture, an accent") << QStringLiteral("Picture") << QStringLiteral("José")
                                         << QStringLiteral("é");
-    QTest::newRow("storyboard, Chinese only") << int(ExportSettings::Format::Storyboard) << QStringLiteral("快攻挡")
+    QTest::newRow("storyboard, Chinese only") << QStringLiteral("Storyboard") << QStringLiteral("快攻挡")
                                               << QStringLiteral("挡");
 }
 
 void TestExportDialog::title_thatThePlayCannotHold_isRefusedAsTyped()
 {
-    QFETCH(int, format);
+    QFETCH(QString, format);
     QFETCH(QString, typed);
     QFETCH(QString, named);
 
-    ExportSettings start = ExportSettings::Defaults(ExportSettings::Format(format));
+    ExportSettings start = FormatNamed(format).Defaults();
     start.title = QStringLiteral("horns");
     ExportDialog dialog(start, nullptr);
     dialog.show();

@@ -1,12 +1,12 @@
 #include "ExportBoard.h"
 #include "ExternalTools.h"
 #include "board/Playback.h"
-#include "export/ExportSettings.h"
+#include "export/ExportFormat.h"
 
 #include <QFile>
 #include <QImage>
 #include <QMenuBar>
-#include <QProgressDialog>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
@@ -46,17 +46,6 @@ private:
 };
 
 namespace {
-
-QSettings userSettings()
-{
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QCoreApplication::applicationName());
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 bool writeOld(const QString &path)
 {
@@ -146,18 +135,18 @@ void TestExportMenu::dialog_showsTheFieldsOfItsFormat_data()
     QTest::addColumn<QStringList>("rates");
     const QStringList screens{"1920 × 1080", "1280 × 720", "1080 × 1080", "1080 × 1920", "1080 × 1350"};
     QTest::newRow("video") << "ExportVideo" << "動画の書き出し"
-                           << QStringList{"First", "Last", "SecondsPerFrame", "Size", "Fps", "Court", "Title", "Captions", "Arrows"}
+                           << QStringList{"First", "Last", "SecondsPerFrame", "Size", "Fps", "Court", "Title", "Captions", "Arrows", "Names"}
                            << screens << QStringList{"30 fps", "60 fps"};
     QTest::newRow("gif") << "ExportGif" << "アニメーション GIF の書き出し"
-                         << QStringList{"First", "Last", "SecondsPerFrame", "Size", "Fps", "Court", "Title", "Captions", "Arrows"}
+                         << QStringList{"First", "Last", "SecondsPerFrame", "Size", "Fps", "Court", "Title", "Captions", "Arrows", "Names"}
                          << QStringList{"825 × 690", "640 × 535", "1280 × 1070"} + screens
                          << QStringList{"15 fps", "10 fps", "20 fps"};
     QTest::newRow("picture") << "ExportPicture" << "画像の書き出し"
-                             << QStringList{"Frame", "Size", "Court", "Title", "Captions", "Arrows"}
+                             << QStringList{"Frame", "Size", "Court", "Title", "Captions", "Arrows", "Names"}
                              << screens + QStringList{"825 × 690", "3840 × 2160"} << QStringList{};
     QTest::newRow("svg") << "ExportSvg" << "SVG 画像の書き出し"
-                         << QStringList{"Frame", "Size", "Court", "Title", "Captions", "Arrows"} << screens << QStringList{};
-    QTest::newRow("storyboard") << "ExportStoryboard" << "作戦シートの書き出し" << QStringList{"First", "Last", "Title", "Arrows"}
+                         << QStringList{"Frame", "Size", "Court", "Title", "Captions", "Arrows", "Names"} << screens << QStringList{};
+    QTest::newRow("storyboard") << "ExportStoryboard" << "作戦シートの書き出し" << QStringList{"First", "Last", "Court", "Title", "Arrows", "Names"}
                                 << QStringList{} << QStringList{};
 }
 
@@ -177,7 +166,7 @@ void TestExportMenu::dialog_showsTheFieldsOfItsFormat()
     bool captions = false;
     ExportDialogAnswer answer([&](ExportDialog &d) {
         for (const char *name :
-             {"First", "Last", "Frame", "SecondsPerFrame", "Size", "Fps", "Court", "Title", "Captions", "Arrows"})
+             {"First", "Last", "Frame", "SecondsPerFrame", "Size", "Fps", "Court", "Title", "Captions", "Arrows", "Names"})
             if (d.findChild<QWidget *>(QString::fromLatin1(name)))
                 present << QString::fromLatin1(name);
         if (auto *box = field<QComboBox>(d, "Size"))
@@ -299,12 +288,12 @@ void TestExportMenu::export_throughTheMenu_writesTheChosenFile()
     QVERIFY(b.dialogs.messages().isEmpty());
     QCOMPARE(ExternalTools::leftovers(dir.path()), QStringList{written});
     QCOMPARE(b.dialogs.kinds(), QStringList{"save"});
-    ExportSettings::Format format;
-    QVERIFY(FormatOfFile(path, format));
-    QCOMPARE(b.dialogs.asked[0].filter, FilterOf(format));
+    const ExportFormat *format = ExportFormats::OfFile(path);
+    QVERIFY(format);
+    QCOMPARE(b.dialogs.asked[0].filter, format->filter);
     // An unsaved play: the documents folder, the name "作戦" and the extension.
     QCOMPARE(b.dialogs.asked[0].folder, QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                                            .filePath(QStringLiteral("作戦") + ExtensionOf(format)));
+                                            .filePath(QStringLiteral("作戦") + format->extension));
     if (tool.isEmpty()) {
         QCOMPARE(QImage(path).size(), QSize(825, 690));
         return;
@@ -374,20 +363,17 @@ void TestExportMenu::cancel_leavesNoFileAndShowsNothing()
     b.item("ExportVideo")->trigger();
     QVERIFY(answer.answered());
     QVERIFY(b.exports.Running());
-    QProgressDialog *progress = b.exports.Running()->ProgressDialog();
-    QVERIFY(progress->isVisible());
-    // Its own window, which blocks nothing (test_backgroundexport uses the
-    // board meanwhile) and does not take the keys when it appears.
-    QCOMPARE(progress->windowModality(), Qt::NonModal);
-    QVERIFY(progress->isWindow());
-    QVERIFY(progress->testAttribute(Qt::WA_ShowWithoutActivating));
-    QCOMPARE(progress->labelText(), QStringLiteral("「long.mp4」を書き出しています...\n残り時間を見積もっています"));
+    ExportJob *job = b.exports.Running();
+    QVERIFY(job->Row()->isVisible());
+    // A row in the side window, which blocks nothing (test_backgroundexport
+    // uses the board meanwhile) and does not take the keys when it appears.
+    QVERIFY(!job->Row()->isWindow());
+    QCOMPARE(job->Text()->text(), QStringLiteral("「long.mp4」を書き出しています...\n残り時間を見積もっています"));
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(b.item("ExportGif")->isEnabled());   // another export may start beside it
-    auto *cancel = progress->findChild<QPushButton *>();
-    QCOMPARE(cancel->text(), QStringLiteral("キャンセル"));
-    QTest::mouseClick(cancel, Qt::LeftButton);
-    QCOMPARE(progress->labelText(), QStringLiteral("「long.mp4」の書き出しをキャンセルしています..."));
+    QCOMPARE(job->CancelButton()->text(), QStringLiteral("キャンセル"));
+    QTest::mouseClick(job->CancelButton(), Qt::LeftButton);
+    QCOMPARE(job->Text()->text(), QStringLiteral("「long.mp4」の書き出しをキャンセルしています..."));
     // A cancel is seen at the next picture: an ignored one fails here, in seconds.
     QVERIFY(ended.wait(5000));
     QCOMPARE(ended[0][1].toString(), QString());

@@ -2,6 +2,7 @@
 // output the program writes: the save, the recovery file and each export.
 // Each row is one kind of output before one hostile target; what a kind
 // writes is read back whole by an independent reader where one exists.
+#include "TestFormat.h"
 #include "recovery/Recovery.h"
 #include "recovery/RecoveryText.h"
 #include "datafile/DataFile.h"
@@ -40,32 +41,30 @@ FrameStore play()
     return store;
 }
 
-enum class Kind { Save, Recovery, Storyboard, Picture, Svg, Video, Gif };
+enum class Kind { Save, Recovery, Export };
 
 struct Output {
-    const char *name;
+    QByteArray name;
     Kind kind;
-    const char *extension;
+    QString extension;
     bool whole;   // written at once, so also in place where no temporary can be made
+    const ExportFormat *format = nullptr;   // of an export
 };
 
-// A new kind of output joins as a row here and a case in write().
-const Output Outputs[] = {
-    {"save", Kind::Save, ".txt", true},        {"recovery", Kind::Recovery, ".txt", true},
-    {"PDF", Kind::Storyboard, ".pdf", false},  {"PNG", Kind::Picture, ".png", true},
-    {"SVG", Kind::Svg, ".svg", true},          {"MP4", Kind::Video, ".mp4", false},
-    {"GIF", Kind::Gif, ".gif", false},
-};
-
-ExportSettings settingsOf(Kind kind)
+// The save, the recovery file and every export format there is, the test's
+// own among them (TestFormat.h): a new format joins by its descriptor.
+QList<Output> outputs()
 {
-    using Format = ExportSettings::Format;
-    const Format format = kind == Kind::Storyboard ? Format::Storyboard
-        : kind == Kind::Picture                    ? Format::Picture
-        : kind == Kind::Svg                        ? Format::Svg
-        : kind == Kind::Video                      ? Format::Video
-                                                   : Format::Gif;
-    ExportSettings s = ExportSettings::Defaults(format);
+    QList<Output> all{{"save", Kind::Save, QStringLiteral(".txt"), true},
+                      {"recovery", Kind::Recovery, QStringLiteral(".txt"), true}};
+    for (const ExportFormat *format : ExportFormats::All())
+        all.append({format->extension.mid(1).toUpper().toLatin1(), Kind::Export, format->extension, format->atOnce, format});
+    return all;
+}
+
+ExportSettings settingsOf(const ExportFormat &format)
+{
+    ExportSettings s = format.Defaults();
     s.first = 1;
     s.last = 3;
     s.secondsPerFrame = 0.25;
@@ -80,7 +79,7 @@ QString targetOf(const Output &o, const QString &folder, const QString &name)
         const FrameStore store;
         return Recovery(store, [] { return true; }, folder).PlayPath();
     }
-    return QDir(folder).filePath(name + QString::fromLatin1(o.extension));
+    return QDir(folder).filePath(name + o.extension);
 }
 
 QString write(const Output &o, const QString &path)
@@ -97,9 +96,10 @@ QString write(const Output &o, const QString &path)
         const std::optional<RecoveryFault> fault = recovery.WriteNow();
         return fault ? RecoveryText::Fault(*fault) : QString();
     }
-    default:
-        return Export(store, settingsOf(o.kind), path, QStringLiteral("rules"));
+    case Kind::Export:
+        return Export(store, settingsOf(*o.format), path, QStringLiteral("rules"));
     }
+    return {};
 }
 
 QByteArray bytesOf(const QString &path)
@@ -131,24 +131,27 @@ bool complete(const Output &o, const QString &path)
         read.DataFileName = path;
         return ReadDataFile(read).isEmpty() && read.Frames(3).GetComment() == QStringLiteral("第3場面");
     }
-    case Kind::Storyboard:
+    case Kind::Export:
+        break;
+    }
+    if (o.extension == ".pdf")
         return tool("pdfinfo").isEmpty() ? head.startsWith("%PDF") : succeeds(tool("pdfinfo"), {path});
-    case Kind::Video:
+    if (o.extension == ".mp4")
         return tool("ffprobe").isEmpty()
             ? head.mid(4, 4) == "ftyp"
             : succeeds(tool("ffprobe"), {"-v", "error", "-count_frames", "-show_entries", "stream=nb_read_frames", path});
-    case Kind::Svg: {
+    if (o.extension == ".svg") {
         const QTemporaryDir scratch;   // rsvg-convert writes only into a plain file
         return tool("rsvg-convert").isEmpty()
             ? head.startsWith("<?xml")
             : succeeds(tool("rsvg-convert"), {"-f", "png", "-o", scratch.filePath("check.png"), path});
     }
-    case Kind::Picture:
-    case Kind::Gif:
+    if (o.extension == ".png" || o.extension == ".gif")
         return tool("identify").isEmpty() ? (head.startsWith("\x89PNG") || head.startsWith("GIF89a"))
                                           : succeeds(tool("identify"), {"-regard-warnings", path});
-    }
-    return false;
+    if (o.format == &test_format::Format())
+        return test_format::Whole(bytesOf(path));
+    qFatal("no reader for %s: give the new format one here", qPrintable(o.extension));
 }
 
 QStringList temporaries(const QString &folder)
@@ -195,6 +198,7 @@ struct AsOtherUser {
 class TestOutputRules : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { test_format::Register(); }
     void everyOutput_keepsTheWritersRules_data();
     void everyOutput_keepsTheWritersRules();
 };
@@ -209,15 +213,16 @@ void TestOutputRules::everyOutput_keepsTheWritersRules_data()
                                  "a FIFO",     "a device",     "a folder",     "a stale temporary",
                                  "a file the user may not write", "root's file in a shared folder",
                                  "folder takes no new files, the sync fails"};
-    for (int i = 0; i < int(std::size(Outputs)); ++i) {
+    const QList<Output> all = outputs();
+    for (int i = 0; i < int(all.size()); ++i) {
         for (const QString &target : targets)
-            QTest::addRow("%s, %s", Outputs[i].name, qPrintable(target)) << i << target << 0;
+            QTest::addRow("%s, %s", all[i].name.constData(), qPrintable(target)) << i << target << 0;
         // Room beside the old file for none of the new one, for parts of
         // it, and for all of it.
         for (int percent : {0, 20, 50, 80, 95, 200}) {
-            QTest::addRow("%s, a full disk with room for %d%%", Outputs[i].name, percent)
+            QTest::addRow("%s, a full disk with room for %d%%", all[i].name.constData(), percent)
                 << i << QStringLiteral("full disk") << percent;
-            QTest::addRow("%s, folder takes no new files, a full disk with room for %d%%", Outputs[i].name, percent)
+            QTest::addRow("%s, folder takes no new files, a full disk with room for %d%%", all[i].name.constData(), percent)
                 << i << QStringLiteral("full disk, folder takes no new files") << percent;
         }
     }
@@ -228,7 +233,7 @@ void TestOutputRules::everyOutput_keepsTheWritersRules()
     QFETCH(int, output);
     QFETCH(QString, target);
     QFETCH(int, diskPercent);
-    const Output &o = Outputs[output];
+    const Output o = outputs().at(output);
     const bool root = ::geteuid() == 0;
     QTemporaryDir base;
     QVERIFY(base.isValid());
@@ -430,7 +435,7 @@ void TestOutputRules::everyOutput_keepsTheWritersRules()
                 QCOMPARE(now, Old);
             }
         }
-        qInfo("%s in place on %d KiB: %s", o.name, diskKiB, why.isEmpty() ? "written" : qPrintable(why.section(u'\n', -1)));
+        qInfo("%s in place on %d KiB: %s", o.name.constData(), diskKiB, why.isEmpty() ? "written" : qPrintable(why.section(u'\n', -1)));
     } else if (target == "full disk") {
         const bool wroteOld = put(path, Old);
         why = write(o, path);
@@ -446,7 +451,7 @@ void TestOutputRules::everyOutput_keepsTheWritersRules()
             else
                 QCOMPARE(now, Old);
         }
-        qInfo("%s on %d KiB: %s", o.name, diskKiB, why.isEmpty() ? "written" : qPrintable(why.section(u'\n', -1)));
+        qInfo("%s on %d KiB: %s", o.name.constData(), diskKiB, why.isEmpty() ? "written" : qPrintable(why.section(u'\n', -1)));
     }
     QCOMPARE(temporaries(folder), QStringList());
 }

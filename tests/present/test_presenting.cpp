@@ -40,6 +40,7 @@ private slots:
     void a_switchesTheNotationOffAndOn();
     void f1_showsTheKeysToThePresenterOnly();
     void f11_fromTheCommentBox_startsPresenting();
+    void f11_duringADrag_endsTheDragWhereTheMarkerStands();
 };
 
 namespace {
@@ -535,6 +536,32 @@ void TestPresenting::f11_fromTheCommentBox_startsPresenting()
     QVERIFY(p.comments()->hasFocus());
     QTest::keyClick(p.window(), Qt::Key_F11);
     QVERIFY(p.presenting.IsPresenting());
+}
+
+// F11 while a marker is dragged: the drag ends where the marker stands, the
+// pointer going on and let go over the presenting view (the board keeps the
+// button's events, as the pressed window does) moves nothing, and one undo
+// takes the drag back.
+void TestPresenting::f11_duringADrag_endsTheDragWhereTheMarkerStands()
+{
+    PresentFixture p;
+    p.form.MakeFrameCurrent(1);
+    const auto place = [&p] { return QPointF(p.current().GetRED_x(1), p.current().GetRED_y(1)); };
+    const QPointF before = place();
+    QTest::mousePress(p.window(), Qt::LeftButton, {}, p.at(p.red(1), QPoint(12, 12)));
+    QTest::mouseMove(p.window(), p.at(p.red(1), QPoint(32, 42)));
+    const QPointF dragged = place();
+    QVERIFY(dragged != before);
+    QTest::keyClick(p.window(), Qt::Key_F11);
+    QVERIFY(p.presenting.IsPresenting());
+    QTest::mouseMove(p.window(), p.client({150, 500}));
+    QTest::mouseRelease(p.window(), Qt::LeftButton, {}, p.client({150, 500}));
+    QCOMPARE(place(), dragged);
+    p.key(Qt::Key_Escape);
+    QVERIFY(!p.presenting.IsPresenting());
+    QCOMPARE(place(), dragged);
+    QTest::keyClick(p.window(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(place(), before);
 }
 
 QTEST_MAIN(TestPresenting)
