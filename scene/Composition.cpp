@@ -71,8 +71,12 @@ bool holds(const QRectF &box, const CaptionText &text, int height, double fontSi
     double needed = headerHeight(text.title, height, box.width());
     const QFont font = caption::JapaneseFont(fontSize);
     int lines = 0;
-    for (const QString &comment : text.comments)
+    for (const QString &comment : text.comments) {
+        // Whole words: a line breaks only where Japanese text may.
+        if (caption::LongestWord(comment, font) > box.width())
+            return false;
         lines = std::max(lines, linesOf(comment, font, box.width()));
+    }
     needed += lines * caption::LineHeight(font);
     return needed <= box.height();
 }
@@ -217,7 +221,8 @@ QFont Composition::commentFont(const QString &comment) const
     const int smallest = std::max(1, int(std::ceil(layout_.minCommentFont)));
     for (int px = int(std::lround(layout_.commentFont)); px > smallest; --px) {
         const QFont font = caption::JapaneseFont(px);
-        if (linesOf(comment, font, layout_.caption.width()) * caption::LineHeight(font) <= room)
+        if (linesOf(comment, font, layout_.caption.width()) * caption::LineHeight(font) <= room
+            && caption::LongestWord(comment, font) <= layout_.caption.width())
             return font;
     }
     return caption::JapaneseFont(smallest);

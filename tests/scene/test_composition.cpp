@@ -114,6 +114,9 @@ class TestComposition : public QObject {
     Q_OBJECT
 private slots:
     void japaneseFont_isIpaGothic();
+    void captionLines_breakWhereJapaneseMay_data();
+    void captionLines_breakWhereJapaneseMay();
+    void gifCaption_holdsWholeWords();
     void layout_meetsItsTargets_data();
     void layout_meetsItsTargets();
     void comment200_isNeverCut_data();
@@ -452,6 +455,49 @@ void TestComposition::image_isOpaqueOfItsSize()
         scene::Composition::ForPlay(store, 1, 1, {641, 359}, Court::Auto, true, QString()).image(scene::FrameOf(store, 1));
     QCOMPARE(image.size(), QSize(641, 359));
     QCOMPARE(image.format(), QImage::Format_RGB32);
+}
+
+void TestComposition::captionLines_breakWhereJapaneseMay_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("widest");   // the line is as wide as this
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("a katakana word stays whole") << QStringLiteral("4と5がダウンスクリーン。")
+                                                 << QStringLiteral("ダウンスクリーン。")
+                                                 << QStringList{"4と5が", "ダウンスクリーン。"};
+    QTest::newRow("never before 。") << QStringLiteral("パスする。") << QStringLiteral("パスする")
+                                    << QStringList{"パスす", "る。"};
+    QTest::newRow("never after 「") << QStringLiteral("ここで「パス」") << QStringLiteral("ここで「")
+                                   << QStringList{"ここで", "「パス」"};
+    QTest::newRow("Latin words whole") << QStringLiteral("pick and roll") << QStringLiteral("pick and")
+                                       << QStringList{"pick and", "roll"};
+    QTest::newRow("a word wider than the line, anywhere but before ー")
+        << QStringLiteral("スクリーン") << QStringLiteral("スク") << QStringList{"スク", "リー", "ン"};
+}
+
+void TestComposition::captionLines_breakWhereJapaneseMay()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, widest);
+    QFETCH(QStringList, lines);
+    const QFont font = caption::JapaneseFont(20);
+    const double width = QFontMetricsF(font).horizontalAdvance(widest) + 0.5;
+    QCOMPARE(caption::CaptionLines(text, font, QSizeF(width, 1000)), lines);
+}
+
+// The GIF's own size, its caption beside the court: no katakana word is
+// split across lines (the column widens, or the type shrinks).
+void TestComposition::gifCaption_holdsWholeWords()
+{
+    FrameStore store = plays::upperHalf();
+    store.Frames(2).PutComment(QStringLiteral("4と5がダウンスクリーン。2と3はスクリーンを使ってウイングへ。"));
+    const scene::Composition c = scene::Composition::ForPlay(store, 1, 3, {825, 690}, Court::Auto, true, "box");
+    const scene::PictureDrawing drawing = c.draw(scene::FrameOf(store, 2));
+    const QStringList lines = drawing.captions.last().lines;
+    QVERIFY2(lines.size() >= 2, qPrintable(lines.join('/')));
+    const auto katakana = [](QChar c) { return c.unicode() >= 0x30A1 && c.unicode() <= 0x30FC; };
+    for (int i = 1; i < lines.size(); ++i)
+        QVERIFY2(!(katakana(lines[i - 1].back()) && katakana(lines[i].front())), qPrintable(lines.join('/')));
 }
 
 QTEST_MAIN(TestComposition)
