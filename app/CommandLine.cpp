@@ -180,6 +180,12 @@ QString noNames(const QString &, CommandLine &line)
     return {};
 }
 
+QString filledDefence(const QString &, CommandLine &line)
+{
+    line.settings.filledDefence = true;
+    return {};
+}
+
 // "1 秒あたりのコマ数: 動画は 30 か 60（既定 30）、GIF は 1 から 50 まで（既定 15）"
 QString fpsHelp()
 {
@@ -227,6 +233,10 @@ QList<ExportArgument> exportArguments()
         {Captions, flag("no-captions", QStringLiteral("題名、フレーム番号とコメントを描きません。")), noCaptions},
         {Arrows, flag("no-arrows", QStringLiteral("動き（矢印、スクリーン、手渡し、シュート）を描きません。")), noArrows},
         {Names, flag("no-names", QStringLiteral("選手名（No.1 などのままでない名前）をマーカーのそばに描きません。")), noNames},
+        {FilledDefence,
+         flag("filled-defence",
+              QStringLiteral("守備側も攻撃側と同じ塗りつぶした円で描きます（既定: 守備側は白抜きの円。白黒コピーでも区別できます）。")),
+         filledDefence},
         {Court,
          valued("court",
                 QStringLiteral("コートの見せ方: auto（既定: 半面で収まれば半面、横長の絵ならコートを横に）、full、landscape、top、bottom。"),
@@ -355,7 +365,7 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         // The recording holds the frames, the pace and the notation as presented.
         for (const ExportArgument &argument : o.exporting)
             if (parser.isSet(argument.cli)
-                && QList{Frames, Frame, SecondsPerFrame, Fps, Arrows, Names}.contains(argument.option))
+                && QList{Frames, Frame, SecondsPerFrame, Fps, Arrows, Names, FilledDefence}.contains(argument.option))
                 return failure(QStringLiteral("--recording と --%1 は一緒に使えません（録音のとおりに描きます）")
                                    .arg(argument.cli.names().constFirst()));
     }

@@ -23,6 +23,7 @@ enum class ExportOption {
     Arrows,            // the moves' notation: --no-arrows
     Names,             // the players' own names: --no-names
     Recording,         // a recorded presentation drawn again as a narrated video: --recording REC
+    FilledDefence,     // the defence filled like the attack: --filled-defence
 };
 
 // One export format: everything the menu, the export dialog, the command

@@ -71,12 +71,6 @@ void Presentation::SetPictureChoices(scene::Court court, bool captions, const QS
     compositions_.clear();
 }
 
-void Presentation::PaintNotation(QPainter &painter, const scene::View &view) const
-{
-    if (notation_)
-        stepping_.PaintNotation(painter, view);
-}
-
 void Presentation::ToggleKeys()
 {
     keys_ = !keys_;

@@ -2,7 +2,6 @@
 
 #include "model/FrameStore.h"
 #include "scene/Moment.h"
-#include "scene/NotationPainter.h"
 #include "scene/PlaybackClock.h"
 
 #include <QThread>
@@ -58,17 +57,16 @@ scene::Pose Stepping::CurrentPose() const
     return scene::PoseAt(reading(from + 1), from, t);
 }
 
-void Stepping::PaintNotation(QPainter &painter, const scene::View &view) const
+scene::PictureFrame Stepping::Picture(bool notation) const
 {
     const int from = glide_ ? std::min(frame_, glide_->to) : frame_;
+    const double t = !glide_ ? 0 : glide_->to > frame_ ? progress() : 1 - progress();
     // After L the play has no moves to draw.
-    if (from >= length_)
-        return;
-    const QList<reading::Mark> marks = reading(from + 1).MarksFrom(from);
-    if (!glide_)
-        scene::PaintMarks(painter, marks, view);
-    else
-        scene::PaintMarks(painter, marks, view, glide_->to > frame_ ? progress() : 1 - progress(), scene::AheadOpacity);
+    scene::PictureFrame picture = scene::FrameAt(reading(from + 1), store_, from, t, notation && from < length_);
+    picture.pose = CurrentPose();
+    picture.frameNumber = CaptionFrame();
+    picture.comment = store_.Frames(picture.frameNumber).GetComment();
+    return picture;
 }
 
 int Stepping::CaptionFrame() const

@@ -148,12 +148,15 @@ std::map<int, QString> panelComments(const QString &text)
 {
     std::map<int, QString> comments;
     const QStringList lines = text.split(u'\n');
-    static const QRegularExpression heading(QStringLiteral("^フレーム (\\d+)$"));
+    // "フレーム n" starts the first line of the panel's comment.
+    static const QRegularExpression heading(QStringLiteral("^フレーム (\\d+)(?: (.*))?$"));
     for (int i = 0; i < lines.size(); ++i) {
         const QRegularExpressionMatch m = heading.match(lines[i].trimmed());
         if (!m.hasMatch())
             continue;
         QStringList comment;
+        if (!m.captured(2).isEmpty())
+            comment << m.captured(2).trimmed();
         for (int k = i + 1; k < lines.size() && !lines[k].trimmed().isEmpty(); ++k)
             comment << lines[k].trimmed();
         comments[m.captured(1).toInt()] = comment.join(QString());
