@@ -76,6 +76,7 @@ FormMAIN::FormMAIN(Play &play, Dialogs &dialogs, QWidget *parent)
     // where the marker stands before presenting begins, so the button let go
     // over the presenting view moves nothing.
     connect(PresentAction(), &QAction::triggered, this, &FormMAIN::Marker_MouseUp);
+    connect(PresentAction(), &QAction::triggered, client_, &ClientArea::DropBand);
     strip_->SetContextActions(menus_->FrameActions());
     connect(strip_, &FrameStrip::frameChosen, this, [this](int frame) {
         StopPlayback();
@@ -360,7 +361,7 @@ void FormMAIN::SetShowPreviousFrame(bool on)
 
 void FormMAIN::showNotation()
 {
-    notation_.ShowOn(*client_, store_, playbackFrame_ > 0 ? playbackFrame_ : store_.CurrentFrame);
+    notation_.ShowOn(*client_, store_, playbackFrame_ > 0 ? playbackFrame_ : store_.CurrentFrame, playbackFrame_ > 0);
 }
 
 void FormMAIN::TextComments_Change()

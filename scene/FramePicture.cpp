@@ -18,7 +18,7 @@ void PaintStillPicture(QPainter &painter, const FrameStore &store, const StillPi
     const Composition composition =
         Composition::ForPlay(store, still.frame, still.frame, still.size, still.court, still.captions, still.title,
                              still.names);
-    const reading::PlayReading reading(store, 1, std::min(still.frame + 2, int(FrameStore::LastFrame)));
+    const reading::PlayReading reading = reading::ReadingAround(store, still.frame);
     Overlays overlays;
     if (still.arrows)
         overlays.underMarkers = [&](QPainter &p, const View &view) {

@@ -88,18 +88,6 @@ double distance(QPointF a, QPointF b)
     return QLineF(a, b).length();
 }
 
-// The opponent nearest to `user` in `frame`: the defender a screen for him is set on.
-int defenderOf(const ClassFrame &frame, int user)
-{
-    int nearest = -1;
-    for (int player = 0; player < PlayerCount; ++player)
-        if (TeamOf(player) != TeamOf(user)
-            && (nearest < 0 || distance(CentreOf(frame, player), CentreOf(frame, user))
-                                   < distance(CentreOf(frame, nearest), CentreOf(frame, user))))
-            nearest = player;
-    return nearest;
-}
-
 // The key symbols of the move from frame n, as Meant writes them.
 QString symbolsFrom(const FrameStore &store, const PlayReading &play, int n)
 {
@@ -113,8 +101,8 @@ QString symbolsFrom(const FrameStore &store, const PlayReading &play, int n)
             // A screener on his way uses the screen in the next move; one who stands, in this one.
             const ClassFrame &from = mark.standing ? *move.a : *move.b;
             const ClassFrame &to = mark.standing ? *move.b : store.Frames(n + 2);
-            const std::optional<int> user = ScreenUser(from, to, mark.marker);
-            said << QStringLiteral("screen %1>%2").arg(nameOf(mark.marker), user ? nameOf(defenderOf(from, *user)) : "?");
+            const std::optional<Screen> screen = ScreenSetBy(from, to, mark.marker, TeamOf(mark.marker));
+            said << QStringLiteral("screen %1>%2").arg(nameOf(mark.marker), screen ? nameOf(screen->defender) : "?");
             break;
         }
         case Symbol::Dribble:
