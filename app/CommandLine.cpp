@@ -8,6 +8,7 @@
 #include "files/OutputFile.h"
 #include "files/Signals.h"
 #include "model/FrameStore.h"
+#include "narration/NarratedVideo.h"
 #include "plays/Templates.h"
 #include "reading/PlayLength.h"
 #include "scene/PlayText.h"
@@ -161,6 +162,12 @@ QString noCaptions(const QString &, CommandLine &line)
     return {};
 }
 
+QString applyRecording(const QString &value, CommandLine &line)
+{
+    line.recording = value;
+    return {};
+}
+
 QString noArrows(const QString &, CommandLine &line)
 {
     line.settings.arrows = false;
@@ -230,6 +237,11 @@ QList<ExportArgument> exportArguments()
                 QStringLiteral("題名（既定: プレーのファイル名から拡張子を除いたもの。作戦ブックでは最初のプレーのフォルダー名）。"),
                 "TEXT"),
          applyTitle},
+        {Recording,
+         valued("recording",
+                QStringLiteral("録音したプレゼンテーション（プレーの横の「…_録音_…」フォルダー）をナレーション付きの動画にします。"),
+                "REC"),
+         applyRecording},
     };
 }
 
@@ -339,6 +351,14 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         return failure(why);
     if (line.plays.size() > 1 && line.framesGiven)
         return failure(QStringLiteral("--frames は 1 つのプレーの書き出しにだけ使えます（作戦ブックには各プレーの全フレームが入ります）"));
+    if (!line.recording.isEmpty()) {
+        // The recording holds the frames, the pace and the notation as presented.
+        for (const ExportArgument &argument : o.exporting)
+            if (parser.isSet(argument.cli)
+                && QList{Frames, Frame, SecondsPerFrame, Fps, Arrows, Names}.contains(argument.option))
+                return failure(QStringLiteral("--recording と --%1 は一緒に使えません（録音のとおりに描きます）")
+                                   .arg(argument.cli.names().constFirst()));
+    }
     return line;
 }
 
@@ -416,5 +436,10 @@ int RunExportCommand(const CommandLine &line, QTextStream &errors)
         settings.last = reading::PlayLength(store);
     }
     const QString title = line.titleGiven ? settings.title : scene::PlayTitle(store);
+    if (!line.recording.isEmpty()) {
+        const NarrationChoices choices{settings.size, settings.court, settings.captions, title};
+        return written([&](const auto &progress) { return WriteNarratedVideo(store, line.recording, choices, line.output, progress); },
+                       fail);
+    }
     return written([&](const auto &progress) { return Export(store, settings, line.output, title, progress); }, fail);
 }

@@ -8,6 +8,7 @@
 #include "export/VideoWriter.h"
 #include "board/FormMAIN.h"
 #include "PlaybackFrames.h"
+#include "NarrationBench.h"
 #include "PresentBench.h"
 #include "model/FrameStore.h"
 #include "Play.h"
@@ -498,7 +499,8 @@ int runAll(int argc, char **argv, const Counts &counts)
     if (counts.wants("playback"))
         runPlaybackFrames(counts);
     if (counts.wants("present")) {
-        RunPresentingFrames(counts.playbackPasses);
+        RunPresentingFrames(counts.playbackPasses, false);
+        RunPresentingFrames(counts.playbackPasses, true);
         if (counts.xvfb) {
             XvfbServer tv;
             if (const QString why = tv.Start("1920x1080x24"); !why.isEmpty())
@@ -513,8 +515,10 @@ int runAll(int argc, char **argv, const Counts &counts)
     }
     if (counts.wants("authoring"))
         runAuthoring(counts);
-    if (counts.wants("exports"))
+    if (counts.wants("exports")) {
         runExports(counts);
+        RunNarratedExport(counts.exportRuns);
+    }
     if (counts.wants("pictures") || counts.wants("exports"))
         RunCourtShare();
 

@@ -232,6 +232,11 @@ QAction *FormMAIN::PresentAction() const
     return menus_->PresentAction();
 }
 
+QAction *FormMAIN::RecordAction() const
+{
+    return menus_->RecordAction();
+}
+
 void FormMAIN::StartPlayback(bool fromStart)
 {
     StopPlayback();

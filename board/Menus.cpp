@@ -318,6 +318,9 @@ void Menus::createPlayMenu()
     });
     present_ = addPlayItem("Present", QStringLiteral("プレゼンテーション(&S)"), QKeySequence(Qt::Key_F11));
     connect(present_, &QAction::triggered, this, [this] { window_.StopPlayback(); });
+    record_ = addPlayItem("RecordPresent", QStringLiteral("録音してプレゼンテーション(&R)"),
+                          QKeySequence(Qt::SHIFT | Qt::Key_F11));
+    connect(record_, &QAction::triggered, this, [this] { window_.StopPlayback(); });
 }
 
 void Menus::createHelpMenu()

@@ -97,7 +97,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Explicit rather than computed: the board also needs Qt's platform plugin,
 # its Japanese translations and a font with Japanese glyphs, which no
 # library link reveals. The export writes video through Debian 12's FFmpeg
-# 5.1 (libavcodec59, libavformat59, libswscale6, libavutil57) and animated
+# 5.1 (libavcodec59, libavformat59, libswscale6, libavutil57; for a narrated
+# video libswresample4, and libavdevice59 to record the microphone) and animated
 # GIF through giflib 5 (libgif7); pictures as SVG through Qt SVG.
 set(korvante_depends
     "libc6 (>= 2.34)"
@@ -113,6 +114,8 @@ set(korvante_depends
     "libavformat59 (>= 7:5.1)"
     "libswscale6 (>= 7:5.1)"
     "libavutil57 (>= 7:5.1)"
+    "libswresample4 (>= 7:5.1)"
+    "libavdevice59 (>= 7:5.1)"
     "libgif7 (>= 5.2)")
 list(JOIN korvante_depends ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 include(CPack)

@@ -244,13 +244,14 @@ const OptionRow OptionRows[] = {
     {{"--no-names"}, "a.gif", nullptr},
     {{"--court", "top"}, "a.pdf", nullptr},
     {{"--title", "速攻"}, "a.mp4", nullptr},
+    {{"--recording", "rec"}, "a.mp4", "a.gif"},
 };
 
 // What a line asks of the export, as one comparable text.
 QString asked(const CommandLine &line)
 {
     const ExportSettings &s = line.settings;
-    return QStringLiteral("%1 %2-%3 %4 %5 %6 %7x%8 %9 %10 %11 %12 %13 %14")
+    return QStringLiteral("%1 %2-%3 %4 %5 %6 %7x%8 %9 %10 %11 %12 %13 %14 %15")
         .arg(s.format ? s.format->key : QString())
         .arg(s.first)
         .arg(s.last)
@@ -264,7 +265,8 @@ QString asked(const CommandLine &line)
         .arg(s.title)
         .arg(int(s.arrows))
         .arg(int(s.names))
-        .arg(QStringLiteral("%1%2").arg(int(line.framesGiven)).arg(int(line.titleGiven)));
+        .arg(QStringLiteral("%1%2").arg(int(line.framesGiven)).arg(int(line.titleGiven)))
+        .arg(line.recording);
 }
 
 } // namespace

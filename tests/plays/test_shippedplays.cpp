@@ -89,7 +89,7 @@ double distance(QPointF a, QPointF b)
 }
 
 // The key symbols of the move from frame n, as Meant writes them.
-QString symbolsFrom(const FrameStore &store, const PlayReading &play, int n)
+QString symbolsFrom(const PlayReading &play, int n)
 {
     const Move move = play.MoveFrom(n);
     QStringList said;
@@ -97,14 +97,9 @@ QString symbolsFrom(const FrameStore &store, const PlayReading &play, int n)
         switch (mark.symbol) {
         case Symbol::Run:
             break;
-        case Symbol::Screen: {
-            // A screener on his way uses the screen in the next move; one who stands, in this one.
-            const ClassFrame &from = mark.standing ? *move.a : *move.b;
-            const ClassFrame &to = mark.standing ? *move.b : store.Frames(n + 2);
-            const std::optional<Screen> screen = ScreenSetBy(from, to, mark.marker, TeamOf(mark.marker));
-            said << QStringLiteral("screen %1>%2").arg(nameOf(mark.marker), screen ? nameOf(screen->defender) : "?");
+        case Symbol::Screen:
+            said << QStringLiteral("screen %1>%2").arg(nameOf(mark.marker), mark.screen ? nameOf(mark.screen->defender) : "?");
             break;
-        }
         case Symbol::Dribble:
             said << QStringLiteral("dribble %1").arg(nameOf(mark.marker));
             break;
@@ -196,8 +191,8 @@ void TestShippedPlays::movesReadAsMeant()
     QVERIFY2(meant.rbegin()->first < length, qPrintable(QString::number(length)));
     for (int n = 1; n < length; ++n) {
         const QString expected = meant.count(n) ? meant.at(n) : QString();
-        QVERIFY2(symbolsFrom(store, reading, n) == expected,
-                 qPrintable(QStringLiteral("frame %1: read \"%2\", meant \"%3\"").arg(n).arg(symbolsFrom(store, reading, n), expected)));
+        QVERIFY2(symbolsFrom(reading, n) == expected,
+                 qPrintable(QStringLiteral("frame %1: read \"%2\", meant \"%3\"").arg(n).arg(symbolsFrom(reading, n), expected)));
     }
 }
 
