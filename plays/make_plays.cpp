@@ -318,14 +318,14 @@ Play screenAndRoll(Play &play, bool right)
     const auto side = [right](QPointF p) { return right ? p : mirrored(p); };
     const char *way = right ? "右" : "左";
     play.next()
-        .red(5, side({3380, 3030}))
+        .red(5, side({3380, 3000}))
         .black(1, {3000, 3050})
         .black(5, side({3560, 2660}))
         .guard({2, 3, 4})
         .says(QStringList{QStringLiteral("1は5のスクリーンを使い、5の肩をかすめて%1へドリブル。").arg(QString::fromUtf8(way)),
                           QStringLiteral("1のディフェンスはスクリーンにかかり、5のディフェンスが前に出る。")})
         .next()
-        .red(1, side({3950, 3350}))
+        .red(1, side({3950, 3420}))
         .black(5, side({4150, 2950}))
         .guard({2, 3, 4})
         .says({"5はゴールへロール。5のディフェンスは戻るが遅れる。"})
