@@ -2,7 +2,6 @@
 
 #include "board/ClientArea.h"
 #include "model/FrameStore.h"
-#include "reading/PlayLength.h"
 #include "reading/PlayReading.h"
 #include "scene/Pose.h"
 
