@@ -117,6 +117,32 @@ std::optional<QPolygonF> clearOfDiscs(const QPolygonF &line, int mover, const QL
     return std::nullopt;
 }
 
+// A ball beside `holder` (board pixels) turned round the holder's disc, a
+// twelfth of a turn at a time either way, to the nearest place where it
+// covers no other player's disc; where it is when there is none.
+QPointF clearOfOthers(QPointF ball, int holder, const Pose &pose, const MarkerSet &leftOut)
+{
+    const QPointF centre = MarkerCentre(pose, holder);
+    const auto free = [&](QPointF at) {
+        for (int m = 0; m < PlayerCount; ++m)
+            if (m != holder && !leftOut[m]
+                && QLineF(at, MarkerCentre(pose, m)).length() < PlayerRadius + BallRadius + OutlineWidth)
+                return false;
+        return true;
+    };
+    if (free(ball))
+        return ball;
+    const QLineF spoke(centre, ball);
+    for (int step = 1; step <= 6; ++step)
+        for (const int side : {1, -1}) {
+            QLineF turned = spoke;
+            turned.setAngle(spoke.angle() + side * step * 30);
+            if (free(turned.p2()))
+                return turned.p2();
+        }
+    return ball;
+}
+
 bool overlaps(const QRectF &box, const DrawnMarker &disc)
 {
     const QPointF nearest(std::clamp(disc.centre.x(), box.left(), box.right()),
@@ -175,7 +201,7 @@ SceneDrawing DrawScene(const View &view, const SceneContent &content)
         QPointF ball = MarkerCentre(pose, BallMarker);
         for (const std::optional<int> &m : {content.holder, content.receiver})
             if (m && *m >= 0 && *m < PlayerCount && !content.leftOut[*m])
-                ball = BallBeside(ball, MarkerCentre(pose, *m));
+                ball = clearOfOthers(BallBeside(ball, MarkerCentre(pose, *m)), *m, pose, content.leftOut);
         const auto [board, away] = placed(view, ball, BallMarker);
         drawing.markers.append({BallMarker, view.toDevice(board), discRadius(BallMarker) * view.scale, away, false, {}});
     }

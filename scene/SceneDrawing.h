@@ -90,6 +90,7 @@ struct SceneDrawing {
 // Where a ball held by `holder` is drawn (board pixels): beside the disc,
 // touching it, in the ball's own direction from the centre (below right when
 // it lies on the centre); where it is when it does not overlap the disc.
+// A scene turns it further round the disc, off any other player's.
 [[nodiscard]] QPointF BallBeside(QPointF ball, QPointF holder);
 
 [[nodiscard]] SceneDrawing DrawScene(const View &view, const SceneContent &content);
