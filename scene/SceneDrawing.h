@@ -93,6 +93,15 @@ struct SceneDrawing {
 // A scene turns it further round the disc, off any other player's.
 [[nodiscard]] QPointF BallBeside(QPointF ball, QPointF holder);
 
+// Where marker `m` standing at `board` (board pixels) is drawn, in device
+// pixels, and whether it is away: a marker outside the view's region at the
+// nearest place inside its edge.
+struct PlacedMarker {
+    QPointF centre;
+    bool away = false;
+};
+[[nodiscard]] PlacedMarker PlaceAt(const View &view, QPointF board, int m);
+
 [[nodiscard]] SceneDrawing DrawScene(const View &view, const SceneContent &content);
 
 // Drawing of the caller's own on the court, through the same view (arrows,
