@@ -31,9 +31,17 @@ double Stepping::Now() const
     return clock_ ? clock_() : started_.nsecsElapsed() / 1e9;
 }
 
+double Stepping::glideSeconds() const
+{
+    if (!glide_)
+        return secondsPerFrame_;
+    const int from = std::min(frame_, glide_->to);
+    return secondsPerFrame_ * reading(from + 1).GlideStretch(from);
+}
+
 double Stepping::progress() const
 {
-    return glide_ ? std::clamp((Now() - glide_->start) / secondsPerFrame_, 0.0, 1.0) : 0.0;
+    return glide_ ? std::clamp((Now() - glide_->start) / glideSeconds(), 0.0, 1.0) : 0.0;
 }
 
 const reading::PlayReading &Stepping::reading(int last) const
@@ -71,7 +79,7 @@ scene::PictureFrame Stepping::Picture(bool notation) const
 
 int Stepping::CaptionFrame() const
 {
-    if (glide_ && Now() - glide_->start >= secondsPerFrame_ / 2)
+    if (glide_ && Now() - glide_->start >= glideSeconds() / 2)
         return glide_->to;
     return frame_;
 }
@@ -82,7 +90,7 @@ void Stepping::Tick()
         timer_.stop();
         return;
     }
-    const double end = glide_->start + secondsPerFrame_;
+    const double end = glide_->start + glideSeconds();
     if (Now() < end) {
         emit changed();
         return;

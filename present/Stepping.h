@@ -67,6 +67,9 @@ private:
         double start = 0;
     };
     double progress() const;
+    // How long the glide under way takes: longer for a run that would be
+    // faster than a player runs (reading::GlideStretch).
+    double glideSeconds() const;
     const reading::PlayReading &reading(int last) const;
 
     const FrameStore &store_;

@@ -23,7 +23,7 @@ double PeakSpeed(const Move &move)
 
 double GlideStretch(const Move &move)
 {
-    return std::max(1.0, PeakSpeed(move) / (FastestRun * TwipsPerMetre));
+    return std::clamp(PeakSpeed(move) / (FastestRun * TwipsPerMetre), 1.0, LongestStretch);
 }
 
 } // namespace reading

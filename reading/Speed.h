@@ -17,8 +17,13 @@ inline constexpr double FastestRun = 8;   // metres a second
 // move: a run that starts and stops eases, so a lone straight run peaks at
 // 1.5 times its length.
 [[nodiscard]] double PeakSpeed(const Move &move);
+// A move glides at most this many times a frame's time: a marker that a
+// hand-made play moves across the court in one frame is not a run to slow
+// down to a player's pace, and the play keeps its rhythm.
+inline constexpr double LongestStretch = 2;
 // How many times a frame's time the move takes so that nobody runs faster
-// than FastestRun at one second per frame: 1, or more for a long run.
+// than FastestRun at one second per frame: 1, or more for a long run, up to
+// LongestStretch.
 [[nodiscard]] double GlideStretch(const Move &move);
 
 } // namespace reading

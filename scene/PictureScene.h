@@ -23,10 +23,6 @@ void PaintPictureScene(QPainter &painter, const View &view, const Pose &pose, co
 
 // Where marker `m` of `pose` is drawn (device pixels) and whether it is
 // away, for tests and for overlays that point at markers.
-struct PlacedMarker {
-    QPointF centre;
-    bool away = false;
-};
 [[nodiscard]] PlacedMarker PlaceMarker(const View &view, const Pose &pose, int m);
 
 } // namespace scene

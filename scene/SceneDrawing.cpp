@@ -45,18 +45,6 @@ double discRadius(int m)
     return (m == BallMarker ? BallRadius : PlayerRadius) + OutlineWidth;
 }
 
-// Where marker m is drawn, in board pixels, and whether it is away: at the
-// nearest place inside the region's edge when it stands outside it.
-std::pair<QPointF, bool> placed(const View &view, QPointF board, int m)
-{
-    if (view.region.contains(board))
-        return {board, false};
-    const double r = discRadius(m);
-    const QRectF inside = view.region.adjusted(r, r, -r, -r);
-    return {QPointF(std::clamp(board.x(), inside.left(), std::max(inside.left(), inside.right())),
-                    std::clamp(board.y(), inside.top(), std::max(inside.top(), inside.bottom()))),
-            true};
-}
 
 bool inDisc(QPointF p, const DrawnMarker &disc, double gap)
 {
@@ -117,6 +105,32 @@ std::optional<QPolygonF> clearOfDiscs(const QPolygonF &line, int mover, const QL
     return std::nullopt;
 }
 
+// A ball beside `holder` (board pixels) turned round the holder's disc, a
+// twelfth of a turn at a time either way, to the nearest place where it
+// covers no other player's disc; where it is when there is none.
+QPointF clearOfOthers(QPointF ball, int holder, const Pose &pose, const MarkerSet &leftOut)
+{
+    const QPointF centre = MarkerCentre(pose, holder);
+    const auto free = [&](QPointF at) {
+        for (int m = 0; m < PlayerCount; ++m)
+            if (m != holder && !leftOut[m]
+                && QLineF(at, MarkerCentre(pose, m)).length() < PlayerRadius + BallRadius + OutlineWidth)
+                return false;
+        return true;
+    };
+    if (free(ball))
+        return ball;
+    const QLineF spoke(centre, ball);
+    for (int step = 1; step <= 6; ++step)
+        for (const int side : {1, -1}) {
+            QLineF turned = spoke;
+            turned.setAngle(spoke.angle() + side * step * 30);
+            if (free(turned.p2()))
+                return turned.p2();
+        }
+    return ball;
+}
+
 bool overlaps(const QRectF &box, const DrawnMarker &disc)
 {
     const QPointF nearest(std::clamp(disc.centre.x(), box.left(), box.right()),
@@ -125,6 +139,17 @@ bool overlaps(const QRectF &box, const DrawnMarker &disc)
 }
 
 } // namespace
+
+PlacedMarker PlaceAt(const View &view, QPointF board, int m)
+{
+    if (view.region.contains(board))
+        return {view.toDevice(board), false};
+    const double r = discRadius(m);
+    const QRectF inside = view.region.adjusted(r, r, -r, -r);
+    const QPointF edge(std::clamp(board.x(), inside.left(), std::max(inside.left(), inside.right())),
+                       std::clamp(board.y(), inside.top(), std::max(inside.top(), inside.bottom())));
+    return {view.toDevice(edge), true};
+}
 
 bool DrawnMark::headed() const
 {
@@ -165,9 +190,9 @@ SceneDrawing DrawScene(const View &view, const SceneContent &content)
     for (const int m : order) {
         if (content.leftOut[m])
             continue;
-        const auto [board, away] = placed(view, MarkerCentre(pose, m), m);
+        const PlacedMarker at = PlaceAt(view, MarkerCentre(pose, m), m);
         const PlayerPose &who = playerOf(pose, m);
-        drawing.markers.append({m, view.toDevice(board), discRadius(m) * view.scale, away,
+        drawing.markers.append({m, at.centre, discRadius(m) * view.scale, at.away,
                                 content.defence == DefenceStyle::Outlined && defends(m),
                                 who.angle ? std::optional(view.shownAngle(*who.angle)) : std::nullopt});
     }
@@ -175,9 +200,9 @@ SceneDrawing DrawScene(const View &view, const SceneContent &content)
         QPointF ball = MarkerCentre(pose, BallMarker);
         for (const std::optional<int> &m : {content.holder, content.receiver})
             if (m && *m >= 0 && *m < PlayerCount && !content.leftOut[*m])
-                ball = BallBeside(ball, MarkerCentre(pose, *m));
-        const auto [board, away] = placed(view, ball, BallMarker);
-        drawing.markers.append({BallMarker, view.toDevice(board), discRadius(BallMarker) * view.scale, away, false, {}});
+                ball = clearOfOthers(BallBeside(ball, MarkerCentre(pose, *m)), *m, pose, content.leftOut);
+        const PlacedMarker at = PlaceAt(view, ball, BallMarker);
+        drawing.markers.append({BallMarker, at.centre, discRadius(BallMarker) * view.scale, at.away, false, {}});
     }
 
     for (const Mark &mark : content.marks) {

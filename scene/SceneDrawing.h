@@ -90,7 +90,17 @@ struct SceneDrawing {
 // Where a ball held by `holder` is drawn (board pixels): beside the disc,
 // touching it, in the ball's own direction from the centre (below right when
 // it lies on the centre); where it is when it does not overlap the disc.
+// A scene turns it further round the disc, off any other player's.
 [[nodiscard]] QPointF BallBeside(QPointF ball, QPointF holder);
+
+// Where marker `m` standing at `board` (board pixels) is drawn, in device
+// pixels, and whether it is away: a marker outside the view's region at the
+// nearest place inside its edge.
+struct PlacedMarker {
+    QPointF centre;
+    bool away = false;
+};
+[[nodiscard]] PlacedMarker PlaceAt(const View &view, QPointF board, int m);
 
 [[nodiscard]] SceneDrawing DrawScene(const View &view, const SceneContent &content);
 

@@ -56,6 +56,8 @@ private slots:
     void shippedPlays_nobodyRunsFasterThanAPlayer_data();
     void shippedPlays_nobodyRunsFasterThanAPlayer();
     void pass_travelsAtAConstantSpeed();
+    void longRun_glidesLongerButAtMostTwice_data();
+    void longRun_glidesLongerButAtMostTwice();
 };
 
 void TestAnimationTiming::comment_isShownLongEnoughToRead_data()
@@ -155,6 +157,34 @@ void TestAnimationTiming::pass_travelsAtAConstantSpeed()
     QVERIFY(steps.size() >= 20);
     const auto [slowest, quickest] = std::minmax_element(steps.begin(), steps.end());
     QVERIFY2(*quickest - *slowest < 0.01, qPrintable(QStringLiteral("%1 to %2").arg(*slowest).arg(*quickest)));
+}
+
+void TestAnimationTiming::longRun_glidesLongerButAtMostTwice_data()
+{
+    QTest::addColumn<int>("twips");     // red 1's run, straight across
+    QTest::addColumn<double>("glide");  // seconds, at a second a frame
+    // A lone run peaks at 1.5 times its length a move: 8 m/s is 1813 twips.
+    QTest::newRow("4 m: a second") << 1360 << 1.0;
+    QTest::newRow("7.3 m: longer") << 2482 << 2482 * 1.5 / (8 * 340.0);
+    QTest::newRow("across the court: twice") << 9000 << 2.0;
+}
+
+void TestAnimationTiming::longRun_glidesLongerButAtMostTwice()
+{
+    QFETCH(int, twips);
+    QFETCH(double, glide);
+    FrameStore store;
+    store.CreateFrames();
+    store.Frames(1).PutRED_y(1, 500);
+    store.Frames(2).PutRED_y(1, 500 + twips);
+    store.Frames(1).PutRED_x(1, 2000);
+    store.Frames(2).PutRED_x(1, 2000);
+    const Timeline timeline = AnimationTimeline(store, video(2, 1.0));
+    int gliding = 0;
+    for (int i = 0; i < timeline.count(); ++i)
+        gliding += timeline.at(i).t > 0;
+    QVERIFY2(std::abs((gliding + 1.0) / timeline.fps() - glide) <= 1.0 / timeline.fps(),
+             qPrintable(QString::number(double(gliding + 1) / timeline.fps())));
 }
 
 QTEST_MAIN(TestAnimationTiming)

@@ -141,9 +141,12 @@ void TestStoryboardGeometry::theBallHandler_isDrawnOverTheOthers()
             continue;
         const scene::DrawnMarker &handler = markers[markers.size() - 2];
         QCOMPARE(handler.marker, *holder);
-        // The ball beside the disc, not on it.
+        // The ball beside the disc, not on it, nor on anybody else's.
         const double outlines = 2 * scene::OutlineWidth * panel.drawing.view.scale;
-        QVERIFY(QLineF(handler.centre, markers.last().centre).length() >= handler.radius + markers.last().radius - outlines - 1);
+        for (const scene::DrawnMarker &other : markers.mid(0, markers.size() - 1))
+            QVERIFY2(QLineF(other.centre, markers.last().centre).length()
+                         >= other.radius + markers.last().radius - outlines - 1,
+                     qPrintable(QStringLiteral("frame %1: the ball on %2").arg(panel.frame).arg(nameOf(other))));
     }
 }
 

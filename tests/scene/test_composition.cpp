@@ -495,7 +495,7 @@ void TestComposition::gifCaption_holdsWholeWords()
     const scene::PictureDrawing drawing = c.draw(scene::FrameOf(store, 2));
     const QStringList lines = drawing.captions.last().lines;
     QVERIFY2(lines.size() >= 2, qPrintable(lines.join('/')));
-    const auto katakana = [](QChar c) { return c.unicode() >= 0x30A1 && c.unicode() <= 0x30FC; };
+    const auto katakana = [](QChar ch) { return ch.unicode() >= 0x30A1 && ch.unicode() <= 0x30FC; };
     for (int i = 1; i < lines.size(); ++i)
         QVERIFY2(!(katakana(lines[i - 1].back()) && katakana(lines[i].front())), qPrintable(lines.join('/')));
 }
