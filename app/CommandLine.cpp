@@ -162,12 +162,6 @@ QString noCaptions(const QString &, CommandLine &line)
     return {};
 }
 
-QString applyRecording(const QString &value, CommandLine &line)
-{
-    line.recording = value;
-    return {};
-}
-
 QString noArrows(const QString &, CommandLine &line)
 {
     line.settings.arrows = false;
@@ -183,6 +177,14 @@ QString noNames(const QString &, CommandLine &line)
 QString filledDefence(const QString &, CommandLine &line)
 {
     line.settings.filledDefence = true;
+    return {};
+}
+
+QString applyRecording(const QString &value, CommandLine &line)
+{
+    if (value.isEmpty())
+        return QStringLiteral("--recording には録音のフォルダーを指定してください");
+    line.recording = value;
     return {};
 }
 
@@ -302,6 +304,15 @@ QString applyOptions(const QCommandLineParser &parser, const Options &o, Command
         if (const QString why = argument.apply(parser.value(argument.cli), line); !why.isEmpty())
             return why;
     }
+    // A recording holds its frames, their times and the notation as shown.
+    if (!line.recording.isEmpty())
+        for (const ExportArgument &argument : o.exporting)
+            if (parser.isSet(argument.cli)
+                && (argument.option == Frames || argument.option == Frame || argument.option == SecondsPerFrame
+                    || argument.option == Fps || argument.option == Arrows || argument.option == Names
+                    || argument.option == FilledDefence))
+                return QStringLiteral("--recording と --%1 は一緒に使えません（録音のとおりに描きます）")
+                    .arg(argument.cli.names().constFirst());
     // Fewer pictures than frames would leave frames out (export/Timeline.h).
     if (format.Takes(SecondsPerFrame) && format.Takes(Fps) && s.secondsPerFrame * s.fps < 1)
         return QStringLiteral("--seconds-per-frame %1 と --fps %2 ではフレームが抜けます（秒数 × fps を 1 以上にしてください）")
@@ -361,14 +372,6 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         return failure(why);
     if (line.plays.size() > 1 && line.framesGiven)
         return failure(QStringLiteral("--frames は 1 つのプレーの書き出しにだけ使えます（作戦ブックには各プレーの全フレームが入ります）"));
-    if (!line.recording.isEmpty()) {
-        // The recording holds the frames, the pace and the notation as presented.
-        for (const ExportArgument &argument : o.exporting)
-            if (parser.isSet(argument.cli)
-                && QList{Frames, Frame, SecondsPerFrame, Fps, Arrows, Names, FilledDefence}.contains(argument.option))
-                return failure(QStringLiteral("--recording と --%1 は一緒に使えません（録音のとおりに描きます）")
-                                   .arg(argument.cli.names().constFirst()));
-    }
     return line;
 }
 

@@ -2,6 +2,7 @@
 #include "exportdialog/ExportCommands.h"
 
 #include "dialogs/Dialogs.h"
+#include "export/ExportFormat.h"
 #include "exportdialog/ExportChoices.h"
 #include "exportdialog/ExportDialog.h"
 #include "exportdialog/ExportJob.h"

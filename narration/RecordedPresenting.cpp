@@ -81,8 +81,10 @@ void RecordedPresenting::showMark()
     }
     const QString time = PresenterView::ElapsedText(qint64(recorder_->Elapsed() * 1000));
     const double level = recorder_->Level();
-    session->SetRecordingMark(level < 0 ? QStringLiteral("録音中 %1（音声なし）").arg(time) : QStringLiteral("録音中 %1").arg(time),
-                              level);
+    const QString mark = level >= 0                         ? QStringLiteral("録音中 %1").arg(time)
+                         : recorder_->MicrophoneOpening() ? QStringLiteral("録音中 %1（マイクを準備中）").arg(time)
+                                                          : QStringLiteral("録音中 %1（音声なし）").arg(time);
+    session->SetRecordingMark(mark, level);
 }
 
 void RecordedPresenting::ended()

@@ -136,6 +136,7 @@ void Recorder::capture()
 {
     Microphone mic;
     if (const QString why = mic.Open(); !why.isEmpty()) {
+        opening_ = false;
         const std::lock_guard lock(said_);
         threadSays_ = why + QStringLiteral("音声なしで録画を続けます。");
         return;
@@ -157,6 +158,7 @@ void Recorder::capture()
         QString why;
         if (!mic.Read(block, heardAt, &why)) {
             level_ = -1;
+            opening_ = false;
             sayStart();
             const std::lock_guard lock(said_);
             threadSays_ = why + QStringLiteral("そこまでの音声は残っています。");
@@ -187,6 +189,7 @@ void Recorder::capture()
         for (qsizetype i = 0; i < block.size() / 2; ++i)
             peak = std::max(peak, std::abs(int(sample[i])));
         level_ = peak * 1000 / 32768;
+        opening_ = false;
     }
     sayStart();
 }

@@ -41,6 +41,8 @@ public:
     // The loudest sample of the last block, 0..1; negative while no
     // microphone is heard.
     double Level() const;
+    // Until the microphone's first block (a second or two) it is opening.
+    bool MicrophoneOpening() const { return opening_; }
     // What went wrong, each said once; empty when all went well.
     const QStringList &Problems() const { return problems_; }
     // The team's picture, whose proportions the pen's strokes were drawn on:
@@ -79,6 +81,7 @@ private:
     std::atomic<bool> stop_{false};
     std::atomic<bool> failed_{false};   // a write failed: stop
     std::atomic<int> level_{-1};        // per mille
+    std::atomic<bool> opening_{true};
     std::mutex said_;                   // what the thread has to say
     QString threadSays_;
     QString writeFailure_;

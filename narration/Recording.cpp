@@ -1,5 +1,7 @@
 #include "narration/Recording.h"
 
+#include "scene/PlayText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,18 +40,6 @@ std::optional<PresentEvent::Kind> kindOf(const QByteArray &name)
         if (name == kindName(kind))
             return kind;
     return std::nullopt;
-}
-
-// A file name's part from a title: no separator, no control character.
-QString namePart(QString text)
-{
-    for (QChar &c : text)
-        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
-            c = u'_';
-    text = text.trimmed();
-    while (text.startsWith(u'.'))
-        text.remove(0, 1);
-    return text.isEmpty() ? QStringLiteral("作戦") : text.left(60);
 }
 
 } // namespace
@@ -98,10 +88,11 @@ QString Recording::NewFolder(const QString &playPath, const QString &otherwise, 
 {
     const QFileInfo play(playPath);
     const QDir where(playPath.isEmpty() ? otherwise : play.absolutePath());
-    const QString stem = namePart(playPath.isEmpty() ? QString() : play.completeBaseName());
-    const QString name = QStringLiteral("%1_録音_%2").arg(stem, when.toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    const QString stem = playPath.isEmpty() ? QString() : play.completeBaseName();
+    const QString suffix = QStringLiteral("_録音_") + when.toString(QStringLiteral("yyyyMMdd-HHmmss"));
     for (int n = 1; n < 100; ++n) {
-        const QString path = where.filePath(n == 1 ? name : QStringLiteral("%1_%2").arg(name).arg(n));
+        const QString path =
+            where.filePath(scene::FileNameFromTitle(stem, n == 1 ? suffix : QStringLiteral("%1_%2").arg(suffix).arg(n)));
         const QFileInfo taken(path);
         if (!taken.exists() && !taken.isSymLink())
             return path;
@@ -124,6 +115,7 @@ QString Recording::Read(const QString &folder, Recording &out)
     // The last piece has no line end: cut short, or empty.
     lines.removeLast();
     std::optional<double> end;
+    bool eventsEnd = false;
     for (const QByteArray &line : lines) {
         const QList<QByteArray> f = line.split(' ');
         bool ok = f.size() >= 2;
@@ -179,10 +171,12 @@ QString Recording::Read(const QString &folder, Recording &out)
             case PresentEvent::Kind::Clear:
                 break;
             }
-            // Out of order or damaged: the rest would not replay as it was shown.
+            // Out of order or damaged: the events after it would not replay
+            // as they were shown (the voice and the end still count).
             if (!ok || (!out.events.isEmpty() && e.at < out.events.last().at))
-                break;
-            out.events.append(e);
+                eventsEnd = true;
+            if (!eventsEnd)
+                out.events.append(e);
         }
     }
     if (out.voiceStart) {

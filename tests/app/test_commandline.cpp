@@ -247,7 +247,7 @@ const OptionRow OptionRows[] = {
     {{"--court", "top"}, "a.pdf", nullptr},
     {{"--title", "速攻"}, "a.mp4", nullptr},
     {{"--filled-defence"}, "a.pdf", nullptr},
-    {{"--recording", "rec"}, "a.mp4", "a.gif"},
+    {{"--recording", "play_録音_20270102-213000"}, "a.mp4", "a.gif"},
 };
 
 // What a line asks of the export, as one comparable text.

@@ -33,6 +33,8 @@ private slots:
     void initTestCase();
     void recording_toneAndStepsComeBackInTime();
     void keptRecording_drawnAgainIsTheSame();
+    void reading_data();
+    void reading();
     void dialog_data();
     void dialog();
     void noMicrophone_recordsSilentlyAndSaysSo();
@@ -51,6 +53,7 @@ private:
         double on = 0, off = 0;          // the tone, on the recording's clock
         double glide = 0;                // the glide 1 → 2 began
         double stroke = 0, cleared = 0;  // the pen
+        double black = 0, shown = 0;     // a black screen
     } heard_;
 };
 
@@ -200,6 +203,10 @@ void TestNarration::recording_toneAndStepsComeBackInTime()
     QTest::qWait(500);
     heard_.cleared = around(recorder, [&] { session.ClearStrokes(); });
     QTest::qWait(300);
+    heard_.black = around(recorder, [&] { session.ToggleBlank(Presentation::Blank::Black); });
+    QTest::qWait(300);
+    heard_.shown = around(recorder, [&] { session.ToggleBlank(Presentation::Blank::Black); });
+    QTest::qWait(200);
     heard_.off = around(recorder, [&] { QVERIFY(server_.Tone(false)); });
     QTest::qWait(400);
     recorder.Stop();
@@ -254,6 +261,15 @@ void TestNarration::recording_toneAndStepsComeBackInTime()
     QVERIFY(red(at(heard_.stroke) + 2));
     QVERIFY(red(at(heard_.cleared) - 2));
     QVERIFY(!red(at(heard_.cleared) + 2));
+    // The black screen while it was shown, and the picture again after.
+    const auto black = [&](int picture) {
+        const QImage shown = pictureOf(video_, picture);
+        return shown.pixelColor(10, 10).value() < 20 && shown.pixelColor(Size.width() - 10, Size.height() - 10).value() < 20;
+    };
+    QVERIFY(!black(at(heard_.black) - 2));
+    QVERIFY(black(at(heard_.black) + 2));
+    QVERIFY(black(at(heard_.shown) - 2));
+    QVERIFY(!black(at(heard_.shown) + 2));
 
     // On an upright video the stroke stands on the same place of the court.
     const QString upright = folder_.filePath(QStringLiteral("upright.mp4"));
@@ -296,6 +312,46 @@ void TestNarration::keptRecording_drawnAgainIsTheSame()
                                QStringLiteral("60"), play().DataFileName}).error.isEmpty());
     QVERIFY(!ParseCommandLine({QStringLiteral("--export"), folder_.filePath(QStringLiteral("a.gif")), QStringLiteral("--recording"),
                                recording_, play().DataFileName}).error.isEmpty());
+}
+
+void TestNarration::reading_data()
+{
+    QTest::addColumn<QByteArray>("events");
+    QTest::addColumn<int>("kept");     // events read; -1: refused
+    QTest::addColumn<double>("length");
+    const QByteArray head = "korvante-recording 1\nstart-frame 2\nseconds-per-frame 1\n";
+    QTest::newRow("whole") << head + "glide 1.0 3 1.0\nreach 2.0 3\nend 4.5\n" << 2 << 4.5;
+    QTest::newRow("cut in a line (a full disk)") << head + "glide 1.0 3 1.0\nreach 2.0 3\nstroke 2.5 10" << 2 << 2.0;
+    QTest::newRow("no end: as long as its last event") << head + "glide 1.0 3 1.0\nreach 2.0 3\n" << 2 << 2.0;
+    QTest::newRow("out of order: the rest is left") << head + "reach 2.0 3\nreach 1.0 4\nend 3\n" << 1 << 3.0;
+    QTest::newRow("a frame beyond the play's") << head + "reach 1.0 300\nend 3\n" << 0 << 3.0;
+    QTest::newRow("not a number") << head + "reach nan 3\nend 3\n" << 0 << 3.0;
+    QTest::newRow("an unknown line is passed over") << head + "zoom 1.0 2\nreach 2.0 3\nend 3\n" << 1 << 3.0;
+    QTest::newRow("another file") << QByteArray("korvante-recording 2\nreach 1 2\n") << -1 << 0.0;
+    QTest::newRow("empty") << QByteArray(head) << -1 << 0.0;
+}
+
+void TestNarration::reading()
+{
+    QFETCH(QByteArray, events);
+    QFETCH(int, kept);
+    QFETCH(double, length);
+    QTemporaryDir dir;
+    QFile file(QDir(dir.path()).filePath(Recording::EventsName()));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(events);
+    file.close();
+    Recording recording;
+    const QString why = Recording::Read(dir.path(), recording);
+    if (kept < 0) {
+        QVERIFY(!why.isEmpty());
+        return;
+    }
+    QCOMPARE(why, QString());
+    QCOMPARE(recording.events.size(), kept);
+    QCOMPARE(recording.length, length);
+    QCOMPARE(recording.startFrame, 2);
+    QVERIFY(!recording.voiceStart);
 }
 
 void TestNarration::dialog_data()
@@ -457,6 +513,7 @@ void TestNarration::menu_recordsAndQuittingAsks()
     QVERIFY(recording.IsRecording());
     const QString folder = recording.Current()->Folder();
     QCOMPARE(QFileInfo(folder).absolutePath(), QFileInfo(p.store.DataFileName).absolutePath());
+    QVERIFY2(QFileInfo(folder).fileName().startsWith(QStringLiteral("giveandgo_録音_")), qPrintable(folder));
     QTRY_VERIFY_WITH_TIMEOUT(p.session().RecordingMark().startsWith(QStringLiteral("録音中 00:0")), 3000);
     QTRY_VERIFY_WITH_TIMEOUT(p.session().RecordingLevel() >= 0, 5000);
 
