@@ -11,11 +11,11 @@ cd "$(dirname "$0")"
 printenv PATH >/dev/null || export PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
 
 packages=(cmake g++ make qt6-base-dev qt6-svg-dev qt6-qpa-plugins qt6-translations-l10n fonts-ipafont-gothic
-          pkg-config libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libgif-dev)
+          pkg-config libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev libavdevice-dev libgif-dev)
 start=1
 case "${1:-}" in
     --build-only) start=0 ;;
-    --test-setup) start=0; packages+=(xvfb xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils xdotool x11-utils imagemagick xclip dpkg-dev file ffmpeg poppler-utils librsvg2-bin lintian desktop-file-utils appstream) ;;
+    --test-setup) start=0; packages+=(xvfb xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils xdotool x11-utils imagemagick xclip dpkg-dev file ffmpeg poppler-utils librsvg2-bin lintian desktop-file-utils appstream pulseaudio pulseaudio-utils) ;;
     "") ;;
     *) echo "usage: $0 [--build-only|--test-setup]" >&2; exit 2 ;;
 esac

@@ -18,6 +18,7 @@ struct CommandLine {
     ExportSettings settings; // Export: all but the frames' default
     bool framesGiven = false;// false: the frames are 1 to the play's length
     bool titleGiven = false; // false: the title is the play file's name
+    QString recording;       // Export to .mp4: a recorded presentation's folder, drawn again as a narrated video
     QString error;           // Error: one line, in Japanese
 };
 

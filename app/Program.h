@@ -3,6 +3,7 @@
 #include "board/FormMAIN.h"
 #include "document/Play.h"
 #include "exportdialog/ExportCommands.h"
+#include "narration/RecordedPresenting.h"
 #include "present/PresentationMode.h"
 #include "toolkit/QtDialogs.h"
 
@@ -19,5 +20,16 @@ struct Program {
     PresentationMode presenting{play, {&form, form.PresentAction(), [this] { return form.SecondsPerFrame(); },
                                                [this](int frame) { form.MakeFrameCurrent(frame); }}};
 
-    Program() { dialogs.SetOwner(&form); }
+    // Presenting with a recording; when it ends, the narrated video is
+    // offered (once the presenting windows are gone).
+    RecordedPresenting recording{presenting, play.Store(), dialogs,
+                                 {&form, form.RecordAction(), [this] { return form.SecondsPerFrame(); }, {}}};
+
+    Program()
+    {
+        dialogs.SetOwner(&form);
+        QObject::connect(&recording, &RecordedPresenting::recorded, &exports,
+                         [this](const QString &folder, const QStringList &problems) { exports.RunNarration(folder, problems); },
+                         Qt::QueuedConnection);
+    }
 };

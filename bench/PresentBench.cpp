@@ -3,6 +3,7 @@
 #include "app/Program.h"
 #include "Child.h"
 #include "model/FrameStore.h"
+#include "narration/Recorder.h"
 #include "Play.h"
 #include "present/PresentationMode.h"
 #include "Spawn.h"
@@ -14,9 +15,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -30,7 +33,7 @@ QString verdict(bool met)
 
 } // namespace
 
-void RunPresentingFrames(int passes)
+void RunPresentingFrames(int passes, bool recording)
 {
     FrameStore store;
     store.CreateFrames();
@@ -48,6 +51,21 @@ void RunPresentingFrames(int passes)
         return;
     }
 
+    QTemporaryDir folder;
+    std::optional<Recorder> recorder;
+    if (recording) {
+        recorder.emplace(session, folder.filePath(QStringLiteral("recording")));
+        if (const QString why = recorder->Start(); !why.isEmpty()) {
+            PrintLine(QStringLiteral("presenting frame median while recording: %1; skipped").arg(why));
+            return;
+        }
+        // The microphone heard, or a while without it.
+        for (int wait = 0; wait < 50 && recorder->Level() < 0; ++wait)
+            QTest::qWait(100);
+    }
+    const QString with = recording ? (recorder->Level() >= 0 ? QStringLiteral(" while recording")
+                                                              : QStringLiteral(" while recording (no microphone)"))
+                                   : QString();
     std::vector<double> moments, unchanged;
     for (int pass = 0; pass <= passes; ++pass) {
         session.First();
@@ -70,18 +88,19 @@ void RunPresentingFrames(int passes)
     }
     const Summary m = Summarise(moments);
     const Summary f = Summarise(unchanged);
-    PrintLine(QStringLiteral("presenting frame median (offscreen, the team's view at 1920x1080; per moment the "
+    PrintLine(QStringLiteral("presenting frame median%6 (offscreen, the team's view at 1920x1080; per moment the "
                              "glide's tick, the composition of the court and its captions for the pose, the whole "
                              "view repainted; %1 moments a pass, %2 passes): %3 | floor the same repaint, nothing "
                              "changed %4 | ratio %5")
                   .arg(m.count / std::max(1, passes))
                   .arg(passes)
                   .arg(Describe(m, "ms", 3), Describe(f, "ms", 3))
-                  .arg(m.median / f.median, 0, 'f', 2));
-    PrintLine(QStringLiteral("presenting worst frame: %1 ms, the slowest single moment of all passes (target < 16 ms, "
+                  .arg(m.median / f.median, 0, 'f', 2)
+                  .arg(with));
+    PrintLine(QStringLiteral("presenting worst frame%3: %1 ms, the slowest single moment of all passes (target < 16 ms, "
                              "one frame at 60 Hz, %2)")
                   .arg(m.max, 0, 'f', 3)
-                  .arg(verdict(m.max < 16)));
+                  .arg(verdict(m.max < 16), with));
 }
 
 namespace {

@@ -9,15 +9,34 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
-bool plainWrite(const QString &path, const QString &text)
+// What any durable replacement of a file must do, and nothing more: the
+// bytes, a new file beside the target, every byte written, fdatasync, the
+// rename over the target and an fsync of the folder so that the rename
+// survives a power cut.
+bool durableWrite(const QString &folder, const QString &path, const QString &text)
 {
     const std::optional<QByteArray> bytes = EncodeCp932(text);
-    QFile file(path);
-    if (!bytes || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!bytes)
         return false;
-    return file.write(*bytes) == bytes->size();
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray temp = target + ".floor.tmp";
+    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    bool ok = ::write(fd, bytes->constData(), size_t(bytes->size())) == bytes->size();
+    ok = ::fdatasync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temp.constData(), target.constData()) == 0;
+    const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ok = dir >= 0 && ::fsync(dir) == 0 && ok;
+    if (dir >= 0)
+        ::close(dir);
+    return ok;
 }
 
 bool plainRead(const QString &path, qsizetype expectedChars)
@@ -68,7 +87,7 @@ SaveLoadRuns MeasureSaveLoad(int runs)
         result.loadMs.push_back(NowMs() - start);
 
         start = NowMs();
-        result.ok &= plainWrite(plainPath, text);
+        result.ok &= durableWrite(dir.path(), plainPath, text);
         result.plainSaveMs.push_back(NowMs() - start);
 
         start = NowMs();

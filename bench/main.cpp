@@ -8,6 +8,7 @@
 #include "export/VideoWriter.h"
 #include "board/FormMAIN.h"
 #include "PlaybackFrames.h"
+#include "NarrationBench.h"
 #include "PresentBench.h"
 #include "model/FrameStore.h"
 #include "Play.h"
@@ -21,6 +22,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -377,19 +380,23 @@ void runSaveLoad(const Counts &counts)
     if (!runs.ok)
         PrintLine(QStringLiteral("save/load: a save or a load failed, or the play did not read back the same"));
     const auto line = [&](const char *what, const std::vector<double> &real, const std::vector<double> &plain,
-                          const char *floorName) {
+                          const char *floorName, double target) {
         const Summary r = Summarise(real);
         const Summary p = Summarise(plain);
         const double ratio = r.median / p.median;
-        PrintLine(QStringLiteral("%1 (%2 bytes): %3 | floor %4 %5 | ratio %6 (target <= 3, %7)")
+        PrintLine(QStringLiteral("%1 (%2 bytes): %3 | floor %4 %5 | ratio %6 (target <= %7, %8)")
                       .arg(QLatin1String(what))
                       .arg(runs.fileBytes)
                       .arg(Describe(r, "ms", 3), QLatin1String(floorName), Describe(p, "ms", 3))
                       .arg(ratio, 0, 'f', 2)
-                      .arg(verdict(ratio <= 3)));
+                      .arg(target)
+                      .arg(verdict(ratio <= target)));
     };
-    line("save WriteDataFile", runs.saveMs, runs.plainSaveMs, "EncodeCp932 + QFile write");
-    line("load ReadDataFile", runs.loadMs, runs.plainLoadMs, "QFile read + DecodeCp932");
+    // The save's floor is a durable write as bare as it gets, so the ratio
+    // is what the writer's care (links, modes, stale temporaries) costs.
+    line("save WriteDataFile", runs.saveMs, runs.plainSaveMs,
+         "EncodeCp932 + write + fdatasync + rename + fsync of the folder", 1.5);
+    line("load ReadDataFile", runs.loadMs, runs.plainLoadMs, "QFile read + DecodeCp932", 3);
     PrintLine(QStringLiteral("save, of which EncodeDataFile (the bytes, before any file): %1; the rest is the "
                              "temporary file, fdatasync and rename")
                   .arg(Describe(Summarise(runs.encodeMs), "ms", 3)));
@@ -492,7 +499,8 @@ int runAll(int argc, char **argv, const Counts &counts)
     if (counts.wants("playback"))
         runPlaybackFrames(counts);
     if (counts.wants("present")) {
-        RunPresentingFrames(counts.playbackPasses);
+        RunPresentingFrames(counts.playbackPasses, false);
+        RunPresentingFrames(counts.playbackPasses, true);
         if (counts.xvfb) {
             XvfbServer tv;
             if (const QString why = tv.Start("1920x1080x24"); !why.isEmpty())
@@ -507,8 +515,10 @@ int runAll(int argc, char **argv, const Counts &counts)
     }
     if (counts.wants("authoring"))
         runAuthoring(counts);
-    if (counts.wants("exports"))
+    if (counts.wants("exports")) {
         runExports(counts);
+        RunNarratedExport(counts.exportRuns);
+    }
     if (counts.wants("pictures") || counts.wants("exports"))
         RunCourtShare();
 
@@ -526,20 +536,53 @@ int runAll(int argc, char **argv, const Counts &counts)
     return 0;
 }
 
+const char *const Groups[] = {"startup", "sweep", "playback", "present", "files", "authoring", "exports", "pictures", "memory"};
+
+void printUsage(std::FILE *to)
+{
+    std::fprintf(to, "Usage: korvante-bench [--only GROUP] [--quick] [--no-xvfb]\n"
+                     "Prints one line per figure: the median, min and max of many runs beside its floor from\n"
+                     "the same run, with the ratio and the target (bench/RESULTS.md says what each floor is).\n"
+                     "\n"
+                     "  --only GROUP  only that group's rows:");
+    for (const char *group : Groups)
+        std::fprintf(to, " %s", group);
+    std::fprintf(to, "\n"
+                     "  --quick       a few runs of each, to see that it runs (ctest -L bench)\n"
+                     "  --no-xvfb     leave out the rows that need an X server (Xvfb)\n"
+                     "  -h, --help    print this and exit\n");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     Counts counts;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--child") == 0 && i + 1 < argc)
+        const char *arg = argv[i];
+        // A process the benchmark starts of itself (Spawn.h).
+        if (std::strcmp(arg, "--child") == 0 && i + 1 < argc)
             return RunChild(argc, argv, argv[i + 1]);
-        if (std::strcmp(argv[i], "--quick") == 0)
+        if (std::strcmp(arg, "-h") == 0 || std::strcmp(arg, "--help") == 0) {
+            printUsage(stdout);
+            return 0;
+        }
+        if (std::strcmp(arg, "--quick") == 0) {
             counts = {2, 1, 2, 1, false, 1, 3, 1, 12, "board-export-quick", counts.only};
-        if (std::strcmp(argv[i], "--no-xvfb") == 0)
+        } else if (std::strcmp(arg, "--no-xvfb") == 0) {
             counts.xvfb = false;
-        if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)
+        } else if (std::strcmp(arg, "--only") == 0 && i + 1 < argc) {
             counts.only = argv[++i];
+            if (std::none_of(std::begin(Groups), std::end(Groups), [&](const char *g) { return std::strcmp(g, counts.only) == 0; })) {
+                std::fprintf(stderr, "korvante-bench: no group %s\n", counts.only);
+                printUsage(stderr);
+                return 2;
+            }
+        } else {
+            std::fprintf(stderr, "korvante-bench: unknown option %s\n", arg);
+            printUsage(stderr);
+            return 2;
+        }
     }
     return runAll(argc, argv, counts);
 }

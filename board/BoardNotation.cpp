@@ -8,13 +8,18 @@
 #include <algorithm>
 #include <optional>
 
-void BoardNotation::ShowOn(ClientArea &client, const FrameStore &store, int frame) const
+void BoardNotation::ShowOn(ClientArea &client, const FrameStore &store, int frame, bool playing) const
 {
     std::optional<scene::Pose> ghost;
     if (previous && frame > FrameStore::FirstFrame)
         ghost = scene::PoseOf(store.Frames(frame - 1));
     QList<reading::Mark> marks;
-    if (moves && frame < FrameStore::LastFrame)
-        marks = reading::PlayReading(store, 1, std::min(frame + 2, int(FrameStore::LastFrame))).MarksFrom(frame);
-    client.ShowNotation(ghost, marks);
+    std::optional<QPointF> holder;
+    if (moves) {
+        const reading::PlayReading play = reading::ReadingAround(store, frame);
+        marks = play.MarksFrom(frame);
+        if (const std::optional<int> player = play.PossessionOf(frame).holder; player && !playing)
+            holder = reading::CentreOf(store.Frames(frame), *player);
+    }
+    client.ShowNotation(ghost, marks, holder);
 }

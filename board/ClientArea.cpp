@@ -11,7 +11,44 @@
 #include <QPainter>
 #include <QRubberBand>
 
-ClientArea::ClientArea(QWidget *parent) : QWidget(parent)
+#include <utility>
+
+namespace {
+
+// The ring round the player who has the ball, in board pixels: on the
+// white margin of his marker's box, clear of his disc (radius 12), in the
+// ball's brown.
+constexpr double HolderRingRadius = 16;
+constexpr double HolderRingWidth = 2;
+
+// Paints the holder's ring over the markers.
+class RingLayer : public QWidget {
+public:
+    RingLayer(QWidget *parent, const std::optional<QPointF> &centre) : QWidget(parent), centre_(centre)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(scene::CourtRegion.toAlignedRect());
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!centre_)
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(scene::BallBrown, HolderRingWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(scene::BoardPixels(centre_->x(), centre_->y()), HolderRingRadius, HolderRingRadius);
+    }
+
+private:
+    const std::optional<QPointF> &centre_;
+};
+
+} // namespace
+
+ClientArea::ClientArea(QWidget *parent) : QWidget(parent), over_(new RingLayer(this, holder_))
 {
     setAutoFillBackground(true);
     QPalette colours = palette();
@@ -63,6 +100,13 @@ void ClientArea::ShowSelection(const QList<QRect> &boxes)
         update(box.adjusted(-5, -5, 5, 5));
 }
 
+void ClientArea::DropBand()
+{
+    if (band_)
+        band_->hide();
+    bandStart_.reset();
+}
+
 void ClientArea::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
@@ -71,24 +115,24 @@ void ClientArea::mousePressEvent(QMouseEvent *event)
     bandStart_ = event->position().toPoint();
     if (!band_)
         band_ = new QRubberBand(QRubberBand::Rectangle, this);
-    band_->setGeometry(QRect(bandStart_, QSize()));
+    band_->setGeometry(QRect(*bandStart_, QSize()));
     band_->hide();
 }
 
 void ClientArea::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!band_ || !(event->buttons() & Qt::LeftButton))
+    if (!bandStart_ || !(event->buttons() & Qt::LeftButton))
         return;
     const QPoint p = event->position().toPoint();
-    if (!band_->isVisible() && (p - bandStart_).manhattanLength() < QApplication::startDragDistance())
+    if (!band_->isVisible() && (p - *bandStart_).manhattanLength() < QApplication::startDragDistance())
         return;
-    band_->setGeometry(QRect(bandStart_, p).normalized());
+    band_->setGeometry(QRect(*bandStart_, p).normalized());
     band_->show();
 }
 
 void ClientArea::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton || !band_)
+    if (event->button() != Qt::LeftButton || !std::exchange(bandStart_, std::nullopt))
         return;
     const bool add = event->modifiers() & Qt::ControlModifier;
     if (band_->isVisible()) {
@@ -99,10 +143,16 @@ void ClientArea::mouseReleaseEvent(QMouseEvent *event)
     }
 }
 
-void ClientArea::ShowNotation(const std::optional<scene::Pose> &ghost, const QList<reading::Mark> &moves)
+void ClientArea::ShowNotation(const std::optional<scene::Pose> &ghost, const QList<reading::Mark> &moves,
+                              const std::optional<QPointF> &holder)
 {
-    if (ghost == ghost_ && moves == moves_)
+    if (ghost == ghost_ && moves == moves_ && holder == holder_)
         return;
+    if (holder != holder_) {
+        holder_ = holder;
+        over_->raise();   // over the markers made since
+        over_->update();
+    }
     ghost_ = ghost;
     moves_ = moves;
     update(scene::CourtRegion.toAlignedRect());

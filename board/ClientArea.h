@@ -27,11 +27,16 @@ public:
     void DrawCourt(qreal devicePixelRatio);
     const QImage &Background() const { return background_; }
     // What the 表示 menu adds over the court and under the markers: the
-    // frame before faintly, and the moves to the next frame. Nothing: the
-    // board as ever.
-    void ShowNotation(const std::optional<scene::Pose> &ghost, const QList<reading::Mark> &moves);
+    // frame before faintly and the moves to the next frame; and over the
+    // markers a ring round the centre (twips) of the player who has the
+    // ball, which the ball and a tight defender would hide from beneath.
+    // Nothing: the board as ever.
+    void ShowNotation(const std::optional<scene::Pose> &ghost, const QList<reading::Mark> &moves,
+                      const std::optional<QPointF> &holder = std::nullopt);
     // Outlines around the chosen markers' boxes (pixels of the area).
     void ShowSelection(const QList<QRect> &boxes);
+    // A rubber band under way goes, choosing nothing (presenting begins).
+    void DropBand();
     // Where the board's own controls may lie, on the screen: from the menu
     // bar's top-left corner to the client area's far corner at its own size,
     // whatever the window's size.
@@ -52,9 +57,11 @@ protected:
 
 private:
     QRubberBand *band_ = nullptr;
-    QPoint bandStart_;
+    std::optional<QPoint> bandStart_;   // while the left button is down on the area
     QList<QRect> selection_;
     QImage background_;
     std::optional<scene::Pose> ghost_;
     QList<reading::Mark> moves_;
+    QWidget *over_;   // above every marker and label, never taking the mouse
+    std::optional<QPointF> holder_;
 };

@@ -76,6 +76,7 @@ FormMAIN::FormMAIN(Play &play, Dialogs &dialogs, QWidget *parent)
     // where the marker stands before presenting begins, so the button let go
     // over the presenting view moves nothing.
     connect(PresentAction(), &QAction::triggered, this, &FormMAIN::Marker_MouseUp);
+    connect(PresentAction(), &QAction::triggered, client_, &ClientArea::DropBand);
     strip_->SetContextActions(menus_->FrameActions());
     connect(strip_, &FrameStrip::frameChosen, this, [this](int frame) {
         StopPlayback();
@@ -231,6 +232,11 @@ QAction *FormMAIN::PresentAction() const
     return menus_->PresentAction();
 }
 
+QAction *FormMAIN::RecordAction() const
+{
+    return menus_->RecordAction();
+}
+
 void FormMAIN::StartPlayback(bool fromStart)
 {
     StopPlayback();
@@ -238,7 +244,7 @@ void FormMAIN::StartPlayback(bool fromStart)
     const int from = fromStart ? 1 : scene::PlaybackStart(store_.CurrentFrame, length);
     playbackFrame_ = 0;
     glide_.Start(store_, std::max(length, from));
-    playback_->Start({from, length, 1 / speed_, loop_}, screen() ? screen()->refreshRate() : 60);
+    playback_->Start({from, length, 1 / speed_, loop_, glide_.Stretches()}, screen() ? screen()->refreshRate() : 60);
 }
 
 void FormMAIN::StopPlayback()
@@ -360,7 +366,7 @@ void FormMAIN::SetShowPreviousFrame(bool on)
 
 void FormMAIN::showNotation()
 {
-    notation_.ShowOn(*client_, store_, playbackFrame_ > 0 ? playbackFrame_ : store_.CurrentFrame);
+    notation_.ShowOn(*client_, store_, playbackFrame_ > 0 ? playbackFrame_ : store_.CurrentFrame, playbackFrame_ > 0);
 }
 
 void FormMAIN::TextComments_Change()

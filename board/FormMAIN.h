@@ -88,6 +88,8 @@ public:
     // The Play menu's last item, "プレゼンテーション" (F11), which the board
     // only offers: presenting lies above the board. It stops a playback.
     QAction *PresentAction() const;
+    // "録音してプレゼンテーション" (Shift+F11), after it.
+    QAction *RecordAction() const;
     // Playback's pace, which presenting glides at too.
     double SecondsPerFrame() const { return 1 / speed_; }
 

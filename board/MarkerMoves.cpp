@@ -32,10 +32,6 @@ constexpr float LabelOffsetY = 280;
 constexpr float NudgeStep = 15;
 constexpr float ShiftNudgeStep = 150;
 
-// The ball drawn touching a disc: the two centres this far apart, within
-// the holder's reach (reading/Notation.h).
-constexpr double TouchingDisc = reading::PlayerCentre + reading::BallCentre;
-
 } // namespace
 
 FormMAIN::Team FormMAIN::teamOf(int marker)
@@ -65,8 +61,7 @@ void FormMAIN::place(int marker, float left, float top)
 // The notation's own rule, so that the board and the pictures agree.
 std::optional<int> FormMAIN::holderNow() const
 {
-    const int frame = store_.CurrentFrame;
-    return reading::PlayReading(store_, FrameStore::FirstFrame, frame).PossessionOf(frame).holder;
+    return reading::HolderIn(store_, store_.CurrentFrame);
 }
 
 // A pressed marker that is chosen carries the others chosen; a holder
@@ -99,7 +94,7 @@ void FormMAIN::giveBallOnDrop()
     const ClassFrame &f = store_.Frames(frame);
     const QPointF ball = reading::CentreOf(f, reading::BallMarker);
     std::optional<int> target;
-    double nearest = TouchingDisc;
+    double nearest = reading::TouchingReach;
     for (int m = 0; m < reading::PlayerCount; ++m) {
         const QPointF d = reading::CentreOf(f, m) - ball;
         if (const double distance = std::hypot(d.x(), d.y()); distance < nearest) {
@@ -117,10 +112,11 @@ void FormMAIN::giveBallOnDrop()
     const double start = away.isNull() ? std::numbers::pi / 4 : std::atan2(away.y(), away.x());
     for (int k = 0; k < 12; ++k) {
         const double angle = start + (k % 2 ? 1 : -1) * ((k + 1) / 2) * std::numbers::pi / 6;
-        const float left = static_cast<float>(
-            LimitX(board_limits::RoundHalfEven(float(centre.x() + TouchingDisc * std::cos(angle) - reading::BallCentre))));
-        const float top = static_cast<float>(
-            LimitY(board_limits::RoundHalfEven(float(centre.y() + TouchingDisc * std::sin(angle) - reading::BallCentre))));
+        // Touching the disc: the centres TouchingReach apart.
+        const QPointF at = centre + QPointF(std::cos(angle), std::sin(angle)) * reading::TouchingReach;
+        const float left =
+            static_cast<float>(LimitX(board_limits::RoundHalfEven(float(at.x() - reading::BallCentre))));
+        const float top = static_cast<float>(LimitY(board_limits::RoundHalfEven(float(at.y() - reading::BallCentre))));
         ClassFrame trial = f;
         trial.PutBall_x(left);
         trial.PutBall_y(top);

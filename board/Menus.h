@@ -30,6 +30,9 @@ public:
     // The 再生 menu's last item, "プレゼンテーション" (F11): presenting lies
     // above the board.
     QAction *PresentAction() const { return present_; }
+    // After it, "録音してプレゼンテーション" (Shift+F11): presenting with
+    // the voice and the steps recorded, which also lies above the board.
+    QAction *RecordAction() const { return record_; }
     // The board shows `frame`: "次のﾌﾚｰﾑよりｺﾋﾟｰ" and "フレームを後ろへ" are
     // unavailable at the last, "フレームを前へ" at the first.
     void FrameShown(int frame);
@@ -69,5 +72,6 @@ private:
     QAction *earlier_ = nullptr;
     QAction *later_ = nullptr;
     QAction *present_ = nullptr;
+    QAction *record_ = nullptr;
     FormTip *tips_ = nullptr;   // made at the first opening, kept for the run
 };

@@ -44,12 +44,14 @@ install(FILES ${PROJECT_SOURCE_DIR}/resources/korvante.metainfo.xml
 # at its best, without the file's name and time, so that the same text gives
 # the same bytes.
 find_program(KORVANTE_GZIP gzip REQUIRED)
-# korvante_gzip(SOURCE NAME): NAME.gz in the build folder from SOURCE.
+# korvante_gzip(SOURCE NAME): NAME.gz in the build folder from SOURCE; NAME
+# may hold a folder (ja/korvante.1).
 function(korvante_gzip source name)
     set(copy ${CMAKE_BINARY_DIR}/gz/${name})
+    get_filename_component(folder ${copy} DIRECTORY)
     add_custom_command(
         OUTPUT ${copy}.gz
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/gz
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
         COMMAND ${CMAKE_COMMAND} -E copy ${source} ${copy}
         COMMAND ${KORVANTE_GZIP} -9nf ${copy}
         DEPENDS ${source}
@@ -58,6 +60,8 @@ function(korvante_gzip source name)
     set_property(GLOBAL APPEND PROPERTY korvante_gzipped ${copy}.gz)
 endfunction()
 korvante_gzip(${PROJECT_SOURCE_DIR}/resources/korvante.1 korvante.1)
+# The same page in Japanese, where man finds it in a Japanese locale.
+korvante_gzip(${PROJECT_SOURCE_DIR}/resources/korvante.ja.1 ja/korvante.1)
 # A native package (version 3.1, no Debian revision): its one changelog is
 # changelog.gz, not changelog.Debian.gz.
 korvante_gzip(${PROJECT_SOURCE_DIR}/resources/changelog changelog)
@@ -65,6 +69,7 @@ get_property(korvante_gzipped GLOBAL PROPERTY korvante_gzipped)
 add_custom_target(korvante_docs ALL DEPENDS ${korvante_gzipped})
 
 install(FILES ${CMAKE_BINARY_DIR}/gz/korvante.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_BINARY_DIR}/gz/ja/korvante.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
 set(korvante_docdir ${CMAKE_INSTALL_DATADIR}/doc/korvante)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/copyright ${CMAKE_BINARY_DIR}/gz/changelog.gz
     DESTINATION ${korvante_docdir})
@@ -92,7 +97,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Explicit rather than computed: the board also needs Qt's platform plugin,
 # its Japanese translations and a font with Japanese glyphs, which no
 # library link reveals. The export writes video through Debian 12's FFmpeg
-# 5.1 (libavcodec59, libavformat59, libswscale6, libavutil57) and animated
+# 5.1 (libavcodec59, libavformat59, libswscale6, libavutil57; for a narrated
+# video libswresample4, and libavdevice59 to record the microphone) and animated
 # GIF through giflib 5 (libgif7); pictures as SVG through Qt SVG.
 set(korvante_depends
     "libc6 (>= 2.34)"
@@ -108,6 +114,8 @@ set(korvante_depends
     "libavformat59 (>= 7:5.1)"
     "libswscale6 (>= 7:5.1)"
     "libavutil57 (>= 7:5.1)"
+    "libswresample4 (>= 7:5.1)"
+    "libavdevice59 (>= 7:5.1)"
     "libgif7 (>= 5.2)")
 list(JOIN korvante_depends ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 include(CPack)

@@ -16,6 +16,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/error.h>
 #include <libavutil/opt.h>
+#include <libswresample/swresample.h>
 }
 
 namespace {
@@ -39,19 +40,16 @@ struct FormatContextFree {
         avformat_free_context(f);
     }
 };
+struct ResamplerFree {
+    void operator()(SwrContext *r) const { swr_free(&r); }
+};
 struct DictionaryFree {
     void operator()(AVDictionary *d) const { av_dict_free(&d); }
 };
 
-// A system error in Japanese, as every writer says it; FFmpeg's own
-// errors by FFmpeg's text.
 QString averror(int code)
 {
-    if (code < 0 && -code < 4096)
-        return SystemErrorText(-code);
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return QString::fromUtf8(text);
+    return FfmpegErrorText(code);
 }
 
 // The lowest H.264 level whose macroblock rate and frame size fit, so that
@@ -105,26 +103,130 @@ struct VideoWriter::State {
     int64_t nextPts = 0;
     QString encoder;
 
+    // The voice: AAC in frames of the encoder's size, from 16-bit samples
+    // that the resampler turns into the encoder's planar floats.
+    std::unique_ptr<AVCodecContext, CodecContextFree> audioCodec;
+    std::unique_ptr<AVFrame, FrameFree> audioFrame;
+    std::unique_ptr<SwrContext, ResamplerFree> resampler;
+    AVStream *audioStream = nullptr;
+    int64_t audioPts = 0;
+    int channels = 0;
+
     // Sends a picture (nullptr: end of stream) and writes what comes out.
     bool encode(AVFrame *picture, QString *error);
+    bool encodeAudio(AVFrame *samples, QString *error);
+    // Sends `input` (nullptr: the end) to `c` and writes its packets to `to`.
+    bool send(AVCodecContext *c, AVStream *to, AVFrame *input, const QString &what, QString *error);
+    bool openAudio(int sampleRate, int channels, QString *error);
+    // Samples the resampler holds, a frame at a time (all at the end).
+    bool drainResampler(bool end, QString *error);
 };
+
+bool VideoWriter::State::openAudio(int sampleRate, int channelCount, QString *error)
+{
+    const AVCodec *aac = avcodec_find_encoder(AV_CODEC_ID_AAC);
+    if (!aac)
+        return WriterInput::Fail(error, QStringLiteral("AAC の符号化器が見つかりません。FFmpeg の libavcodec を確認してください。"));
+    audioStream = avformat_new_stream(format.get(), nullptr);
+    audioCodec.reset(avcodec_alloc_context3(aac));
+    audioFrame.reset(av_frame_alloc());
+    if (!audioStream || !audioCodec || !audioFrame)
+        return WriterInput::Fail(error, QStringLiteral("音声の符号化に失敗しました: %1").arg(averror(AVERROR(ENOMEM))));
+    channels = channelCount;
+    AVCodecContext *c = audioCodec.get();
+    c->sample_fmt = AV_SAMPLE_FMT_FLTP;
+    c->sample_rate = sampleRate;
+    av_channel_layout_default(&c->ch_layout, channelCount);
+    // A voice: 64 kbit/s a channel is clear speech, a fraction of the pictures.
+    c->bit_rate = 64000 * channelCount;
+    c->time_base = AVRational{1, sampleRate};
+    if (format->oformat->flags & AVFMT_GLOBALHEADER)
+        c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    int rc = avcodec_open2(c, aac, nullptr);
+    if (rc < 0)
+        return WriterInput::Fail(error, QStringLiteral("音声の符号化器を開けませんでした: %1").arg(averror(rc)));
+    rc = avcodec_parameters_from_context(audioStream->codecpar, c);
+    if (rc < 0)
+        return WriterInput::Fail(error, QStringLiteral("音声の符号化に失敗しました: %1").arg(averror(rc)));
+    audioStream->time_base = c->time_base;
+
+    SwrContext *r = nullptr;
+    rc = swr_alloc_set_opts2(&r, &c->ch_layout, c->sample_fmt, sampleRate, &c->ch_layout, AV_SAMPLE_FMT_S16,
+                             sampleRate, 0, nullptr);
+    resampler.reset(r);
+    if (rc < 0 || (rc = swr_init(r)) < 0)
+        return WriterInput::Fail(error, QStringLiteral("音声の変換を用意できませんでした: %1").arg(averror(rc)));
+    audioFrame->format = c->sample_fmt;
+    audioFrame->sample_rate = sampleRate;
+    audioFrame->nb_samples = c->frame_size;
+    rc = av_channel_layout_copy(&audioFrame->ch_layout, &c->ch_layout);
+    if (rc >= 0)
+        rc = av_frame_get_buffer(audioFrame.get(), 0);
+    if (rc < 0)
+        return WriterInput::Fail(error, QStringLiteral("音声の符号化に失敗しました: %1").arg(averror(rc)));
+    return true;
+}
+
+bool VideoWriter::State::drainResampler(bool end, QString *error)
+{
+    const int frameSize = audioCodec->frame_size;
+    while (swr_get_out_samples(resampler.get(), 0) >= (end ? 1 : frameSize)) {
+        int rc = av_frame_make_writable(audioFrame.get());
+        if (rc < 0)
+            return WriterInput::Fail(error, QStringLiteral("音声の符号化に失敗しました: %1").arg(averror(rc)));
+        audioFrame->nb_samples = frameSize;
+        rc = swr_convert(resampler.get(), audioFrame->data, frameSize, nullptr, 0);
+        if (rc < 0)
+            return WriterInput::Fail(error, QStringLiteral("音声の変換に失敗しました: %1").arg(averror(rc)));
+        if (rc == 0)
+            break;
+        // Only the last frame may be short.
+        audioFrame->nb_samples = rc;
+        audioFrame->pts = audioPts;
+        audioPts += rc;
+        if (!encodeAudio(audioFrame.get(), error))
+            return false;
+    }
+    return true;
+}
+
+QString FfmpegErrorText(int code)
+{
+    if (code < 0 && -code < 4096)
+        return SystemErrorText(-code);
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return QString::fromUtf8(text);
+}
 
 bool VideoWriter::State::encode(AVFrame *picture, QString *error)
 {
-    int rc = avcodec_send_frame(codec.get(), picture);
+    return send(codec.get(), stream, picture, QStringLiteral("動画"), error);
+}
+
+bool VideoWriter::State::encodeAudio(AVFrame *samples, QString *error)
+{
+    return send(audioCodec.get(), audioStream, samples, QStringLiteral("音声"), error);
+}
+
+bool VideoWriter::State::send(AVCodecContext *c, AVStream *to, AVFrame *input, const QString &what, QString *error)
+{
+    int rc = avcodec_send_frame(c, input);
     if (rc < 0)
-        return WriterInput::Fail(error, QStringLiteral("動画の符号化に失敗しました: %1").arg(averror(rc)));
+        return WriterInput::Fail(error, QStringLiteral("%1の符号化に失敗しました: %2").arg(what, averror(rc)));
     for (;;) {
-        rc = avcodec_receive_packet(codec.get(), packet.get());
+        rc = avcodec_receive_packet(c, packet.get());
         if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF)
             return true;
         if (rc < 0)
-            return WriterInput::Fail(error, QStringLiteral("動画の符号化に失敗しました: %1").arg(averror(rc)));
+            return WriterInput::Fail(error, QStringLiteral("%1の符号化に失敗しました: %2").arg(what, averror(rc)));
         // Every picture lasts one tick; without it the muxer cannot know
         // how long the last picture shows and the file comes out short.
-        packet->duration = 1;
-        av_packet_rescale_ts(packet.get(), codec->time_base, stream->time_base);
-        packet->stream_index = stream->index;
+        // (The audio encoder gives its packets their length.)
+        if (to == stream)
+            packet->duration = 1;
+        av_packet_rescale_ts(packet.get(), c->time_base, to->time_base);
+        packet->stream_index = to->index;
         // Takes the packet's data and leaves packet blank for the next one.
         rc = av_interleaved_write_frame(format.get(), packet.get());
         if (rc < 0)
@@ -249,6 +351,9 @@ bool VideoWriter::open(const QString &path, int width, int height, int fps, QStr
     if (!s->converter.Start(width, height))
         return WriterInput::Fail(error, QStringLiteral("色の変換を用意できませんでした。"));
 
+    if (m_sampleRate > 0 && !s->openAudio(m_sampleRate, m_channels, error))
+        return false;
+
     rc = avio_open(&format->pb, tempPath.constData(), AVIO_FLAG_WRITE);
     if (rc < 0)
         return WriterInput::Fail(error, QStringLiteral("動画ファイルを書き出せませんでした: %1").arg(averror(rc)));
@@ -268,6 +373,15 @@ bool VideoWriter::open(const QString &path, int width, int height, int fps, QStr
 
 bool VideoWriter::write(const QImage &picture, QString *error)
 {
+    return writeAt(picture, m_state ? m_state->nextPts : 0, error);
+}
+
+bool VideoWriter::writeAt(const QImage &picture, qint64 at, QString *error)
+{
+    if (m_state && at < m_state->nextPts) {
+        cancel();
+        return WriterInput::Fail(error, QStringLiteral("動画の絵の時刻が戻りました。"));
+    }
     if (!m_state)
         return WriterInput::Fail(error, QStringLiteral("動画ファイルが開かれていません。"));
     State &s = *m_state;
@@ -285,8 +399,34 @@ bool VideoWriter::write(const QImage &picture, QString *error)
     }
     // The frame still holds the last picture (a copy, if the encoder kept it).
     s.converter.Convert(rgb, s.frame.get());
-    s.frame->pts = s.nextPts++;
+    s.frame->pts = at;
+    s.nextPts = at + 1;
     if (!s.encode(s.frame.get(), error)) {
+        cancel();
+        return false;
+    }
+    return true;
+}
+
+void VideoWriter::setAudio(int sampleRate, int channels)
+{
+    m_sampleRate = sampleRate;
+    m_channels = channels;
+}
+
+bool VideoWriter::writeAudio(const qint16 *samples, int count, QString *error)
+{
+    if (!m_state || !m_state->audioCodec)
+        return WriterInput::Fail(error, QStringLiteral("動画ファイルに音声がありません。"));
+    State &s = *m_state;
+    const auto *in = reinterpret_cast<const uint8_t *>(samples);
+    const int rc = swr_convert(s.resampler.get(), nullptr, 0, &in, count);
+    if (rc < 0) {
+        WriterInput::Fail(error, QStringLiteral("音声の変換に失敗しました: %1").arg(averror(rc)));
+        cancel();
+        return false;
+    }
+    if (!s.drainResampler(false, error)) {
         cancel();
         return false;
     }
@@ -303,6 +443,8 @@ bool VideoWriter::finish(QString *error)
         return WriterInput::Fail(error, QStringLiteral("書き出す絵がありません。"));
     }
     bool ok = s.encode(nullptr, error);
+    if (ok && s.audioCodec)
+        ok = s.drainResampler(true, error) && s.encodeAudio(nullptr, error);
     if (ok) {
         const int rc = av_write_trailer(s.format.get());
         if (rc < 0)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <memory>
 
@@ -19,6 +20,10 @@ inline constexpr int Threads = 4;
 inline constexpr const char *ThreadParams = "sliced-threads=1:sync-lookahead=0";
 } // namespace x264
 
+// A system error in Japanese, as every writer says it; FFmpeg's own errors
+// (an AVERROR code) by FFmpeg's text.
+[[nodiscard]] QString FfmpegErrorText(int code);
+
 // Writes pictures to an MP4 file with H.264 video (yuv420p, index at the
 // front), settings that ordinary players, phones, messaging apps and slide
 // programs accept. The file appears only when finish() succeeds; an error,
@@ -31,6 +36,9 @@ public:
     VideoWriter(const VideoWriter &) = delete;
     VideoWriter &operator=(const VideoWriter &) = delete;
 
+    // A voice track beside the pictures: AAC from 16-bit samples at
+    // `sampleRate`, `channels` interleaved. Called before open().
+    void setAudio(int sampleRate, int channels);
     // width and height must be even (4:2:0 halves both for the colour).
     [[nodiscard]] bool open(const QString &path, int width, int height, int fps, QString *error);
     // Any QImage format; the picture must be width x height. Alpha is dropped.
@@ -38,6 +46,12 @@ public:
     // (shared) until the next, so a caller who draws into the same image
     // again lets go of it first, or it gets copied.
     [[nodiscard]] bool write(const QImage &picture, QString *error);
+    // The same at picture time `at` (in 1/fps, after the last one written):
+    // the picture before shows until then, as a still board does.
+    [[nodiscard]] bool writeAt(const QImage &picture, qint64 at, QString *error);
+    // The next samples of the voice track (count per channel), after the
+    // pictures they go with, so that the file stays in time order.
+    [[nodiscard]] bool writeAudio(const qint16 *samples, int count, QString *error);
     // Drains the encoder, writes the index and moves the file into place.
     [[nodiscard]] bool finish(QString *error);
     // Abandons the file: frees the encoder and removes the temporary.
@@ -49,5 +63,7 @@ public:
 private:
     struct State;
     std::unique_ptr<State> m_state;
+    int m_sampleRate = 0;
+    int m_channels = 0;
     QString m_encoder;
 };

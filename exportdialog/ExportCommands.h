@@ -39,6 +39,10 @@ public:
     void Run(const ExportFormat &format);
     // "作戦ブック (PDF)": several play files into one playbook (export/Book.h).
     void RunBook();
+    // The narrated video of the recording in `folder` (narration/), after
+    // presenting with a recording ends: save it, keep only the recording,
+    // or discard the recording. `problems`: what the recording lacks.
+    void RunNarration(const QString &folder, const QStringList &problems = {});
     // The export started first of those running, or null.
     ExportJob *Running() const { return jobs_.empty() ? nullptr : jobs_.front().get(); }
     const std::vector<std::unique_ptr<ExportJob>> &RunningJobs() const { return jobs_; }

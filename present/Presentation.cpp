@@ -13,8 +13,8 @@ constexpr int NoteMilliseconds = 6000;
 } // namespace
 
 Presentation::Presentation(const FrameStore &store, int startFrame, double secondsPerFrame, QObject *parent)
-    : QObject(parent), store_(store), title_(scene::PlayTitle(store.DataFileName)), length_(reading::PlayLength(store)),
-      stepping_(store, length_, startFrame, secondsPerFrame)
+    : QObject(parent), store_(store), title_(scene::PlayTitle(store)), length_(reading::PlayLength(store)),
+      stepping_(store, length_, startFrame, secondsPerFrame), captionTitle_(title_)
 {
     connect(&stepping_, &Stepping::changed, this, &Presentation::changed);
     connect(&stepping_, &Stepping::frameChanged, this, &Presentation::frameChanged);
@@ -42,6 +42,15 @@ void Presentation::SetNote(const QString &note)
     emit changed();
 }
 
+void Presentation::SetRecordingMark(const QString &mark, double level)
+{
+    if (mark == recordingMark_ && level == recordingLevel_)
+        return;
+    recordingMark_ = mark;
+    recordingLevel_ = level;
+    emit changed();
+}
+
 const scene::Composition &Presentation::CompositionAt(QSize size) const
 {
     for (const scene::Composition &made : compositions_)
@@ -50,14 +59,16 @@ const scene::Composition &Presentation::CompositionAt(QSize size) const
     // A presenter's window resized again and again keeps a few.
     if (compositions_.size() >= 4)
         compositions_.pop_front();
-    return compositions_.emplace_back(scene::Composition::ForPlay(store_, FrameStore::FirstFrame, length_, size,
-                                                                  scene::Court::Auto, true, title_));
+    return compositions_.emplace_back(
+        scene::Composition::ForPlay(store_, FrameStore::FirstFrame, length_, size, court_, captions_, captionTitle_));
 }
 
-void Presentation::PaintNotation(QPainter &painter, const scene::View &view) const
+void Presentation::SetPictureChoices(scene::Court court, bool captions, const QString &title)
 {
-    if (notation_)
-        stepping_.PaintNotation(painter, view);
+    court_ = court;
+    captions_ = captions;
+    captionTitle_ = title;
+    compositions_.clear();
 }
 
 void Presentation::ToggleKeys()

@@ -53,13 +53,18 @@ public:
     // comments. Made once for each size (the team's screen, the presenter's
     // pictures); the play does not change while it is presented.
     const scene::Composition &CompositionAt(QSize size) const;
+    // What a narrated video chooses as an export does: the view of the
+    // court, the captions and the title in them. Presenting keeps the
+    // automatic view with captions and the play's title.
+    void SetPictureChoices(scene::Court court, bool captions, const QString &title);
     // The markers as they stand now: during a glide on the paths playback
     // takes, the notation's.
     scene::Pose CurrentPose() const { return stepping_.CurrentPose(); }
-    // The coach's notation over the court: standing, the moves from this
-    // frame to the next; during a glide, faintly, the way still ahead, as a
-    // video draws it. Switched on and off with A.
-    void PaintNotation(QPainter &painter, const scene::View &view) const;
+    // The picture now: the pose, who has the ball, the captions' frame and
+    // with the notation on (A) the coach's notation: standing, the moves
+    // from this frame to the next; during a glide, faintly, the way still
+    // ahead, as a video draws it.
+    scene::PictureFrame CurrentPicture() const { return stepping_.Picture(notation_); }
     bool ShowsNotation() const { return notation_; }
     void ToggleNotation();
     // The frame whose number and comment the captions show: the one a glide
@@ -73,6 +78,12 @@ public:
     // after a few seconds.
     const QString &Note() const { return note_; }
     void SetNote(const QString &note);
+
+    // While a recording runs: its mark for the presenter ("録音中 01:23")
+    // and how loud the microphone hears, 0..1 (negative: it hears nothing).
+    const QString &RecordingMark() const { return recordingMark_; }
+    double RecordingLevel() const { return recordingLevel_; }
+    void SetRecordingMark(const QString &mark, double level);
 
     // Steps; a glide under way is finished first, at once. Each step clears
     // the strokes and ends a blank screen.
@@ -139,7 +150,12 @@ private:
     Pen pen_;
     QString note_;
     QTimer noteTimer_;
+    QString recordingMark_;
+    double recordingLevel_ = -1;
     bool notation_ = true;
     bool keys_ = false;
+    scene::Court court_ = scene::Court::Auto;
+    bool captions_ = true;
+    QString captionTitle_;
     mutable std::list<scene::Composition> compositions_;   // a list: references stay valid
 };

@@ -130,6 +130,7 @@ void PresenterView::paintEvent(QPaintEvent *)
     const QFont comment = caption::JapaneseFont(std::max(16, height() / 26));
     caption::PaintLines(painter, caption::CaptionLines(scene::ShownComment(session_.Store().Frames(frame).GetComment()), comment, text.size()),
                         comment, text, Qt::white);
+    PaintRecordingMark(painter, rect(), session_, true);
     // Over everything, until F1 or H again.
     if (session_.ShowsKeys())
         PaintKeyList(painter, rect());

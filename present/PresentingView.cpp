@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -52,11 +53,8 @@ void PaintPresented(QPainter &painter, QSize size, const Presentation &session)
     case Presentation::Blank::None:
         break;
     }
-    const int frame = session.CaptionFrame();
     // The notation under the markers, as the exports draw it.
-    const scene::Overlays notation{[&session](QPainter &p, const scene::View &view) { session.PaintNotation(p, view); }, {}};
-    session.CompositionAt(size).paint(painter, {session.CurrentPose(), frame, session.Store().Frames(frame).GetComment()},
-                                      notation);
+    session.CompositionAt(size).paint(painter, session.CurrentPicture());
     paintStrokes(painter, size, session.Strokes());
 }
 
@@ -74,6 +72,41 @@ void PaintKeyList(QPainter &painter, const QRect &area)
     painter.save();
     painter.fillRect(box, QColor(0, 0, 0, 200));
     caption::PaintLines(painter, lines, font, box.adjusted(pad, pad, -pad, -pad), Qt::white);
+    painter.restore();
+}
+
+void PaintRecordingMark(QPainter &painter, const QRect &area, const Presentation &session, bool top)
+{
+    if (session.RecordingMark().isEmpty())
+        return;
+    const QFont font = caption::JapaneseFont(std::max(12.0, area.height() / 40.0));
+    const double lineHeight = caption::LineHeight(font);
+    const QFontMetricsF metrics(font);
+    const double pad = lineHeight / 3;
+    const double dot = lineHeight * 0.6;
+    const double barWidth = lineHeight * 3;
+    const double width = pad + dot + pad + metrics.horizontalAdvance(session.RecordingMark()) + pad + barWidth + pad;
+    const double height = lineHeight + 2 * pad;
+    const QRectF box(area.right() - width - pad, top ? area.top() + pad : area.bottom() - height - pad, width, height);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(box, QColor(0, 0, 0, 190));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(230, 0, 18));
+    painter.drawEllipse(QRectF(box.left() + pad, box.center().y() - dot / 2, dot, dot));
+    const QRectF text(box.left() + 2 * pad + dot, box.top() + pad, metrics.horizontalAdvance(session.RecordingMark()), lineHeight);
+    caption::PaintLines(painter, {session.RecordingMark()}, font, text, Qt::white);
+    // The level: green while the microphone hears, grey and empty while not.
+    const QRectF bar(text.right() + pad, box.center().y() - lineHeight / 4, barWidth, lineHeight / 2);
+    painter.setBrush(QColor(90, 90, 90));
+    painter.drawRect(bar);
+    if (session.RecordingLevel() >= 0) {
+        // Speech peaks far below full scale: the bar reads on a log scale.
+        const double db = 20 * std::log10(std::max(session.RecordingLevel(), 1e-4));
+        const double shown = std::clamp((db + 60) / 60, 0.0, 1.0);
+        painter.setBrush(QColor(60, 200, 90));
+        painter.drawRect(QRectF(bar.left(), bar.top(), bar.width() * shown, bar.height()));
+    }
     painter.restore();
 }
 
@@ -108,6 +141,10 @@ void PresentingView::paintEvent(QPaintEvent *)
     PaintPresented(painter, size(), session_);
     if (!cornerNotes_)
         return;
+    // With no presenter's view the coach sees the recording here, low on
+    // the right, where the captions rarely reach, above a note's corner;
+    // the narrated video is drawn afresh, without it.
+    PaintRecordingMark(painter, rect().adjusted(0, 0, 0, -(std::max(12, height() / 54) * 2 + 16)), session_, false);
     if (session_.ShowsKeys())
         PaintKeyList(painter, rect());
     // For the presenter's eyes, small in a corner: a number being typed and

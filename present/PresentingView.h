@@ -16,6 +16,11 @@ void PaintPresented(QPainter &painter, QSize size, const Presentation &session);
 // The list of keys in a dark box at the top left of `area`.
 void PaintKeyList(QPainter &painter, const QRect &area);
 
+// A recording's mark in a corner of `area` (the top or the bottom right): a
+// red dot, the elapsed time and a bar of how loud the microphone hears.
+// Nothing when no recording runs.
+void PaintRecordingMark(QPainter &painter, const QRect &area, const Presentation &session, bool top);
+
 // The team's window: the picture over the whole window, full screen. A left
 // click steps on and a left drag draws with the pen; the wheel steps. The
 // pointer hides after a few seconds at rest, as in a slide show. Keys

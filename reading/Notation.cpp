@@ -19,17 +19,17 @@ double distanceToBall(const ClassFrame &frame, int player)
     return distance(CentreOf(frame, player), CentreOf(frame, BallMarker));
 }
 
-// The nearest player of `team` within reach of the ball; ties go to the
-// first in the board's order.
-std::optional<int> nearestOf(const ClassFrame &frame, Team team)
+// The nearest player of `team` who has the ball within reach; ties go to
+// the first in the board's order.
+std::optional<int> nearestOf(const ClassFrame &frame, Team team, const ClassFrame *previous, const ClassFrame *next)
 {
     std::optional<int> nearest;
-    double best = BallReach;
+    double best = 0;
     for (int player = 0; player < PlayerCount; ++player) {
-        if (TeamOf(player) != team)
+        if (TeamOf(player) != team || !InReach(frame, player, previous, next))
             continue;
         const double d = distanceToBall(frame, player);
-        if (d < best || (d == best && !nearest)) {
+        if (!nearest || d < best) {
             nearest = player;
             best = d;
         }
@@ -87,24 +87,45 @@ constexpr double HandOffClearance = MarkerWidth / 4;
 // A standing screener's stroke reaches just past the disc.
 constexpr double StandingStroke = 0.85 * MarkerWidth;
 
-// The screener's path in a→b of a screen set for `user` in b→c; a short
-// stroke towards the team-mate's path when the screener stands.
-Mark screenMark(const Move &move, const ClassFrame &b, const ClassFrame &c, int screener, int user, bool standing)
+// The nearest point of segment ab to `point`.
+QPointF nearestOnSegment(QPointF a, QPointF b, QPointF point)
+{
+    return nearestOnPath({a, b}, point);
+}
+
+// Where the screener at `at` faces: towards the nearest point of the
+// screened defender's way from b to c, or where he stands when that way
+// runs through the screener, else towards the user's path.
+QPointF facingOf(const ClassFrame &b, const ClassFrame &c, QPointF at, const Screen &screen)
+{
+    const QPointF onWay = nearestOnSegment(CentreOf(b, screen.defender), CentreOf(c, screen.defender), at);
+    if (distance(onWay, at) > StillWithin)
+        return unit(onWay - at);
+    if (distance(CentreOf(b, screen.defender), at) > StillWithin)
+        return unit(CentreOf(b, screen.defender) - at);
+    const QList<QPointF> userPath = PathOf({nullptr, &b, &c, nullptr, {}, {}}, screen.user).points(16);
+    return unit(nearestOnPath(userPath, at) - at);
+}
+
+// The screener's mark in a→b of a screen set in b→c: his run ending in a
+// bar, or a short stroke and bar when he stands; the bar faces the
+// screened defender.
+Mark screenMark(const Move &move, const ClassFrame &b, const ClassFrame &c, int screener, const Screen &screen,
+                bool standing)
 {
     const QPointF at = CentreOf(b, screener);
-    const QList<QPointF> userPath = PathOf({nullptr, &b, &c, nullptr, {}, {}}, user).points(16);
-    const QPointF facing = unit(nearestOnPath(userPath, at) - at);
+    const QPointF facing = facingOf(b, c, at, screen);
     Mark mark;
     mark.marker = screener;
     mark.symbol = Symbol::Screen;
     if (standing) {
         mark.standing = true;
         mark.path = {at, at + facing * StandingStroke, {}, {}};
-        mark.bar = across(mark.path.to, facing, BarHalfLength);
     } else {
         mark.path = PathOf(move, screener);
-        mark.bar = across(mark.path.to, mark.path.to - mark.path.at(0.9), BarHalfLength);
     }
+    mark.bar = across(mark.path.to, facing, BarHalfLength);
+    mark.screen = screen;
     return mark;
 }
 
@@ -124,21 +145,38 @@ bool Moves(const ClassFrame &a, const ClassFrame &b, int marker)
     return distance(CentreOf(a, marker), CentreOf(b, marker)) > StillWithin;
 }
 
-Possession PossessionIn(const ClassFrame &frame, const Possession &before, const ClassFrame *previous)
+bool MovesWith(const ClassFrame &a, const ClassFrame &b, int player)
 {
-    if (before.holder && distanceToBall(frame, *before.holder) <= BallReach) {
+    const QPointF step = CentreOf(b, player) - CentreOf(a, player);
+    const QPointF ballStep = CentreOf(b, BallMarker) - CentreOf(a, BallMarker);
+    return distance(step, {}) >= MarkerWidth && distance(step, ballStep) <= DribbleTolerance
+           && distanceToBall(a, player) <= DribbleReach && distanceToBall(b, player) <= DribbleReach;
+}
+
+bool InReach(const ClassFrame &frame, int player, const ClassFrame *previous, const ClassFrame *next)
+{
+    const double reach = AtRim(frame) ? TouchingReach : BallReach;
+    return distanceToBall(frame, player) <= reach || (previous && MovesWith(*previous, frame, player))
+           || (next && MovesWith(frame, *next, player));
+}
+
+Possession PossessionIn(const ClassFrame &frame, const Possession &before, const ClassFrame *previous,
+                        const ClassFrame *next)
+{
+    if (before.holder && InReach(frame, *before.holder, previous, next)) {
         const Team team = TeamOf(*before.holder);
         int holder = *before.holder;
-        if (previous && !Moves(*previous, frame, BallMarker))
+        if (previous && (!Moves(*previous, frame, BallMarker) || MovesWith(*previous, frame, holder)))
             return {holder, team};
         for (int player = 0; player < PlayerCount; ++player)
-            if (TeamOf(player) == team && distanceToBall(frame, player) < distanceToBall(frame, holder))
+            if (TeamOf(player) == team && distanceToBall(frame, player) <= BallReach
+                && distanceToBall(frame, player) < distanceToBall(frame, holder))
                 holder = player;
         return {holder, team};
     }
-    if (const std::optional<int> mate = nearestOf(frame, before.team))
+    if (const std::optional<int> mate = nearestOf(frame, before.team, previous, next))
         return {mate, before.team};
-    if (const std::optional<int> opponent = nearestOf(frame, other(before.team)))
+    if (const std::optional<int> opponent = nearestOf(frame, other(before.team), previous, next))
         return {opponent, other(before.team)};
     return {std::nullopt, before.team};
 }
@@ -155,51 +193,68 @@ bool IsHandOff(const ClassFrame &b, const Possession &inA, const Possession &inB
     return distance(CentreOf(b, *inA.holder), CentreOf(b, *inB.holder)) <= HandOffWithin;
 }
 
-std::optional<QPointF> ShotAt(const ClassFrame &b, const Possession &inB)
+std::optional<QPointF> AtRim(const ClassFrame &frame)
 {
-    if (inB.holder)
-        return std::nullopt;
-    const QPointF ball = CentreOf(b, BallMarker);
+    const QPointF ball = CentreOf(frame, BallMarker);
     for (QPointF rim : {TopRim, BottomRim})
         if (distance(ball, rim) <= RimReach)
             return rim;
     return std::nullopt;
 }
 
-std::optional<int> ScreenUser(const ClassFrame &b, const ClassFrame &c, int screener)
+std::optional<QPointF> ShotAt(const ClassFrame &b, const Possession &inB)
 {
-    if (screener < 0 || screener >= PlayerCount)
+    return inB.holder ? std::nullopt : AtRim(b);
+}
+
+int DefenderOf(const ClassFrame &frame, int player)
+{
+    int defender = -1;
+    double best = 0;
+    for (int other = 0; other < PlayerCount; ++other) {
+        if (TeamOf(other) == TeamOf(player))
+            continue;
+        const double d = distance(CentreOf(frame, other), CentreOf(frame, player));
+        if (defender < 0 || d < best) {
+            defender = other;
+            best = d;
+        }
+    }
+    return defender;
+}
+
+std::optional<Screen> ScreenSetBy(const ClassFrame &b, const ClassFrame &c, int screener, Team team,
+                                  const ClassFrame *guarded)
+{
+    if (screener < 0 || screener >= PlayerCount || TeamOf(screener) != team)
         return std::nullopt;
     const QPointF at = CentreOf(b, screener);
     if (distance(at, CentreOf(c, screener)) >= ScreenStaysWithin)
         return std::nullopt;
-    const Team team = TeamOf(screener);
-    bool defender = false;
-    for (int player = 0; player < PlayerCount; ++player)
-        if (TeamOf(player) != team
-            && std::min(distance(CentreOf(b, player), at), distance(CentreOf(c, player), CentreOf(c, screener)))
-                   <= ScreenBesideWithin)
-            defender = true;
-    if (!defender)
-        return std::nullopt;
-    std::optional<int> user;
+    std::optional<Screen> screen;
     double nearest = ScreenPastWithin;
-    for (int player = 0; player < PlayerCount; ++player) {
-        if (player == screener || TeamOf(player) != team)
+    for (int user = 0; user < PlayerCount; ++user) {
+        if (user == screener || TeamOf(user) != team)
             continue;
-        const Curve path = PathOf({nullptr, &b, &c, nullptr, {}, {}}, player);
+        const Curve path = PathOf({nullptr, &b, &c, nullptr, {}, {}}, user);
         if (distance(path.from, path.to) < ShortestArrow)
             continue;
-        // Past, not up to the screener nor away from them: the team-mate
-        // comes nearer and goes away again.
+        // Off the screener's shoulder and on past or away from him, not up
+        // to him.
         const double d = distance(nearestOnPath(path.points(16), at), at);
-        const double ends = std::min(distance(path.from, at), distance(path.to, at));
-        if (d <= nearest && ends >= d + MarkerWidth / 2) {
-            user = player;
+        if (d > nearest || distance(path.to, at) < d + MarkerWidth / 2)
+            continue;
+        const int defender = DefenderOf(guarded ? *guarded : b, user);
+        const QPointF from = CentreOf(b, defender);
+        const bool beside = distance(from, at) <= ScreenBesideWithin
+                            || distance(CentreOf(c, defender), CentreOf(c, screener)) <= ScreenBesideWithin;
+        const bool onWay = distance(nearestOnSegment(from, path.to, at), at) <= ScreenOnWayWithin;
+        if (beside && onWay) {
+            screen = Screen{user, defender};
             nearest = d;
         }
     }
-    return user;
+    return screen;
 }
 
 Curve PathOf(const Move &move, int marker)
@@ -224,21 +279,25 @@ QList<Mark> ReadMove(const Move &move)
     QList<Mark> attack;
     for (int player = 0; player < PlayerCount; ++player) {
         std::optional<Mark> mark;
-        const std::optional<int> userNow = ScreenUser(a, b, player);
+        // Standing, the screener came in the move before, or was there.
+        const bool came = move.before && Moves(*move.before, a, player);
+        const std::optional<Screen> screenNow
+            = ScreenSetBy(a, b, player, move.inA.team, came ? move.before : &a);
         if (Moves(a, b, player)) {
             const Curve path = PathOf(move, player);
             const bool drawn = pathLength(path) >= ShortestArrow;
-            const std::optional<int> userNext = move.after ? ScreenUser(b, *move.after, player) : std::nullopt;
+            const std::optional<Screen> screenNext
+                = move.after ? ScreenSetBy(b, *move.after, player, move.inB.team, &a) : std::nullopt;
             if (drawn && Carried(move.inA, move.inB) && *move.inA.holder == player)
                 mark = Mark{player, Symbol::Dribble, false, false, path, {}};
-            else if (drawn && userNext)
-                mark = screenMark(move, b, *move.after, player, *userNext, false);
+            else if (drawn && screenNext)
+                mark = screenMark(move, b, *move.after, player, *screenNext, false);
             else if (drawn)
                 mark = Mark{player, Symbol::Run, false, false, path, {}};
-            else if (userNow)
-                mark = screenMark(move, a, b, player, *userNow, true);
-        } else if (userNow) {
-            mark = screenMark(move, a, b, player, *userNow, true);
+            else if (screenNow)
+                mark = screenMark(move, a, b, player, *screenNow, true);
+        } else if (screenNow) {
+            mark = screenMark(move, a, b, player, *screenNow, true);
         }
         if (!mark)
             continue;

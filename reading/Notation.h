@@ -28,20 +28,37 @@ inline constexpr double PlayerCentre = 180;
 inline constexpr double BallCentre = 150;
 // Moving less than this, centre to centre, is standing still.
 inline constexpr double StillWithin = 15;
-// The ball is within a player's reach when its centre is at most about one
-// marker box from the player's (the ball drawn touching the disc is 330).
-inline constexpr double BallReach = 375;
+// Who has the ball. A coach puts the ball beside its holder's disc, its
+// white box clear of the disc: on the right the discs then touch (centres
+// 330 apart), above and to the left the box keeps them 405 apart and up
+// and to the left 498. The ball is within a player's reach when its centre
+// is at most BallReach from his: the ball's disc at most 180 twips (12
+// board pixels, half a player's disc) clear of his.
+inline constexpr double BallReach = 510;
+// A ball that moves with a player is his even a little farther off: within
+// DribbleReach of him (the ball's disc up to about a disc clear of his) in
+// both frames, while he moves at least a disc and the ball's displacement
+// differs from his by at most DribbleTolerance (half a disc).
+inline constexpr double DribbleReach = 2 * MarkerWidth;
+inline constexpr double DribbleTolerance = 0.5 * MarkerWidth;
 // A hand-off: giver and taker within one and a half marker widths.
 inline constexpr double HandOffWithin = 1.5 * MarkerWidth;
-// A screen: a defender next to the screener (one and a half widths), a
-// team-mate's path within two widths, and the screener staying within half
-// a width.
+// A screen (see ScreenSetBy): the screened defender next to the screener
+// (one and a half widths), the user's path within two widths of him, the
+// screener staying within half a width, and the screener's disc on the
+// defender's straight way to where the user goes (the two discs would
+// meet: one width).
 inline constexpr double ScreenBesideWithin = 1.5 * MarkerWidth;
 inline constexpr double ScreenPastWithin = 2 * MarkerWidth;
 inline constexpr double ScreenStaysWithin = 0.5 * MarkerWidth;
+inline constexpr double ScreenOnWayWithin = MarkerWidth;
 // A shot: the ball's centre ends at most this far from a rim's centre (a
-// little over a metre on the board) with nobody holding it.
+// little over a metre on the board) with nobody holding it. There a player
+// holds the ball only when it touches his disc (a catch under the basket)
+// or moves with him (a drive): players waiting beside the rim for the
+// rebound hold nothing.
 inline constexpr double RimReach = 375;
+inline constexpr double TouchingReach = PlayerCentre + BallCentre;
 // Runs, dribbles and a loose ball's moves shorter than a disc are not
 // drawn: their arrow would vanish under the marker. A ball that changes
 // hands is always drawn.
@@ -73,17 +90,28 @@ struct Possession {
     friend bool operator==(const Possession &, const Possession &) = default;
 };
 
-// The possession in `frame`, the one before being `before`. Possession
-// passes only by a pass or a hand-off: the holder keeps the ball while it
-// is within reach, even with a defender touching them, unless the ball has
-// moved since `previous` (when given) and a team-mate is nearer to it (a
-// hand-off): a screener who steps next to a standing holder takes nothing.
-// A ball out of the holder's reach goes to
-// the nearest player within reach of the team in possession, else to the
-// nearest of the other team, else to nobody (in flight). Ties go to the
-// first in the board's order.
+// Whether the ball goes with `player` from a to b: he moves at least a
+// disc, the ball's displacement is his within DribbleTolerance, and the
+// ball is within DribbleReach of him in both frames.
+[[nodiscard]] bool MovesWith(const ClassFrame &a, const ClassFrame &b, int player);
+
+// Whether the ball in `frame` is within `player`'s reach: at most
+// BallReach from him (TouchingReach at a rim), or moving with him from
+// `previous` or on to `next` (either may be null).
+[[nodiscard]] bool InReach(const ClassFrame &frame, int player, const ClassFrame *previous, const ClassFrame *next);
+
+// The possession in `frame`, the one before being `before`, with the frames
+// around it when there are (`previous`, `next`). Possession passes only by
+// a pass or a hand-off: the holder keeps the ball while it is within his
+// reach, even with a defender touching him, unless the ball has moved since
+// `previous` (and not with him) and a team-mate is nearer to it and has it
+// within BallReach (a hand-off): a screener who steps next to a standing
+// holder takes nothing. A ball out of the holder's reach goes to the
+// nearest player who has it within reach of the team in possession, else
+// to the nearest of the other team, else to nobody (in flight). Ties go to
+// the first in the board's order.
 [[nodiscard]] Possession PossessionIn(const ClassFrame &frame, const Possession &before,
-                                      const ClassFrame *previous = nullptr);
+                                      const ClassFrame *previous = nullptr, const ClassFrame *next = nullptr);
 
 // The holder dribbles from a to b: the same player has the ball in both.
 [[nodiscard]] bool Carried(const Possession &inA, const Possession &inB);
@@ -92,18 +120,39 @@ struct Possession {
 // HandOffWithin of each other in b.
 [[nodiscard]] bool IsHandOff(const ClassFrame &b, const Possession &inA, const Possession &inB);
 
+// The rim whose centre is within RimReach of the ball in `frame`.
+[[nodiscard]] std::optional<QPointF> AtRim(const ClassFrame &frame);
+
 // The rim the ball is shot at: it ends within RimReach of a rim in b and
 // nobody holds it.
 [[nodiscard]] std::optional<QPointF> ShotAt(const ClassFrame &b, const Possession &inB);
 
-// The team-mate who runs past `screener` from b to c while the screener
-// stays beside a defender: the screener moves less than ScreenStaysWithin,
-// a player of the other team is within ScreenBesideWithin of them in b or c,
-// and the team-mate runs at least a disc with their path coming within
-// ScreenPastWithin and both its ends at least half a width farther away
-// than that (past the screener, neither up to them nor away from their
-// side). The nearest such team-mate; none for the ball.
-[[nodiscard]] std::optional<int> ScreenUser(const ClassFrame &b, const ClassFrame &c, int screener);
+// The defender of `player` in `frame`: the nearest player of the other team
+// (the first in the board's order on a tie).
+[[nodiscard]] int DefenderOf(const ClassFrame &frame, int player);
+
+// A screen: the team-mate who uses it and the defender it is set on.
+struct Screen {
+    int user = 0;
+    int defender = 0;
+
+    friend bool operator==(const Screen &, const Screen &) = default;
+};
+
+// The screen `screener` sets for a team-mate's move from b to c. Only the
+// team in possession (`team`) screens. The screener stays (moves less than
+// ScreenStaysWithin); the user is a team-mate who runs or dribbles at least
+// a disc, his path coming within ScreenPastWithin of the screener and
+// ending at least half a width farther away than that (he goes on past or
+// away, not up to him); the screened defender is the user's defender
+// (DefenderOf) in `guarded`, the frame before the screener came there (b
+// when null): in b the screener's own man, trailing him, may stand nearer
+// to the user. The defender is within ScreenBesideWithin of the screener in
+// b or c, and the screener stands on his straight way from where he is in b
+// to where the user ends (within ScreenOnWayWithin of it). The user whose
+// path comes nearest.
+[[nodiscard]] std::optional<Screen> ScreenSetBy(const ClassFrame &b, const ClassFrame &c, int screener, Team team,
+                                                const ClassFrame *guarded = nullptr);
 
 enum class Symbol {
     Run,        // a solid arrow
@@ -115,9 +164,10 @@ enum class Symbol {
 };
 
 // One symbol of a move. `path` runs from where the marker is to where it
-// goes (for a standing screen a short stroke towards the team-mate's
-// path). `bar` is a screen's bar, or the line across which a hand-off's
-// mark stands, centred on the meeting point.
+// goes (for a standing screen a short stroke towards the screened
+// defender). `bar` is a screen's bar, facing the screened defender's way,
+// or the line across which a hand-off's mark stands, centred on the
+// meeting point.
 struct Mark {
     int marker = 0;
     Symbol symbol = Symbol::Run;
@@ -125,6 +175,7 @@ struct Mark {
     bool standing = false;  // a standing screener's stroke, not a way travelled
     Curve path;
     QLineF bar;
+    std::optional<Screen> screen = std::nullopt;   // a screen's user and screened defender
 
     friend bool operator==(const Mark &, const Mark &) = default;
 };

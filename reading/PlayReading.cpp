@@ -1,6 +1,8 @@
 #include "reading/PlayReading.h"
 
 #include "model/FrameStore.h"
+#include "reading/PlayLength.h"
+#include "reading/Speed.h"
 
 #include <algorithm>
 
@@ -18,21 +20,28 @@ QList<ClassFrame> copied(const FrameStore &store, int first, int last)
 
 } // namespace
 
-PlayReading::PlayReading(const FrameStore &store, int first, int last) : PlayReading(copied(store, 1, last))
+PlayReading::PlayReading(const FrameStore &store, int first, int last)
+    : PlayReading(copied(store, 1, std::min(last + 1, int(FrameStore::LastFrame))), first, last)
 {
-    first_ = std::clamp(first, 1, last_);
 }
 
-PlayReading::PlayReading(QList<ClassFrame> frames)
-    : frames_(std::move(frames)), first_(1), last_(static_cast<int>(frames_.size()))
+PlayReading::PlayReading(QList<ClassFrame> frames) : PlayReading(frames, 1, static_cast<int>(frames.size()))
 {
+}
+
+PlayReading::PlayReading(QList<ClassFrame> frames, int first, int last)
+    : frames_(std::move(frames)), last_(std::min(last, static_cast<int>(frames_.size())))
+{
+    first_ = std::clamp(first, 1, std::max(last_, 1));
     Possession possession;
-    const ClassFrame *previous = nullptr;
-    for (const ClassFrame &f : frames_) {
-        possession = PossessionIn(f, possession, previous);
+    for (qsizetype i = 0; i < frames_.size(); ++i) {
+        const ClassFrame *previous = i > 0 ? &frames_[i - 1] : nullptr;
+        const ClassFrame *next = i + 1 < frames_.size() ? &frames_[i + 1] : nullptr;
+        possession = PossessionIn(frames_[i], possession, previous, next);
         possession_.append(possession);
-        previous = &f;
     }
+    for (int number = first_; number < last_; ++number)
+        marks_.append(ReadMove(MoveFrom(number)));
 }
 
 const ClassFrame *PlayReading::FrameAt(int number) const
@@ -51,11 +60,29 @@ Move PlayReading::MoveFrom(int number) const
             PossessionOf(number + 1)};
 }
 
-QList<Mark> PlayReading::MarksFrom(int number) const
+double PlayReading::GlideStretch(int number) const
 {
     if (!FrameAt(number) || !FrameAt(number + 1))
-        return {};
-    return ReadMove(MoveFrom(number));
+        return 1;
+    return reading::GlideStretch(MoveFrom(number));
+}
+
+QList<Mark> PlayReading::MarksFrom(int number) const
+{
+    return number >= first_ && number < last_ ? marks_[number - first_] : QList<Mark>();
+}
+
+PlayReading ReadingAround(const FrameStore &store, int frame)
+{
+    frame = std::clamp(frame, int(FrameStore::FirstFrame), int(FrameStore::LastFrame));
+    const int last = std::max(frame, std::min(frame + 2, PlayLength(store)));
+    return PlayReading(store, std::max(frame - 1, int(FrameStore::FirstFrame)), last);
+}
+
+std::optional<int> HolderIn(const FrameStore &store, int frame)
+{
+    frame = std::clamp(frame, int(FrameStore::FirstFrame), int(FrameStore::LastFrame));
+    return PlayReading(store, frame, frame).PossessionOf(frame).holder;
 }
 
 } // namespace reading

@@ -1,6 +1,7 @@
 #include "FormatNamed.h"
 #include "app/CommandLine.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 // What the program's arguments ask for, and each refusal in one line.
@@ -15,8 +16,10 @@ private slots:
     void badArguments_areRefusedInOneLine();
     void courtTitleAndCaptions_areTaken_data();
     void courtTitleAndCaptions_areTaken();
-    void noArrows_isTakenByEveryFormat_data();
-    void noArrows_isTakenByEveryFormat();
+    void drawingOptions_areTakenByEveryFormat_data();
+    void drawingOptions_areTakenByEveryFormat();
+    void everyExportOption_isTreatedAlike_data();
+    void everyExportOption_isTreatedAlike();
 };
 
 using Action = CommandLine::Action;
@@ -203,22 +206,127 @@ void TestCommandLine::courtTitleAndCaptions_areTaken()
     QCOMPARE(line.settings.captions, captions);
 }
 
-void TestCommandLine::noArrows_isTakenByEveryFormat_data()
+void TestCommandLine::drawingOptions_areTakenByEveryFormat_data()
 {
     QTest::addColumn<QString>("output");
     for (const char *output : {"a.mp4", "a.gif", "a.png", "a.pdf"})
         QTest::newRow(output) << QString::fromLatin1(output);
 }
 
-void TestCommandLine::noArrows_isTakenByEveryFormat()
+void TestCommandLine::drawingOptions_areTakenByEveryFormat()
 {
     QFETCH(QString, output);
     const CommandLine drawn = ParseCommandLine({"--export", output, "p.txt"});
     QVERIFY2(drawn.action == Action::Export, qPrintable(drawn.error));
     QVERIFY(drawn.settings.arrows);
-    const CommandLine plain = ParseCommandLine({"--export", output, "--no-arrows", "p.txt"});
+    QVERIFY(!drawn.settings.filledDefence);
+    const CommandLine plain = ParseCommandLine({"--export", output, "--no-arrows", "--filled-defence", "p.txt"});
     QVERIFY2(plain.action == Action::Export, qPrintable(plain.error));
     QVERIFY(!plain.settings.arrows);
+    QVERIFY(plain.settings.filledDefence);
+}
+
+namespace {
+
+// Every export option with a value it takes, a file whose format takes it
+// and, where there is one, a file whose format does not.
+struct OptionRow {
+    QStringList option;
+    const char *takes;
+    const char *refuses;
+};
+const OptionRow OptionRows[] = {
+    {{"--frames", "2-3"}, "a.mp4", "a.png"},
+    {{"--frame", "2"}, "a.png", "a.mp4"},
+    {{"--seconds-per-frame", "2"}, "a.gif", "a.pdf"},
+    {{"--fps", "60"}, "a.mp4", "a.svg"},
+    {{"--size", "640x480"}, "a.png", "a.pdf"},
+    {{"--no-captions"}, "a.svg", "a.pdf"},
+    {{"--no-arrows"}, "a.pdf", nullptr},
+    {{"--no-names"}, "a.gif", nullptr},
+    {{"--court", "top"}, "a.pdf", nullptr},
+    {{"--title", "速攻"}, "a.mp4", nullptr},
+    {{"--filled-defence"}, "a.pdf", nullptr},
+    {{"--recording", "play_録音_20270102-213000"}, "a.mp4", "a.gif"},
+};
+
+// What a line asks of the export, as one comparable text.
+QString asked(const CommandLine &line)
+{
+    const ExportSettings &s = line.settings;
+    return QStringLiteral("%1 %2-%3 %4 %5 %6 %7x%8 %9 %10 %11 %12 %13 %14 %15 %16")
+        .arg(s.format ? s.format->key : QString())
+        .arg(s.first)
+        .arg(s.last)
+        .arg(s.frame)
+        .arg(s.secondsPerFrame)
+        .arg(s.fps)
+        .arg(s.size.width())
+        .arg(s.size.height())
+        .arg(int(s.captions))
+        .arg(int(s.court))
+        .arg(s.title)
+        .arg(int(s.arrows))
+        .arg(int(s.names))
+        .arg(QStringLiteral("%1%2").arg(int(line.framesGiven)).arg(int(line.titleGiven)))
+        .arg(line.recording)
+        .arg(int(s.filledDefence));
+}
+
+} // namespace
+
+void TestCommandLine::everyExportOption_isTreatedAlike_data()
+{
+    QTest::addColumn<QStringList>("option");
+    QTest::addColumn<QString>("takes");
+    QTest::addColumn<QString>("refuses");
+    QStringList named;
+    for (const OptionRow &row : OptionRows) {
+        QTest::newRow(qPrintable(row.option[0])) << row.option << row.takes << QString::fromLatin1(row.refuses);
+        named << row.option[0];
+    }
+    // A new option of --help needs its row here.
+    QStringList listed;
+    for (const QRegularExpressionMatch &m : QRegularExpression(QStringLiteral("^  (?:-\\w, )?(--[a-z-]+)"),
+                                                              QRegularExpression::MultilineOption)
+                                                .globalMatch(CommandLineHelp()))
+        listed << m.captured(1);
+    listed.removeAll(QStringLiteral("--export"));
+    listed.removeAll(QStringLiteral("--help"));
+    listed.removeAll(QStringLiteral("--version"));
+    named.sort();
+    listed.sort();
+    QCOMPARE(named, listed);
+}
+
+// Before or after --export, the same; without it, refused; by a format that
+// does not take it, refused before as after.
+void TestCommandLine::everyExportOption_isTreatedAlike()
+{
+    QFETCH(QStringList, option);
+    QFETCH(QString, takes);
+    QFETCH(QString, refuses);
+    const CommandLine alone = ParseCommandLine(option + QStringList{"p.txt"});
+    QCOMPARE(int(alone.action), int(Action::Error));
+    QVERIFY2(alone.error.contains(QStringLiteral("--export OUTPUT と一緒に")) && alone.error.contains(option[0]),
+             qPrintable(alone.error));
+
+    const CommandLine before = ParseCommandLine(option + QStringList{"--export", takes, "p.txt"});
+    const CommandLine after = ParseCommandLine(QStringList{"--export", takes} + option + QStringList{"p.txt"});
+    const CommandLine plain = ParseCommandLine({"--export", takes, "p.txt"});
+    QVERIFY2(before.action == Action::Export, qPrintable(before.error));
+    QVERIFY2(after.action == Action::Export, qPrintable(after.error));
+    QCOMPARE(asked(before), asked(after));
+    QVERIFY(asked(before) != asked(plain));
+
+    if (refuses.isEmpty())
+        return;
+    const CommandLine refusedBefore = ParseCommandLine(option + QStringList{"--export", refuses, "p.txt"});
+    const CommandLine refusedAfter = ParseCommandLine(QStringList{"--export", refuses} + option + QStringList{"p.txt"});
+    QCOMPARE(int(refusedBefore.action), int(Action::Error));
+    QCOMPARE(refusedBefore.error, refusedAfter.error);
+    QVERIFY2(refusedBefore.error.contains(QStringLiteral("（%1 には使えません）").arg(refuses.mid(1))),
+             qPrintable(refusedBefore.error));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -3,6 +3,7 @@
 #include "reading/PlayReading.h"
 
 #include <QAction>
+#include <QRubberBand>
 #include <QWheelEvent>
 
 // What the board adds to the specified drag and turn, through real events
@@ -17,6 +18,7 @@ private slots:
     void holderOn_ballDroppedOntoAPlayer_isHis_besideTheDisc();
     void rubberBand_choosesTheMarkersInside_andAGroupDragIsOneStep();
     void ctrlClick_addsAndRemoves_escAndEmptyClickLetGo();
+    void presenting_dropsABandUnderWay();
     void wheel_turnsEitherWay_data();
     void wheel_turnsEitherWay();
     void ballUnderALabel_isDragged_andAClickStillTurns();
@@ -194,6 +196,21 @@ void TestGroupMoves::ctrlClick_addsAndRemoves_escAndEmptyClickLetGo()
     ctrlClick(b.red(4));
     QTest::mouseClick(b.window(), Qt::LeftButton, {}, b.at(b.redNumber(4), QPoint(4, 6)));
     QCOMPARE(b.current().GetRED_rot(4), 7);
+}
+
+// Presenting takes the pointer: the band goes and its release, elsewhere,
+// chooses nothing.
+void TestGroupMoves::presenting_dropsABandUnderWay()
+{
+    BoardFixture b;
+    QTest::mousePress(b.window(), Qt::LeftButton, {}, b.client({300, 50}));
+    QTest::mouseMove(b.window(), b.client({420, 260}));
+    auto *band = b.form.centralWidget()->findChild<QRubberBand *>();
+    QVERIFY(band && band->isVisible());
+    b.action("Present")->trigger();
+    QVERIFY(!band->isVisible());
+    QTest::mouseRelease(b.window(), Qt::LeftButton, {}, b.client({420, 260}));
+    QVERIFY(b.form.Selected().none());
 }
 
 void TestGroupMoves::wheel_turnsEitherWay_data()

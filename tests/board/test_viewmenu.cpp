@@ -41,6 +41,25 @@ QAction *item(const BoardFixture &b, const char *name)
     return b.find<QAction>(QString::fromLatin1(name));
 }
 
+// How many of 36 points round the disc of `marker`, 16 board pixels from
+// its centre (on its white box), are in the ball's brown, or the brown
+// lightened by antialiasing: red, green and blue equally far apart.
+int ringedPoints(const BoardFixture &b, const QImage &image, const MarkerBox *marker)
+{
+    const QPointF centre = b.at(marker, QPoint(12, 12));
+    int brown = 0;
+    for (int step = 0; step < 36; ++step) {
+        const double a = step * M_PI / 18;
+        const QPointF p = centre + QPointF(std::cos(a), std::sin(a)) * 16;
+        const QColor c = image.pixelColor(int(std::floor(p.x())), int(std::floor(p.y())));
+        const int redToGreen = c.red() - c.green();
+        const int greenToBlue = c.green() - c.blue();
+        if (redToGreen > 25 && std::abs(redToGreen - greenToBlue) < 30)
+            ++brown;
+    }
+    return brown;
+}
+
 } // namespace
 
 // The 表示 menu: the moves to the next frame and the frame before, drawn by
@@ -53,6 +72,8 @@ private slots:
     void items_areKeptInTheSettings();
     void picture_changesOnlyOverTheCourt_andOffIsTheBoardAsEver();
     void drag_redrawsTheMovesAtOnce();
+    void holder_isRingedWhileMovesAreShown();
+    void lastFrame_drawsNoMove();
     void items_neverReachTheFile();
 };
 
@@ -76,6 +97,10 @@ void TestViewMenu::menu_holdsTwoCheckItemsOffAtFirst()
     QCOMPARE(captions, (QStringList{QStringLiteral("動きを表示(&A)"), QStringLiteral("前のフレームを表示(&G)")}));
     QCOMPARE(item(b, "ShowMoves")->shortcut(), QKeySequence(Qt::Key_F6));
     QCOMPARE(item(b, "ShowPreviousFrame")->shortcut(), QKeySequence(Qt::Key_F7));
+    // Hovering F6 tells the convention: the moves from this frame, which its comment describes.
+    QVERIFY(view->toolTipsVisible());
+    QVERIFY(item(b, "ShowMoves")->toolTip().contains(QStringLiteral("次のフレームまでの動き")));
+    QVERIFY(item(b, "ShowMoves")->toolTip().contains(QStringLiteral("コメント")));
 }
 
 void TestViewMenu::items_areKeptInTheSettings()
@@ -143,6 +168,48 @@ void TestViewMenu::drag_redrawsTheMovesAtOnce()
     QCOMPARE(shot(dragged).copy(court), shot(shown).copy(court));
     QVERIFY(shot(dragged).copy(court) != before.copy(court));
     QTest::mouseRelease(dragged.window(), Qt::LeftButton, {}, dragged.at(red4, grab));
+}
+
+void TestViewMenu::holder_isRingedWhileMovesAreShown()
+{
+    BoardFixture b;
+    loadShowcase(b);
+    // Frame 1: red 1 has the ball beside him; frame 5: red 2, who took it
+    // from him by hand.
+    for (const int frame : {1, 5}) {
+        b.form.MakeFrameCurrent(frame);
+        const QImage off = shot(b);
+        key(b, Qt::Key_F6);
+        const QImage on = shot(b);
+        key(b, Qt::Key_F6);
+        MarkerBox *holder = frame == 1 ? b.red(1) : b.red(2);
+        QVERIFY2(ringedPoints(b, on, holder) >= 30, qPrintable(QString::number(ringedPoints(b, on, holder))));
+        QVERIFY(ringedPoints(b, off, holder) < 10);
+        for (int i = 1; i <= 5; ++i) {
+            for (MarkerBox *other : {b.red(i), b.black(i)}) {
+                if (other != holder)
+                    QCOMPARE(ringedPoints(b, on, other), ringedPoints(b, off, other));
+            }
+        }
+        QCOMPARE(shot(b), off);
+    }
+}
+
+void TestViewMenu::lastFrame_drawsNoMove()
+{
+    // The showcase ends in frame 7 with the shot; frame 8 is the line-up,
+    // where nobody runs to.
+    BoardFixture b;
+    loadShowcase(b);
+    b.form.MakeFrameCurrent(7);
+    const QImage off = shot(b);
+    key(b, Qt::Key_F6);
+    QCOMPARE(shot(b), off);
+    // The frame before draws its move, the shot.
+    b.form.MakeFrameCurrent(6);
+    const QImage shown = shot(b);
+    key(b, Qt::Key_F6);
+    QVERIFY(shot(b) != shown);
 }
 
 void TestViewMenu::items_neverReachTheFile()

@@ -110,17 +110,28 @@ gzipped() {
 gzipped "$DOC/changelog.gz" "usr/share/doc/korvante/changelog.gz"
 zcat "$DOC/changelog.gz" | head -n1 | grep -q '^korvante (3\.1) ' ||
     fail "the changelog does not begin with version 3.1: $(zcat "$DOC/changelog.gz" | head -n1)"
-MANPAGE="$ROOT/usr/share/man/man1/korvante.1.gz"
-gzipped "$MANPAGE" "usr/share/man/man1/korvante.1.gz"
-zcat "$MANPAGE" | cmp -s - "$SOURCE/resources/korvante.1" || fail "the installed manual page is not resources/korvante.1"
-warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$MANPAGE" 2>&1 >/dev/null) ||
-    fail "man cannot format the manual page: $warnings"
-[ -z "$warnings" ] || fail "the manual page has warnings: $warnings"
-man -l "$MANPAGE" 2>/dev/null | col -b >"$ARTIFACTS/korvante.1.txt"
-for option in --export --frames --frame --seconds-per-frame --fps --size --no-captions --help --version; do
-    grep -Eq -- "^ *(-[a-z], )?$option( |$)" "$ARTIFACTS/korvante.1.txt" || fail "the manual page does not describe $option"
-done
-echo "PASS documents: copyright file (GPL-3.0-or-later), changelog.gz, manual page"
+# The manual page in English and in Japanese (Debian's place for it), each
+# describing every option --help lists. groff cannot break Japanese lines
+# without -mja, which man adds in a Japanese locale: those two warnings are
+# let pass for it, as lintian does.
+OPTIONS=$(QT_QPA_PLATFORM=offscreen "$BUILT_KORVANTE" --help | grep -Eo -- '^  (-[a-z], )?--[a-z-]+' | grep -Eo -- '--[a-z-]+')
+[ -n "$OPTIONS" ] || fail "korvante --help lists no option"
+manual() { # INSTALLED SOURCE NAME
+    local page="$ROOT/usr/share/man/$1" text="$ARTIFACTS/$3.txt" warnings option
+    gzipped "$page" "usr/share/man/$1"
+    zcat "$page" | cmp -s - "$SOURCE/resources/$2" || fail "the installed usr/share/man/$1 is not resources/$2"
+    warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null) ||
+        fail "man cannot format usr/share/man/$1: $warnings"
+    [[ $1 == ja/* ]] && warnings=$(grep -Ev "warning \[.*\]: (cannot adjust|can't break) line" <<<"$warnings" || true)
+    [ -z "$warnings" ] || fail "usr/share/man/$1 has warnings: $warnings"
+    LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null | col -b >"$text"
+    for option in $OPTIONS; do
+        grep -Eq -- "^ *(-[a-z], )?$option( |$)" "$text" || fail "usr/share/man/$1 does not describe $option"
+    done
+}
+manual man1/korvante.1.gz korvante.1 korvante.1
+manual ja/man1/korvante.1.gz korvante.ja.1 korvante.ja.1
+echo "PASS documents: copyright file (GPL-3.0-or-later), changelog.gz, manual pages in English and Japanese"
 
 METAINFO="$ROOT/usr/share/metainfo/org.example.korvante.metainfo.xml"
 [ -f "$METAINFO" ] || fail "no AppStream metadata in usr/share/metainfo: $(ls "$ROOT/usr/share/metainfo" 2>&1)"

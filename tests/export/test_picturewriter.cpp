@@ -24,6 +24,12 @@ FrameStore playStore()
     f.PutBall_x(2150);
     f.PutBall_y(3100);
     f.PutComment(QStringLiteral("３番がドライブ\r\n外へパス"));
+    // The play ends with red 3 on at the elbow; frame 6 on is the line-up.
+    ClassFrame &next = store.Frames(5);
+    next = f;
+    next.PutRED_x(3, 2600);
+    next.PutRED_y(3, 2200);
+    next.PutComment(QStringLiteral("エルボーへ"));
     return store;
 }
 
@@ -87,7 +93,7 @@ void TestPictureWriter::picture_isTheComposedFrame()
 
 void TestPictureWriter::arrows_drawTheMovesToTheNextFrameOverTheCourtOnly()
 {
-    // Red 3 runs from frame 4 back to the line-up in frame 5.
+    // Red 3 runs on from frame 4 to the elbow in frame 5.
     const FrameStore store = playStore();
     QTemporaryDir dir;
     const QSize size(1280, 720);
@@ -122,10 +128,13 @@ void TestPictureWriter::arrows_drawTheMovesToTheNextFrameOverTheCourtOnly()
     QVERIFY(!svg(store, false).isEmpty());
     QCOMPARE(svg(store, false), svg(still, true));
     QVERIFY(svg(store, true) != svg(store, false));
-    // The last frame has no next frame to move to.
-    QCOMPARE(WritePicture(store, pictureOf(255, size, true), dir.filePath("last.png")), QString());
-    QCOMPARE(WritePicture(store, pictureOf(255, size, true, false), dir.filePath("last-off.png")), QString());
-    QCOMPARE(QImage(dir.filePath("last.png")), QImage(dir.filePath("last-off.png")));
+    // Neither the play's last frame (5; no run back to the line-up in
+    // frame 6) nor the store's has a move to draw.
+    for (const int last : {5, 255}) {
+        QCOMPARE(WritePicture(store, pictureOf(last, size, true), dir.filePath("last.png")), QString());
+        QCOMPARE(WritePicture(store, pictureOf(last, size, true, false), dir.filePath("last-off.png")), QString());
+        QCOMPARE(QImage(dir.filePath("last.png")), QImage(dir.filePath("last-off.png")));
+    }
 }
 
 void TestPictureWriter::missingFolder_isNamed_andNothingIsWritten()

@@ -76,8 +76,13 @@ void TestPresenting::menu_endsThePlayMenuWithF11()
     QMenu *play = b.form.menuBar()->findChild<QMenu *>(QStringLiteral("Play"));
     QVERIFY(play);
     const QList<QAction *> items = play->actions();
-    QCOMPARE(items.last()->text(), QStringLiteral("プレゼンテーション(&S)"));
-    QCOMPARE(items.last()->shortcut(), QKeySequence(Qt::Key_F11));
+    QVERIFY(items.size() >= 2);
+    const QAction *present = items[items.size() - 2];
+    QCOMPARE(present->text(), QStringLiteral("プレゼンテーション(&S)"));
+    QCOMPARE(present->shortcut(), QKeySequence(Qt::Key_F11));
+    // Recording comes after it, on a key no other item takes.
+    QCOMPARE(items.last()->text(), QStringLiteral("録音してプレゼンテーション(&R)"));
+    QCOMPARE(items.last()->shortcut(), QKeySequence(Qt::SHIFT | Qt::Key_F11));
 }
 
 void TestPresenting::enterAndLeave_playUnchangedAndFrameReachedShown()
