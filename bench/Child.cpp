@@ -230,7 +230,9 @@ int RunChild(int argc, char **argv, const char *mode)
     if (std::strcmp(mode, "board-playback") == 0)
         return runPlayback(app);
     if (std::strcmp(mode, "present-playback") == 0)
-        return RunPresentingChild(app);
+        return RunPresentingChild(app, false);
+    if (std::strcmp(mode, "present-recording") == 0)
+        return RunPresentingChild(app, true);
     if (std::strcmp(mode, "board-export") == 0)
         return runExport(app, 255);
     if (std::strcmp(mode, "board-export-quick") == 0)

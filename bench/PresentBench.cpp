@@ -130,10 +130,13 @@ private:
 
 } // namespace
 
-int RunPresentingChild(QApplication &app)
+int RunPresentingChild(QApplication &app, bool recording)
 {
     LoadJapaneseTranslation(app);
     Program program;
+    // A recording of the unsaved play goes here, not into the documents.
+    QTemporaryDir recordings;
+    program.recording.SetUnsavedFolder(recordings.path());
     FormMAIN &form = program.form;
     FrameStore &store = program.play.Store();
     PresentationMode &presenting = program.presenting;
@@ -144,7 +147,7 @@ int RunPresentingChild(QApplication &app)
         return 2;
     FillDistinctPlay(store, Length);
     form.MakeFrameCurrent(1);
-    form.PresentAction()->trigger();
+    (recording ? form.RecordAction() : form.PresentAction())->trigger();
     PresentingView *view = presenting.TeamView();
     if (!view || !QTest::qWaitForWindowExposed(view))
         return 2;
@@ -158,6 +161,9 @@ int RunPresentingChild(QApplication &app)
         std::printf("painted %ld %.3f %.2f %d %d\n", PeakResidentKb(), seconds,
                     view->screen() ? view->screen()->refreshRate() : 0.0, counter.ticks, counter.presented);
         std::fflush(stdout);
+        // The recording ends with presenting, and nothing is offered.
+        QObject::disconnect(&program.recording, nullptr, nullptr, nullptr);
+        presenting.End();
         QCoreApplication::quit();
     });
     QCoreApplication::processEvents();
@@ -167,9 +173,10 @@ int RunPresentingChild(QApplication &app)
     return app.exec();
 }
 
-void RunPresentingOnScreen(const QByteArray &display)
+void RunPresentingOnScreen(const QByteArray &display, bool recording)
 {
-    const ChildRun run = RunChildProcess("present-playback", {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", display}}, 30000);
+    const ChildRun run = RunChildProcess(recording ? "present-recording" : "present-playback",
+                                         {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", display}}, 30000);
     // "<seconds> <refresh rate> <ticks> <presented>"
     const QStringList figures = QString::fromStdString(run.rest).split(u' ', Qt::SkipEmptyParts);
     const double seconds = figures.value(0).toDouble();
@@ -177,13 +184,16 @@ void RunPresentingOnScreen(const QByteArray &display)
     const int ticks = figures.value(2).toInt();
     const int presented = figures.value(3).toInt();
     if (!run.ok || figures.size() != 4 || seconds <= 0 || refresh <= 0) {
-        PrintLine(QStringLiteral("presenting presented (xvfb): no figures from the child ('%1')").arg(QString::fromStdString(run.rest)));
+        PrintLine(QStringLiteral("presenting presented%1 (xvfb): no figures from the child ('%2')")
+                      .arg(recording ? QStringLiteral(" while recording") : QString(), QString::fromStdString(run.rest)));
         return;
     }
-    PrintLine(QStringLiteral("presenting presented (xvfb, 1920x1080; F11, then P through 11 frames at 1x, every "
+    PrintLine(QStringLiteral("presenting presented%3 (xvfb, 1920x1080; %4, then P through 11 frames at 1x, every "
                              "marker moving): %1; %2 ticks")
                   .arg(DescribePresented(presented, seconds, refresh))
-                  .arg(ticks));
+                  .arg(ticks)
+                  .arg(recording ? QStringLiteral(" while recording") : QString(),
+                       recording ? QStringLiteral("Shift+F11") : QStringLiteral("F11")));
 }
 
 #include "PresentBench.moc"

@@ -14,9 +14,11 @@ void RunPresentingFrames(int passes, bool recording);
 
 // Under Xvfb at 1920 x 1080: presenting started through the F11 action and
 // played on with P through the same play (10 s at 1x), the moments that
-// reached the screen counted, beside the screen's refresh rate.
-void RunPresentingOnScreen(const QByteArray &display);
+// reached the screen counted, beside the screen's refresh rate. With
+// `recording`, started through the recording item (Shift+F11) instead.
+void RunPresentingOnScreen(const QByteArray &display, bool recording);
 
-// The child of that row (korvante-bench --child present-playback): writes
+// The child of that row (korvante-bench --child present-playback, or
+// present-recording): writes
 // "painted <VmHWM> <seconds> <refresh rate> <ticks> <presented>".
-int RunPresentingChild(QApplication &app);
+int RunPresentingChild(QApplication &app, bool recording);

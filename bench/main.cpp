@@ -506,7 +506,8 @@ int runAll(int argc, char **argv, const Counts &counts)
             if (const QString why = tv.Start("1920x1080x24"); !why.isEmpty())
                 PrintLine(QStringLiteral("presenting presented (xvfb): skipped, %1").arg(why));
             else
-                RunPresentingOnScreen(tv.Display());
+                for (const bool recording : {false, true})
+                    RunPresentingOnScreen(tv.Display(), recording);
         }
     }
     if (counts.wants("files")) {

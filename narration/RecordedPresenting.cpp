@@ -106,8 +106,10 @@ bool RecordedPresenting::eventFilter(QObject *watched, QEvent *event)
             event->ignore();
             return true;
         }
-        // What was recorded stays in its folder.
-        recorder_->Stop();
+        // What was recorded stays in its folder; the board closes, and
+        // nothing more is offered when presenting ends with it.
+        recorder_.reset();
+        mark_.stop();
     }
     return QObject::eventFilter(watched, event);
 }

@@ -41,6 +41,7 @@ private slots:
     void fullDisk_stopsAndKeepsWhatWasWritten();
     void limit_isSaidBeforeAndStops();
     void menu_recordsAndQuittingAsks();
+    void quitting_yesKeepsTheRecordingAndOffersNothing();
     void soundServerStops_keepsWhatItHad();
 
 private:
@@ -164,6 +165,31 @@ QString probe(const QString &video, const QString &entries)
                                                  QStringLiteral("-of"), QStringLiteral("csv=p=0"), video}))
         .trimmed();
 }
+
+// The board with presenting and recording wired as the program wires them,
+// recording from Shift+F11 on; `folders` hears each recording that ended.
+struct RecordingBoard : PresentFixture {
+    RecordedPresenting recording{presenting, store, dialogs,
+                                 {&form, form.RecordAction(), [this] { return form.SecondsPerFrame(); }, {}}};
+    QStringList folders;
+
+    RecordingBoard()
+    {
+        QObject::connect(&recording, &RecordedPresenting::recorded, &recording,
+                         [this](const QString &ended) { folders << ended; });
+    }
+    // Shift+F11 in the board; the recording's folder.
+    QString record()
+    {
+        form.activateWindow();
+        if (!QTest::qWaitForWindowActive(&form))
+            qFatal("the board did not become active");
+        QTest::keyClick(window(), Qt::Key_F11, Qt::ShiftModifier);
+        if (!recording.IsRecording())
+            qFatal("Shift+F11 did not start a recording");
+        return recording.Current()->Folder();
+    }
+};
 
 } // namespace
 
@@ -501,17 +527,9 @@ void TestNarration::limit_isSaidBeforeAndStops()
 
 void TestNarration::menu_recordsAndQuittingAsks()
 {
-    PresentFixture p;
-    RecordedPresenting recording(p.presenting, p.store, p.dialogs,
-                                 {&p.form, p.form.RecordAction(), [&p] { return p.form.SecondsPerFrame(); }, {}});
-    QStringList folders;
-    connect(&recording, &RecordedPresenting::recorded, this, [&folders](const QString &folder) { folders << folder; });
-    p.form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&p.form));
-    QTest::keyClick(p.window(), Qt::Key_F11, Qt::ShiftModifier);
+    RecordingBoard p;
+    const QString folder = p.record();
     QVERIFY(p.presenting.IsPresenting());
-    QVERIFY(recording.IsRecording());
-    const QString folder = recording.Current()->Folder();
     QCOMPARE(QFileInfo(folder).absolutePath(), QFileInfo(p.store.DataFileName).absolutePath());
     QVERIFY2(QFileInfo(folder).fileName().startsWith(QStringLiteral("giveandgo_録音_")), qPrintable(folder));
     QTRY_VERIFY_WITH_TIMEOUT(p.session().RecordingMark().startsWith(QStringLiteral("録音中 00:0")), 3000);
@@ -520,13 +538,13 @@ void TestNarration::menu_recordsAndQuittingAsks()
     // Closing the board asks; No keeps it recording.
     p.form.close();
     QCOMPARE(p.dialogs.asked.last().text, RecordedPresenting::QuitQuestion());
-    QVERIFY(recording.IsRecording());
+    QVERIFY(p.recording.IsRecording());
     QVERIFY(p.form.isVisible());
 
     p.key(Qt::Key_Right);
     p.key(Qt::Key_Escape);
-    QVERIFY(!recording.IsRecording());
-    QCOMPARE(folders, QStringList{folder});
+    QVERIFY(!p.recording.IsRecording());
+    QCOMPARE(p.folders, QStringList{folder});
     Recording kept;
     QCOMPARE(Recording::Read(folder, kept), QString());
     QVERIFY(std::any_of(kept.events.begin(), kept.events.end(),
@@ -536,6 +554,24 @@ void TestNarration::menu_recordsAndQuittingAsks()
              QStringList{QFileInfo(folder).fileName()});
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
              (QStringList{Recording::EventsName(), Recording::VoiceName()}));
+}
+
+void TestNarration::quitting_yesKeepsTheRecordingAndOffersNothing()
+{
+    RecordingBoard p;
+    const QString folder = p.record();
+    p.key(Qt::Key_Right);
+    p.dialogs.yesNoAnswers.push_back(true);
+    QVERIFY(p.form.close());
+    QCOMPARE(p.dialogs.asked.last().text, RecordedPresenting::QuitQuestion());
+    QVERIFY(!p.recording.IsRecording());
+    // Presenting ends with the board; the recording stays, nothing is offered.
+    p.presenting.End();
+    QCoreApplication::processEvents();
+    QCOMPARE(p.folders, QStringList());
+    Recording kept;
+    QCOMPARE(Recording::Read(folder, kept), QString());
+    QVERIFY(kept.length > 0);
 }
 
 void TestNarration::soundServerStops_keepsWhatItHad()
