@@ -9,10 +9,12 @@
 #include "files/Signals.h"
 #include "model/FrameStore.h"
 #include "narration/NarratedVideo.h"
+#include "plays/Templates.h"
 #include "reading/PlayLength.h"
 #include "scene/PlayText.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextStream>
@@ -172,6 +174,12 @@ QString noNames(const QString &, CommandLine &line)
     return {};
 }
 
+QString filledDefence(const QString &, CommandLine &line)
+{
+    line.settings.filledDefence = true;
+    return {};
+}
+
 QString applyRecording(const QString &value, CommandLine &line)
 {
     if (value.isEmpty())
@@ -227,6 +235,10 @@ QList<ExportArgument> exportArguments()
         {Captions, flag("no-captions", QStringLiteral("題名、フレーム番号とコメントを描きません。")), noCaptions},
         {Arrows, flag("no-arrows", QStringLiteral("動き（矢印、スクリーン、手渡し、シュート）を描きません。")), noArrows},
         {Names, flag("no-names", QStringLiteral("選手名（No.1 などのままでない名前）をマーカーのそばに描きません。")), noNames},
+        {FilledDefence,
+         flag("filled-defence",
+              QStringLiteral("守備側も攻撃側と同じ塗りつぶした円で描きます（既定: 守備側は白抜きの円。白黒コピーでも区別できます）。")),
+         filledDefence},
         {Court,
          valued("court",
                 QStringLiteral("コートの見せ方: auto（既定: 半面で収まれば半面、横長の絵ならコートを横に）、full、landscape、top、bottom。"),
@@ -297,7 +309,8 @@ QString applyOptions(const QCommandLineParser &parser, const Options &o, Command
         for (const ExportArgument &argument : o.exporting)
             if (parser.isSet(argument.cli)
                 && (argument.option == Frames || argument.option == Frame || argument.option == SecondsPerFrame
-                    || argument.option == Fps || argument.option == Arrows || argument.option == Names))
+                    || argument.option == Fps || argument.option == Arrows || argument.option == Names
+                    || argument.option == FilledDefence))
                 return QStringLiteral("--recording と --%1 は一緒に使えません（録音のとおりに描きます）")
                     .arg(argument.cli.names().constFirst());
     // Fewer pictures than frames would leave frames out (export/Timeline.h).
@@ -429,12 +442,13 @@ int RunExportCommand(const CommandLine &line, QTextStream &errors)
     store.DataFileName = line.play;
     if (const QString why = ReadDataFile(store); !why.isEmpty())
         return fail(why);
+    store.ReadyMadeName = templates::ReadyMadeName(line.play, store, QCoreApplication::applicationDirPath());
     ExportSettings settings = line.settings;
     if (!line.framesGiven) {
         settings.first = 1;
         settings.last = reading::PlayLength(store);
     }
-    const QString title = line.titleGiven ? settings.title : scene::PlayTitle(line.play);
+    const QString title = line.titleGiven ? settings.title : scene::PlayTitle(store);
     if (!line.recording.isEmpty()) {
         const NarrationChoices choices{settings.size, settings.court, settings.captions, title};
         return written([&](const auto &progress) { return WriteNarratedVideo(store, line.recording, choices, line.output, progress); },

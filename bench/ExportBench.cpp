@@ -28,11 +28,12 @@ namespace {
 // The pictures of the export, drawn as the export draws them.
 std::vector<QImage> preparePictures(const FrameStore &store, const ExportSettings &s)
 {
-    const Timeline timeline(s.first, s.last, s.secondsPerFrame, s.fps);
+    const Timeline timeline = AnimationTimeline(store, s);
     std::vector<QImage> pictures;
     pictures.reserve(static_cast<size_t>(timeline.count()));
     const scene::Composition composition =
-        scene::Composition::ForPlay(store, s.first, s.last, s.size, s.court, s.captions, s.title, s.names);
+        scene::Composition::ForPlay(store, s.first, s.last, s.size, s.court, s.captions, s.title, s.names,
+                                    s.defence());
     const reading::PlayReading reading(store, s.first, s.last);
     Timeline::Moment previous{-1, 0};
     for (int i = 0; i < timeline.count(); ++i) {
@@ -41,11 +42,7 @@ std::vector<QImage> preparePictures(const FrameStore &store, const ExportSetting
             pictures.push_back(pictures.back());
             continue;
         }
-        const ClassFrame &from = store.Frames(m.frame);
-        scene::Overlays overlays;
-        if (s.arrows)
-            overlays.underMarkers = scene::WayAhead(reading.MarksFrom(m.frame), m.t);
-        pictures.push_back(composition.image({scene::PoseAt(reading, m.frame, m.t), m.frame, from.GetComment()}, overlays));
+        pictures.push_back(composition.image(scene::FrameAt(reading, store, m.frame, m.t, s.arrows)));
         previous = m;
     }
     return pictures;
@@ -107,7 +104,7 @@ QString ffmpegOnce(const QString &ffmpeg, const QString &path, const ExportSetti
 AnimationRuns MeasureAnimation(const FrameStore &store, const ExportSettings &settings, int runs)
 {
     AnimationRuns result;
-    const Timeline timeline(settings.first, settings.last, settings.secondsPerFrame, settings.fps);
+    const Timeline timeline = AnimationTimeline(store, settings);
     result.pictures = timeline.count();
     result.seconds = timeline.duration();
     QTemporaryDir dir;

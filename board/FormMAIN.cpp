@@ -244,7 +244,7 @@ void FormMAIN::StartPlayback(bool fromStart)
     const int from = fromStart ? 1 : scene::PlaybackStart(store_.CurrentFrame, length);
     playbackFrame_ = 0;
     glide_.Start(store_, std::max(length, from));
-    playback_->Start({from, length, 1 / speed_, loop_}, screen() ? screen()->refreshRate() : 60);
+    playback_->Start({from, length, 1 / speed_, loop_, glide_.Stretches()}, screen() ? screen()->refreshRate() : 60);
 }
 
 void FormMAIN::StopPlayback()

@@ -4,6 +4,7 @@
 #include "scene/Moment.h"
 
 #include <optional>
+#include <vector>
 
 class FrameStore;
 
@@ -18,6 +19,9 @@ public:
     void Forget() { reading_.reset(); }
     // The moment t (0..1) on the way from `frame` to the next.
     scene::Pose At(const FrameStore &store, int frame, double t);
+    // How much longer than a frame's time each move of what was read takes
+    // (reading::GlideStretch), from frame 1 on.
+    std::vector<double> Stretches() const;
 
 private:
     std::optional<reading::PlayReading> reading_;

@@ -234,7 +234,7 @@ void Menus::CopyFramePicture()
     const FrameStore &store = play_.Store();
     scene::StillPicture still;
     still.frame = store.CurrentFrame;
-    still.title = scene::PlayTitle(store.DataFileName);
+    still.title = scene::PlayTitle(store);
     QGuiApplication::clipboard()->setImage(scene::StillPictureImage(store, still));
 }
 
@@ -259,9 +259,17 @@ void Menus::createViewMenu()
             (window_.*show)(checked);
             Settings::SetText(setting, checked ? QStringLiteral("1") : QStringLiteral("0"));
         });
+        return action;
     };
-    addToggle("ShowMoves", QStringLiteral("動きを表示(&A)"), Qt::Key_F6, QStringLiteral("View/Moves"),
-              &BoardWindow::SetShowMoves);
+    // How a coach reads a diagram: where the players stand, arrows for what
+    // they do next, the comment saying what those arrows are.
+    QAction *moves = addToggle("ShowMoves", QStringLiteral("動きを表示(&A)"), Qt::Key_F6, QStringLiteral("View/Moves"),
+                               &BoardWindow::SetShowMoves);
+    const QString movesTip = QStringLiteral("今のフレームの位置から次のフレームまでの動きを描きます。"
+                                            "コメントにはその動きを書きます。最後のフレームからは描きません。");
+    moves->setStatusTip(movesTip);
+    moves->setToolTip(movesTip);
+    view->setToolTipsVisible(true);
     addToggle("ShowPreviousFrame", QStringLiteral("前のフレームを表示(&G)"), Qt::Key_F7,
               QStringLiteral("View/PreviousFrame"), &BoardWindow::SetShowPreviousFrame);
 }

@@ -45,6 +45,7 @@ PlaySnapshot PlaySnapshot::Take(const FrameStore &store)
     for (int n = FrameStore::FirstFrame; n <= FrameStore::LastFrame; ++n)
         snapshot.frames.push_back(store.Frames(n));
     snapshot.dataFileName = store.DataFileName;
+    snapshot.readyMadeName = store.ReadyMadeName;
     return snapshot;
 }
 
@@ -53,6 +54,7 @@ void PlaySnapshot::Put(FrameStore &store) const
     for (int n = FrameStore::FirstFrame; n <= FrameStore::LastFrame; ++n)
         store.Frames(n) = frames.at(n - FrameStore::FirstFrame);
     store.DataFileName = dataFileName;
+    store.ReadyMadeName = readyMadeName;
 }
 
 void Step::undo()

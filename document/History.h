@@ -41,6 +41,7 @@ void PutPosition(ClassFrame &frame, Kind kind, int index, Spot spot);
 struct PlaySnapshot {
     std::vector<ClassFrame> frames;
     QString dataFileName;
+    QString readyMadeName;
 
     static PlaySnapshot Take(const FrameStore &store);
     void Put(FrameStore &store) const;

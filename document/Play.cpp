@@ -2,8 +2,11 @@
 
 #include "datafile/DataFile.h"
 #include "model/Reflect.h"
+#include "plays/Templates.h"
 #include "model/Timeline.h"
 #include "reading/PlayLength.h"
+
+#include <QCoreApplication>
 
 #include <utility>
 
@@ -136,6 +139,7 @@ void Play::New()
     PlaySnapshot before = PlaySnapshot::Take(store_);
     store_.RenewFrames();
     store_.DataFileName = FrameStore::DefaultFileName;
+    store_.ReadyMadeName.clear();
     replaced(QStringLiteral("プレー"), std::move(before), true);
 }
 
@@ -153,6 +157,7 @@ QString Play::Save(const QString &path)
         store_.DataFileName = previous;
         return why;
     }
+    store_.ReadyMadeName = templates::ReadyMadeName(path, store_, QCoreApplication::applicationDirPath());
     emit fileNameChanged();
     markSaved();
     return {};
@@ -175,6 +180,9 @@ QString Play::read(const QString &path, const QString &name, const QString &what
         return why;
     }
     store_.DataFileName = name;
+    // A copy of a ready-made play keeps its name until it is saved as the coach's own.
+    store_.ReadyMadeName = saved ? templates::ReadyMadeName(path, store_, QCoreApplication::applicationDirPath())
+                                 : templates::LabelOf(path, store_);
     replaced(what, std::move(before), saved);
     return {};
 }

@@ -76,8 +76,9 @@ public:
     // unsaved. On failure the writer's message, and the name as it was.
     [[nodiscard]] QString Save(const QString &path);
     // Reads the data file `path` (a ready-made play) as a new play without a
-    // file (DefaultFileName), unsaved, as one step. On failure the reader's
-    // message, and the play as it was.
+    // file (DefaultFileName), unsaved, as one step, titled by its own name
+    // (ReadyMadeName) until saved. On failure the reader's message, and the
+    // play as it was.
     [[nodiscard]] QString NewFromTemplate(const QString &path);
 
     // Whole-play turns of the court (model/Reflect.h), each one step over

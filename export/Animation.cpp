@@ -6,14 +6,15 @@
 #include "model/FrameStore.h"
 #include "reading/PlayReading.h"
 #include "scene/Composition.h"
-#include "scene/Moment.h"
-#include "scene/NotationPainter.h"
+#include "scene/PlayText.h"
 
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -116,17 +117,12 @@ private:
     // What the composition draws, into `picture` (made when it is null).
     void compose(const Timeline::Moment &m, QImage &picture) const
     {
-        const ClassFrame &from = store_.Frames(m.frame);
-        const scene::Pose pose = scene::PoseAt(reading_, m.frame, m.t);
         if (picture.isNull())
             picture = QImage(composition_.size(), QImage::Format_RGB32);
         picture.fill(Qt::white);
         QPainter painter(&picture);
         // The way still ahead of each marker, faintly, with its symbol.
-        scene::Overlays overlays;
-        if (arrows_)
-            overlays.underMarkers = scene::WayAhead(reading_.MarksFrom(m.frame), m.t);
-        composition_.paint(painter, {pose, m.frame, from.GetComment()}, overlays);
+        composition_.paint(painter, scene::FrameAt(reading_, store_, m.frame, m.t, arrows_));
     }
 
     const FrameStore &store_;
@@ -149,7 +145,7 @@ private:
 template <class Writer>
 QString writeAll(const FrameStore &store, const ExportSettings &s, const QString &path, const ExportProgress &progress)
 {
-    const Timeline timeline(s.first, s.last, s.secondsPerFrame, s.fps);
+    const Timeline timeline = AnimationTimeline(store, s);
     // A hold's pictures are one moment, drawn once.
     std::vector<Timeline::Moment> moments;
     for (int i = 0; i < timeline.count(); ++i)
@@ -164,7 +160,8 @@ QString writeAll(const FrameStore &store, const ExportSettings &s, const QString
     // 1080p picture than two threads take to draw two. Each picture ahead
     // is 8 MB at 1080p.
     const scene::Composition composition =
-        scene::Composition::ForPlay(store, s.first, s.last, s.size, s.court, s.captions, s.title, s.names);
+        scene::Composition::ForPlay(store, s.first, s.last, s.size, s.court, s.captions, s.title, s.names,
+                                    s.defence());
     PictureQueue queue(store, s, composition, moments, 2, 2);
     size_t drawn = 0;
     Timeline::Moment shown = moments.front();
@@ -193,6 +190,38 @@ QString writeAll(const FrameStore &store, const ExportSettings &s, const QString
 }
 
 } // namespace
+
+double ReadingSeconds(const QString &comment)
+{
+    const QString shown = scene::ShownComment(comment);
+    const auto letters = std::count_if(shown.begin(), shown.end(), [](QChar c) {
+        return !c.isSpace() && !c.isLowSurrogate();
+    });
+    return letters > 0 ? double(letters) / ReadingSpeed + ReadingMoment : 0;
+}
+
+Timeline AnimationTimeline(const FrameStore &store, const ExportSettings &s)
+{
+    if (!(s.secondsPerFrame >= Timeline::MinSecondsPerFrame && s.secondsPerFrame <= Timeline::MaxSecondsPerFrame))
+        throw std::invalid_argument("AnimationTimeline: seconds per frame out of range");
+    const int first = std::clamp(s.first, Timeline::MinFrame, Timeline::MaxFrame);
+    const int last = std::clamp(s.last, first, Timeline::MaxFrame);
+    const reading::PlayReading reading(store, first, last);
+    std::vector<double> holds;
+    std::vector<double> glides;
+    for (int frame = first; frame <= last; ++frame) {
+        const double glide = frame < last ? s.secondsPerFrame * reading.GlideStretch(frame) : 0;
+        double hold = std::max(0.0, ReadingSeconds(store.Frames(frame).GetComment()) - glide);
+        if (frame == first || frame == last)
+            hold = std::max(hold, 1.0);
+        if (first == last)
+            hold = std::max(hold, 2.0);
+        holds.push_back(hold);
+        if (frame < last)
+            glides.push_back(glide);
+    }
+    return Timeline(first, last, s.fps, holds, glides);
+}
 
 QString WriteVideo(const FrameStore &store, const ExportSettings &settings, const QString &path,
                    const ExportProgress &progress)

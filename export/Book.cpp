@@ -145,7 +145,7 @@ struct LegendEntry {
     QString text;
 };
 
-void paintLegendPage(QPainter &painter, const Page &page)
+void paintLegendPage(QPainter &painter, const Page &page, scene::DefenceStyle defence)
 {
     const double dpi = page.dpi;
     const QRectF inner = page.inner;
@@ -171,11 +171,19 @@ void paintLegendPage(QPainter &painter, const Page &page)
     const QPointF sample(inner.left() + mm(LegendSample / 2, dpi), y + rowHeight * 0.4);
     scene::PaintPlayerMark(painter, sample - QPointF(mm(7, dpi), 0), scale, scene::PictureRed, 90.0);
     scene::PaintPlayerNumber(painter, sample - QPointF(mm(7, dpi), 0), scale, scene::PictureRed, QStringLiteral("1"));
-    scene::PaintPlayerMark(painter, sample + QPointF(mm(7, dpi), 0), scale, scene::PictureBlack, 270.0);
-    scene::PaintPlayerNumber(painter, sample + QPointF(mm(7, dpi), 0), scale, scene::PictureBlack, QStringLiteral("1"));
+    const bool outlined = defence == scene::DefenceStyle::Outlined;
+    if (outlined)
+        scene::PaintDefenderMark(painter, sample + QPointF(mm(7, dpi), 0), scale, scene::PictureBlack, 270.0);
+    else
+        scene::PaintPlayerMark(painter, sample + QPointF(mm(7, dpi), 0), scale, scene::PictureBlack, 270.0);
+    scene::PaintPlayerNumber(painter, sample + QPointF(mm(7, dpi), 0), scale, scene::PictureBlack, QStringLiteral("1"),
+                             outlined);
     describe(QStringLiteral("選手"),
-             QStringLiteral("赤が攻撃、黒が守備。円の中の数字が番号、白い線が向いている方向です。"
-                            "No.1 などのままでない名前は、マーカーの下に書いてあります。"));
+             outlined ? QStringLiteral("塗りつぶした円が攻撃（ボールを持つチーム）、白抜きの円が守備。赤と黒がチームです。"
+                                       "円の中の数字が番号、線が向いている方向です。"
+                                       "No.1 などのままでない名前は、マーカーのそばに書いてあります。")
+                      : QStringLiteral("赤が攻撃、黒が守備。円の中の数字が番号、白い線が向いている方向です。"
+                                       "No.1 などのままでない名前は、マーカーのそばに書いてあります。"));
     scene::PaintBallMark(painter, QPointF(inner.left() + mm(LegendSample / 2, dpi), y + rowHeight * 0.4), scale);
     describe(QStringLiteral("ボール"), QStringLiteral("選手のそばにあるときは、その選手が持っています。"));
 
@@ -190,13 +198,14 @@ void paintLegendPage(QPainter &painter, const Page &page)
     };
     for (const LegendEntry &entry : entries) {
         const QRectF box(inner.left(), y + rowHeight * 0.15, mm(LegendSample, dpi), rowHeight * 0.5);
-        scene::PaintSymbolSample(painter, entry.symbol, box, entry.defence);
+        scene::PaintSymbolSample(painter, entry.symbol, box, entry.defence, StoryboardDiagramScale(dpi));
         describe(entry.defence ? QStringLiteral("守備側の動き") : scene::SymbolName(entry.symbol), entry.text);
     }
     y += mm(4, dpi);
     caption::PaintLines(painter,
-                        caption::CaptionLines(QStringLiteral("各プレーのページでは、フレームごとにその位置と、次のフレームまでの動きを描いています。"
-                                                             "最後のフレームには動きはありません。"),
+                        caption::CaptionLines(QStringLiteral("各プレーのページでは、フレームごとに選手が立っている位置と、"
+                                                             "そこから次のフレームまでの動きを描き、その下のコメントがその動きを説明します。"
+                                                             "最後のフレームからは動きを描きません。"),
                                               text, QSizeF(inner.width(), inner.bottom() - y)),
                         text, QRectF(inner.left(), y, inner.width(), inner.bottom() - y));
 }
@@ -269,7 +278,7 @@ bool paintBook(QPdfWriter &writer, QPainter &painter, const BookPlan &plan, cons
         paintFooter(painter, page, ++number, total);
     }
     writer.newPage();
-    paintLegendPage(painter, page);
+    paintLegendPage(painter, page, settings.storyboard.defence());
     paintFooter(painter, page, ++number, total);
 
     // One play in memory at a time.

@@ -7,9 +7,11 @@
 #include "export/PdfPage.h"
 #include "export/Storyboard.h"
 #include "model/FrameStore.h"
+#include "plays/Templates.h"
 #include "reading/PlayLength.h"
 #include "scene/PlayText.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -31,6 +33,9 @@ BookPlay planPlay(const QString &path, const BookSettings &settings)
     play.failure = ReadDataFile(*store);
     if (!play.Readable())
         return play;
+    // A ready-made play of the program's folder keeps its own name.
+    store->ReadyMadeName = templates::ReadyMadeName(path, *store, QCoreApplication::applicationDirPath());
+    play.title = scene::PlayTitle(*store);
     play.last = reading::PlayLength(*store);
     play.pages = StoryboardPageCount(*store, StoryboardOf(settings, play));
     const double dpi = pdfpage::Resolution;

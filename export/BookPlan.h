@@ -25,7 +25,7 @@ struct BookSettings {
 
 struct BookPlay {
     QString path;
-    QString title;              // the play file's name (PlayTitle)
+    QString title;              // the play's title (PlayTitle: a ready-made play's own name)
     QString failure;            // why it could not be read; empty when it could
     int first = 1;              // its frames, 1 to its length
     int last = 1;

@@ -22,7 +22,8 @@ enum class ExportOption {
     Captions,          // the title, the frame's number and comment: --no-captions
     Arrows,            // the moves' notation: --no-arrows
     Names,             // the players' own names: --no-names
-    Recording,         // a recorded presentation drawn as a narrated video: --recording REC
+    Recording,         // a recorded presentation drawn again as a narrated video: --recording REC
+    FilledDefence,     // the defence filled like the attack: --filled-defence
 };
 
 // One export format: everything the menu, the export dialog, the command

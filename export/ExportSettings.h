@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scene/CourtView.h"
+#include "scene/SceneDrawing.h"
 
 #include <QSize>
 #include <QString>
@@ -27,7 +28,13 @@ struct ExportSettings {
     scene::Court court = scene::Court::Auto;   // the view of the court
     QString title;                  // the play's title (PlayTitle unless the user gave one)
     bool arrows = true;             // the notation of the moves
-    bool names = true;              // the players' own names under their markers
+    bool names = true;              // the players' own names beside their markers
+    bool filledDefence = false;     // the defence filled like the attack, not outlined
+
+    [[nodiscard]] scene::DefenceStyle defence() const
+    {
+        return filledDefence ? scene::DefenceStyle::Filled : scene::DefenceStyle::Outlined;
+    }
 
     static constexpr double MinSecondsPerFrame = 0.25;
     static constexpr double MaxSecondsPerFrame = 10.0;

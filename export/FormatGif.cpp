@@ -12,7 +12,7 @@ const ExportFormat &FormatGif()
         .filter = QStringLiteral("GIF アニメーション (*.gif)"),
         .menuText = QStringLiteral("アニメーション GIF(&G)..."),
         .dialogTitle = QStringLiteral("アニメーション GIF の書き出し"),
-        .options = {Frames, SecondsPerFrame, Fps, Size, Court, Title, Captions, Arrows, Names},
+        .options = {Frames, SecondsPerFrame, Fps, Size, Court, Title, Captions, Arrows, Names, FilledDefence},
         .sizes = QList<QSize>{{825, 690}, {640, 535}, {1280, 1070}} + ExportFormats::ScreenSizes(),
         .fps = {15, 10, 20},
         .minFps = 1,

@@ -22,7 +22,7 @@ const ExportFormat &FormatStoryboard()
         .filter = QStringLiteral("PDF 作戦シート (*.pdf)"),
         .menuText = QStringLiteral("作戦シート (PDF)(&S)..."),
         .dialogTitle = QStringLiteral("作戦シートの書き出し"),
-        .options = {Frames, Court, Title, Arrows, Names},
+        .options = {Frames, Court, Title, Arrows, Names, FilledDefence},
         .book = true,
         .write = write,
     };

@@ -11,7 +11,7 @@ const ExportFormat &FormatSvg()
         .filter = QStringLiteral("SVG 画像 (*.svg)"),
         .menuText = QStringLiteral("画像 (SVG)(&E)..."),
         .dialogTitle = QStringLiteral("SVG 画像の書き出し"),
-        .options = {Frame, Size, Court, Title, Captions, Arrows, Names},
+        .options = {Frame, Size, Court, Title, Captions, Arrows, Names, FilledDefence},
         .sizes = ExportFormats::ScreenSizes(),
         .atOnce = true,
         .write = WriteSvg,

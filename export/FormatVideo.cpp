@@ -11,7 +11,7 @@ const ExportFormat &FormatVideo()
         .filter = QStringLiteral("MP4 動画 (*.mp4)"),
         .menuText = QStringLiteral("動画 (MP4)(&V)..."),
         .dialogTitle = QStringLiteral("動画の書き出し"),
-        .options = {Frames, SecondsPerFrame, Fps, Size, Court, Title, Captions, Arrows, Names, Recording},
+        .options = {Frames, SecondsPerFrame, Fps, Size, Court, Title, Captions, Arrows, Names, FilledDefence, Recording},
         .sizes = ExportFormats::ScreenSizes(),
         .fps = {30, 60},
         .evenSize = true,

@@ -27,7 +27,7 @@ QString refused(const ExportSettings &settings)
 scene::StillPicture stillOf(const ExportSettings &settings)
 {
     return {settings.frame, settings.size, settings.court, settings.captions, settings.title, settings.arrows,
-            settings.names};
+            settings.names, settings.defence()};
 }
 
 } // namespace

@@ -44,10 +44,10 @@ double mm(double millimetres, double dotsPerInch)
     return pdfpage::Mm(millimetres, dotsPerInch);
 }
 
-// The text under a panel: the frame number, then the comment's lines.
+// The text under a panel: the frame number and the comment on its lines.
 double textHeight(double dotsPerInch)
 {
-    return (1 + CommentLines) * caption::LineHeight(caption::JapaneseFont(mm(TextFontSize, dotsPerInch))) + 1;
+    return CommentLines * caption::LineHeight(caption::JapaneseFont(mm(TextFontSize, dotsPerInch))) + 1;
 }
 
 // The legend's items: each symbol the moves use, and the defence's lighter
@@ -99,7 +99,9 @@ int legendRows(const QList<LegendItem> &items, double width, double dpi)
     return static_cast<int>(places.last().y()) + 1;
 }
 
-void paintLegend(QPainter &painter, const QRectF &box, double dpi, const QList<LegendItem> &items)
+// The samples at the weight of the panels' diagrams, `scale` device pixels
+// to the board pixel.
+void paintLegend(QPainter &painter, const QRectF &box, double dpi, const QList<LegendItem> &items, double scale)
 {
     const QFont font = caption::JapaneseFont(mm(TextFontSize, dpi));
     const double rowHeight = mm(LegendRowHeight, dpi);
@@ -113,7 +115,7 @@ void paintLegend(QPainter &painter, const QRectF &box, double dpi, const QList<L
         const double left = box.left() + places[i].x();
         const double top = box.top() + places[i].y() * rowHeight;
         const QRectF sample(left, top + rowHeight * 0.15, mm(LegendSample, dpi), rowHeight * 0.7);
-        scene::PaintSymbolSample(painter, items[i].symbol, sample, items[i].defence);
+        scene::PaintSymbolSample(painter, items[i].symbol, sample, items[i].defence, scale);
         painter.setPen(Qt::black);
         painter.drawText(QRectF(sample.right() + mm(LegendSampleGap, dpi), top, box.right() - sample.right(), rowHeight),
                          Qt::AlignLeft | Qt::AlignVCenter, items[i].name);
@@ -134,15 +136,10 @@ scene::View StoryboardPanelView(const scene::PlayView &play, const QRectF &panel
 namespace {
 
 void paintPanel(QPainter &painter, const scene::PlayView &play, const QRectF &panel, double dpi,
-                const ClassFrame &frame, int frameNumber, const QList<reading::Mark> &marks,
-                const scene::MarkerNames &names)
+                const ClassFrame &frame, int frameNumber, const scene::SceneContent &content)
 {
     const scene::View view = StoryboardPanelView(play, panel, dpi);
-    scene::Overlays overlays;
-    overlays.underMarkers = [&marks](QPainter &p, const scene::View &v) { scene::PaintMarks(p, marks, v); };
-    const scene::Pose pose = scene::PoseOf(frame);
-    scene::PaintPictureScene(painter, view, pose, play.leftOut, overlays);
-    scene::PaintMarkerNames(painter, view, pose, names, play.leftOut);
+    scene::PaintSceneDrawing(painter, scene::DrawScene(view, content));
     painter.save();
     painter.setPen(QPen(QColor(160, 160, 160), mm(0.2, dpi)));
     painter.setBrush(Qt::NoBrush);
@@ -153,10 +150,11 @@ void paintPanel(QPainter &painter, const scene::PlayView &play, const QRectF &pa
     const QRectF court = view.deviceRect();
     const QRectF text(court.left(), court.bottom() + mm(TextGap, dpi), court.width(),
                       panel.bottom() - court.bottom() - mm(TextGap, dpi));
-    const QFont label = caption::JapaneseFont(mm(TextFontSize, dpi));
-    const double used = caption::PaintLines(painter, {caption::FrameLabel(frameNumber)}, label, text);
-    const QRectF comment = text.adjusted(0, used, 0, 0);
-    const QString shown = scene::ShownComment(frame.GetComment());
+    // The comment runs on after the frame's number, on its line.
+    const QRectF &comment = text;
+    const QString said = scene::ShownComment(frame.GetComment());
+    const QString shown = said.isEmpty() ? caption::FrameLabel(frameNumber)
+                                         : caption::FrameLabel(frameNumber) + QStringLiteral("　") + said;
     // The largest font down to the smallest at which the comment fits,
     // then cut with "…".
     QFont font = caption::JapaneseFont(mm(SmallestTextFontSize, dpi));
@@ -207,16 +205,46 @@ StoryboardPage StoryboardPageLayout(QSizeF page, double dpi, int legendRows, int
     return layout;
 }
 
-StoryboardShape StoryboardShapeOf(const scene::PlayView &play)
+namespace {
+
+// The area of the court's outer lines on a panel of the upright full court,
+// six to a page, as every play was printed before the views of the court:
+// 2172 square millimetres, in square pixels at 300 dpi.
+constexpr double UprightCourtBefore = 2172.4 * (300 / 25.4) * (300 / 25.4);
+
+// The area of the court's outer lines on a panel of `shape`'s first page
+// under a legend of `legendRows`, in square device pixels at 300 dpi.
+double courtArea(const scene::PlayView &play, const StoryboardShape &shape, int legendRows)
 {
+    constexpr double Dpi = 300;
+    const QSizeF a4(mm(210, Dpi), mm(297, Dpi));
+    const StoryboardPage page = StoryboardPageLayout(shape.landscape ? a4.transposed() : a4, Dpi, legendRows,
+                                                     shape.columns, shape.rows);
+    const QRectF lines = StoryboardPanelView(play, page.panels[0], Dpi).transform().mapRect(play.view.lines);
+    return lines.width() * lines.height();
+}
+
+} // namespace
+
+StoryboardShape StoryboardShapeOf(const scene::PlayView &play, int frames)
+{
+    StoryboardShape shape{false, 2, 2};
+    StoryboardShape denser{false, 2, 3};
     switch (play.view.court) {
     case scene::Court::Full:
         return {false, StoryboardColumns, PanelsPerPage / StoryboardColumns};
     case scene::Court::Landscape:
-        return {true, 2, 2};
+        shape = {true, 2, 2};
+        denser = {true, 3, 2};
+        break;
     default:
-        return {false, 2, 2};
+        break;
     }
+    const int perPage = denser.columns * denser.rows;
+    if (frames <= 0 || StoryboardPages(frames, perPage) >= StoryboardPages(frames, shape.columns * shape.rows))
+        return shape;
+    denser.legendInAFreePanel = frames % perPage != 0;
+    return courtArea(play, denser, denser.legendInAFreePanel ? 0 : 2) >= 2 * UprightCourtBefore ? denser : shape;
 }
 
 scene::PlayView StoryboardView(const FrameStore &store, const ExportSettings &settings)
@@ -224,6 +252,14 @@ scene::PlayView StoryboardView(const FrameStore &store, const ExportSettings &se
     // A full-court play goes onto landscape pages, where its court is
     // turned along the page: three and a half times the area upright.
     return scene::ChoosePlayView(store, settings.first, settings.last, settings.court, QSizeF(297, 210));
+}
+
+double StoryboardDiagramScale(double dpi)
+{
+    const scene::PlayView half{scene::ViewOf(scene::Court::Top), {}};
+    const StoryboardShape shape = StoryboardShapeOf(half);
+    const QSizeF a4(mm(210, dpi), mm(297, dpi));
+    return StoryboardPanelView(half, StoryboardPageLayout(a4, dpi, 0, shape.columns, shape.rows).panels[0], dpi).scale;
 }
 
 QRectF PanelCourt(const QRectF &panel, double dpi)
@@ -236,6 +272,23 @@ QRectF PanelText(const QRectF &panel, double dpi)
     return QRectF(panel.left(), panel.bottom() - textHeight(dpi), panel.width(), textHeight(dpi));
 }
 
+scene::SceneContent StoryboardContent(const FrameStore &store, const reading::PlayReading &reading,
+                                      const scene::PlayView &play, const ExportSettings &settings, int frame)
+{
+    scene::SceneContent content;
+    content.pose = scene::PoseOf(store.Frames(frame));
+    content.leftOut = play.leftOut;
+    if (settings.arrows)
+        content.marks = reading.MarksFrom(frame);
+    if (settings.names)
+        content.names = scene::NamesOf(store);
+    const reading::Possession possession = reading.PossessionOf(frame);
+    content.holder = possession.holder;
+    content.attack = possession.team;
+    content.defence = settings.defence();
+    return content;
+}
+
 int StoryboardPages(int frames, int perPage)
 {
     return (frames + perPage - 1) / perPage;
@@ -243,24 +296,25 @@ int StoryboardPages(int frames, int perPage)
 
 int StoryboardPageCount(const FrameStore &store, const ExportSettings &settings)
 {
-    const StoryboardShape shape = StoryboardShapeOf(StoryboardView(store, settings));
-    return StoryboardPages(settings.last - settings.first + 1, shape.columns * shape.rows);
+    const int frames = settings.last - settings.first + 1;
+    const StoryboardShape shape = StoryboardShapeOf(StoryboardView(store, settings), frames);
+    return StoryboardPages(frames, shape.columns * shape.rows);
 }
 
 bool PaintStoryboard(QPdfWriter &writer, QPainter &painter, const FrameStore &store, const ExportSettings &settings,
                      const QString &title, StoryboardNumbering numbering, const std::function<bool(int, int)> &step)
 {
     const scene::PlayView play = StoryboardView(store, settings);
-    const StoryboardShape shape = StoryboardShapeOf(play);
+    const StoryboardShape shape = StoryboardShapeOf(play, settings.last - settings.first + 1);
     const int perPage = shape.columns * shape.rows;
     const QPageLayout layout(QPageSize(QPageSize::A4), shape.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                              QMarginsF());
     const double dpi = writer.resolution();
     const reading::PlayReading reading(store, settings.first, settings.last);
     const QList<LegendItem> legend = settings.arrows && numbering.legend ? legendOf(reading) : QList<LegendItem>();
-    const scene::MarkerNames names = settings.names ? scene::NamesOf(store) : scene::MarkerNames{};
     const int total = settings.last - settings.first + 1;
     const int pages = StoryboardPages(total, perPage);
+    const bool legendBelow = shape.legendInAFreePanel;
     StoryboardPage page;
     for (int done = 0; done < total; ++done) {
         const int index = done % perPage;
@@ -271,17 +325,21 @@ bool PaintStoryboard(QPdfWriter &writer, QPainter &painter, const FrameStore &st
             }
             const QSizeF paper(writer.width(), writer.height());
             const StoryboardPage plain = StoryboardPageLayout(paper, dpi, 0, shape.columns, shape.rows);
-            page = done == 0 ? StoryboardPageLayout(paper, dpi, legendRows(legend, plain.title.width(), dpi),
-                                                    shape.columns, shape.rows)
-                             : plain;
+            page = done == 0 && !legendBelow
+                       ? StoryboardPageLayout(paper, dpi, legendRows(legend, plain.title.width(), dpi), shape.columns,
+                                              shape.rows)
+                       : plain;
             paintPageFrame(painter, page, dpi, title, numbering.first + done / perPage,
                            numbering.total > 0 ? numbering.total : pages);
-            if (done == 0 && !legend.isEmpty())
-                paintLegend(painter, page.legend, dpi, legend);
+            if (done == 0 && !legendBelow && !legend.isEmpty())
+                paintLegend(painter, page.legend, dpi, legend, StoryboardPanelView(play, page.panels[0], dpi).scale);
         }
         const int number = settings.first + done;
         paintPanel(painter, play, page.panels[index], dpi, store.Frames(number), number,
-                   settings.arrows ? reading.MarksFrom(number) : QList<reading::Mark>(), names);
+                   StoryboardContent(store, reading, play, settings, number));
+        if (done == total - 1 && legendBelow && !legend.isEmpty())
+            paintLegend(painter, page.panels[index + 1], dpi, legend,
+                        StoryboardPanelView(play, page.panels[0], dpi).scale);
         if (step && !step(done + 1, total))
             return false;
     }
@@ -296,7 +354,7 @@ QString WriteStoryboard(const FrameStore &store, const ExportSettings &settings,
         return QStringLiteral("フレーム %1〜%2 は書き出せません（1〜255、始めが終わり以下）。")
             .arg(settings.first)
             .arg(settings.last);
-    const StoryboardShape shape = StoryboardShapeOf(StoryboardView(store, settings));
+    const StoryboardShape shape = StoryboardShapeOf(StoryboardView(store, settings), settings.last - settings.first + 1);
     return WritePdf(path, title, [&](QPdfWriter &writer, QPainter &painter, const std::function<bool()> &writing) {
         return PaintStoryboard(writer, painter, store, settings, title, {}, [&](int done, int total) {
             // A full disk: no use drawing the rest.

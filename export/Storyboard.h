@@ -2,6 +2,7 @@
 
 #include "export/ExportSettings.h"
 #include "scene/PlayView.h"
+#include "scene/SceneDrawing.h"
 
 #include <QList>
 #include <QRectF>
@@ -14,11 +15,17 @@ class FrameStore;
 class QPainter;
 class QPdfWriter;
 
+namespace reading {
+class PlayReading;
+}
+
 // The printable storyboard: A4 pages of panels in frame order along the
 // rows, the court in the view the pictures choose (PlayView.h): a half-court
 // play on portrait pages of four frames each, two by two; a full-court play
 // on landscape pages of four, its court turned along the page; the upright
-// full court asked for, portrait pages of six, two columns by three rows.
+// full court asked for, portrait pages of six, two columns by three rows; a
+// short play on pages of more panels when that saves a page
+// (StoryboardShapeOf).
 // Each panel shows its frame's court with the notation of its move to the
 // next frame (the last frame shown has none) under the markers, and under
 // the court, as wide as it, the frame's number and comment (a default
@@ -47,16 +54,33 @@ struct StoryboardShape {
     bool landscape = false;
     int columns = StoryboardColumns;
     int rows = PanelsPerPage / StoryboardColumns;
+    // The legend in the first free panel after the last frame rather than
+    // under the first page's title: a short play on pages of more panels.
+    bool legendInAFreePanel = false;
 };
-[[nodiscard]] StoryboardShape StoryboardShapeOf(const scene::PlayView &play);
+// With `frames` > 0, the pages of that many frames: a grid of more panels
+// a page when that saves a page and every court stays at least twice the
+// size of the upright full court six to a page (its outer lines' area;
+// the legend goes into a free panel of the last page when there is one,
+// else under the first page's title, taking two rows at most).
+[[nodiscard]] StoryboardShape StoryboardShapeOf(const scene::PlayView &play, int frames = 0);
 // Where a panel's court goes: fitted into PanelCourt, centred across and
 // at its top, so that the text starts right under the court.
 [[nodiscard]] scene::View StoryboardPanelView(const scene::PlayView &play, const QRectF &panel, double dotsPerInch);
 // The view of the court the storyboard of settings.first..last shows.
 [[nodiscard]] scene::PlayView StoryboardView(const FrameStore &store, const ExportSettings &settings);
+// The scale (device pixels to the board pixel) of a half-court play's
+// panels, the book's most common diagram, for samples at their weight.
+[[nodiscard]] double StoryboardDiagramScale(double dotsPerInch);
 // Within a panel: the court's part and the text's part under it.
 [[nodiscard]] QRectF PanelCourt(const QRectF &panel, double dotsPerInch);
 [[nodiscard]] QRectF PanelText(const QRectF &panel, double dotsPerInch);
+
+// What the panel of `frame` shows: its players where they stand, the moves
+// to the next frame, the names, who has the ball.
+[[nodiscard]] scene::SceneContent StoryboardContent(const FrameStore &store, const reading::PlayReading &reading,
+                                                    const scene::PlayView &play, const ExportSettings &settings,
+                                                    int frame);
 
 [[nodiscard]] int StoryboardPages(int frames, int perPage = PanelsPerPage);
 

@@ -1,9 +1,12 @@
 #pragma once
 
-// The pictures of an exported play, one moment each: a hold of one second
-// on the first frame, the moves from each frame to the next, a hold of one
-// second on the last frame. Pure arithmetic, so an exporter asks for one
-// picture at a time and never holds the whole play.
+#include <vector>
+
+// The pictures of an exported play, one moment each: each frame held, then
+// its glide to the next; by default a hold of one second on the first and
+// the last frame and glides of the chosen time per frame between. Pure
+// arithmetic, so an exporter asks for one picture at a time and never holds
+// the whole play.
 class Timeline {
 public:
     static constexpr int MinFrame = 1;
@@ -23,8 +26,13 @@ public:
     // MaxFrame, secondsPerFrame lies in its range, fps >= 1 and each frame
     // has at least one picture (secondsPerFrame * fps >= 1).
     Timeline(int first, int last, double secondsPerFrame, int fps);
+    // Frame first + k held holds[k] seconds (>= 0; last - first + 1 of them),
+    // then gliding glides[k] seconds (last - first of them, each at least
+    // one picture: glides[k] * fps >= 1) to the next.
+    // Throws std::invalid_argument for anything else.
+    Timeline(int first, int last, int fps, const std::vector<double> &holds, const std::vector<double> &glides);
 
-    int count() const { return 2 * m_fps + m_movePictures; }
+    int count() const { return m_edges.back(); }
     int fps() const { return m_fps; }
     // The play's length in seconds: count() pictures of 1/fps each.
     double duration() const { return double(count()) / m_fps; }
@@ -33,14 +41,10 @@ public:
     Moment at(int index) const;
 
 private:
-    // Pictures before move m begins (m = 0 .. last - first), counted from
-    // the end of the first hold. Rounded from the exact time so that the
-    // play keeps its exact length when secondsPerFrame * fps is fractional.
-    int moveStart(int m) const;
-
     int m_first;
-    int m_last;
-    double m_secondsPerFrame;
     int m_fps;
-    int m_movePictures;
+    // The first picture of each hold and glide in turn (hold, glide, hold,
+    // ..., the last hold), then count(). Rounded from the exact times, so
+    // that the play keeps its exact length when the times are fractional.
+    std::vector<int> m_edges;
 };

@@ -14,8 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-BookDialog::BookDialog(const QStringList &plays, const QString &title, bool arrows, bool names, Dialogs &dialogs,
-                       QString folder, QWidget *parent)
+BookDialog::BookDialog(const QStringList &plays, const QString &title, bool arrows, bool names, bool filledDefence,
+                       Dialogs &dialogs, QString folder, QWidget *parent)
     : QDialog(parent), dialogs_(dialogs), folder_(std::move(folder))
 {
     setObjectName(QStringLiteral("BookDialog"));
@@ -60,11 +60,15 @@ BookDialog::BookDialog(const QStringList &plays, const QString &title, bool arro
     names_ = new QCheckBox(QStringLiteral("選手名（No.1 などのままでない名前）を描く"), this);
     names_->setObjectName(QStringLiteral("Names"));
     names_->setChecked(names);
+    filledDefence_ = new QCheckBox(QStringLiteral("守備側も攻撃側と同じ塗りつぶした円で描く（色だけで区別）"), this);
+    filledDefence_->setObjectName(QStringLiteral("FilledDefence"));
+    filledDefence_->setChecked(filledDefence);
     auto *form = new QFormLayout;
     // The cover's title may wrap; the file's name takes as much of it as fits.
     title_ = AddTitleField(this, form, QStringLiteral("題名(&T)"), title, 200);
     form->addRow(arrows_);
     form->addRow(names_);
+    form->addRow(filledDefence_);
 
     auto *box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     ok_ = box->button(QDialogButtonBox::Ok);
@@ -135,4 +139,9 @@ bool BookDialog::Arrows() const
 bool BookDialog::Names() const
 {
     return names_->isChecked();
+}
+
+bool BookDialog::FilledDefence() const
+{
+    return filledDefence_->isChecked();
 }

@@ -15,13 +15,15 @@ class QPushButton;
 class BookDialog : public QDialog {
     Q_OBJECT
 public:
-    BookDialog(const QStringList &plays, const QString &title, bool arrows, bool names, Dialogs &dialogs,
-               QString folder, QWidget *parent = nullptr);
+    BookDialog(const QStringList &plays, const QString &title, bool arrows, bool names, bool filledDefence,
+               Dialogs &dialogs, QString folder, QWidget *parent = nullptr);
 
     [[nodiscard]] QStringList Plays() const;
     [[nodiscard]] QString Title() const;
     [[nodiscard]] bool Arrows() const;
     [[nodiscard]] bool Names() const;
+    // The defence filled like the attack, told apart by colour only.
+    [[nodiscard]] bool FilledDefence() const;
 
     // The selected play one place up (-1) or down (+1).
     void MoveSelected(int by);
@@ -36,6 +38,7 @@ private:
     QLineEdit *title_ = nullptr;
     QCheckBox *arrows_ = nullptr;
     QCheckBox *names_ = nullptr;
+    QCheckBox *filledDefence_ = nullptr;
     QPushButton *up_ = nullptr;
     QPushButton *down_ = nullptr;
     QPushButton *remove_ = nullptr;

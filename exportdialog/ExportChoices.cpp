@@ -36,6 +36,7 @@ constexpr Switch Switches[] = {
     {ExportOption::Captions, "Captions", &ExportSettings::captions},
     {ExportOption::Arrows, "Arrows", &ExportSettings::arrows},
     {ExportOption::Names, "Names", &ExportSettings::names},
+    {ExportOption::FilledDefence, "FilledDefence", &ExportSettings::filledDefence},
 };
 
 QString keyOf(const ExportFormat &format, const char *name)

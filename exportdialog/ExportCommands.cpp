@@ -105,11 +105,13 @@ void ExportCommands::RunBook()
     if (!chosen || chosen->isEmpty())
         return;
     ExportSettings remembered = RememberedSettings(ExportFormats::Book());
-    BookDialog dialog(*chosen, DefaultBookTitle(*chosen), remembered.arrows, remembered.names, dialogs_, folder, window_);
+    BookDialog dialog(*chosen, DefaultBookTitle(*chosen), remembered.arrows, remembered.names, remembered.filledDefence,
+                      dialogs_, folder, window_);
     if (dialog.exec() != QDialog::Accepted || dialog.Plays().isEmpty())
         return;
     remembered.arrows = dialog.Arrows();
     remembered.names = dialog.Names();
+    remembered.filledDefence = dialog.FilledDefence();
     RememberSettings(remembered);
     BookSettings book;
     book.title = dialog.Title().isEmpty() ? DefaultBookTitle(dialog.Plays()) : dialog.Title();

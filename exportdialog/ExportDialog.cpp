@@ -90,6 +90,9 @@ ExportDialog::ExportDialog(const ExportSettings &start, QWidget *parent) : QDial
     captions_ = checkBox(Captions, "Captions", QStringLiteral("題名、フレーム番号とコメントを入れる(&C)"), start.captions);
     arrows_ = checkBox(Arrows, "Arrows", QStringLiteral("動き（矢印、スクリーン、手渡し、シュート）を描く(&A)"), start.arrows);
     names_ = checkBox(Names, "Names", QStringLiteral("選手名（No.1 などのままでない名前）を描く(&M)"), start.names);
+    filledDefence_ = checkBox(FilledDefence, "FilledDefence",
+                              QStringLiteral("守備側も攻撃側と同じ塗りつぶした円で描く（色だけで区別）(&D)"),
+                              start.filledDefence);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->setObjectName(QStringLiteral("Buttons"));
@@ -141,5 +144,7 @@ ExportSettings ExportDialog::Settings() const
         settings.arrows = arrows_->isChecked();
     if (names_)
         settings.names = names_->isChecked();
+    if (filledDefence_)
+        settings.filledDefence = filledDefence_->isChecked();
     return settings;
 }

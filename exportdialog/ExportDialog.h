@@ -39,4 +39,5 @@ private:
     QLineEdit *title_ = nullptr;
     QCheckBox *arrows_ = nullptr;
     QCheckBox *names_ = nullptr;
+    QCheckBox *filledDefence_ = nullptr;
 };

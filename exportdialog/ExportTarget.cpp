@@ -36,7 +36,7 @@ QString WithExtension(const QString &path, const ExportFormat &format)
 
 QString ExportTitle(const FrameStore &store)
 {
-    return scene::PlayTitle(store.DataFileName);
+    return scene::PlayTitle(store);
 }
 
 QString SuggestedFileName(const ExportSettings &settings)

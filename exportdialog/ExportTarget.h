@@ -17,8 +17,9 @@ class FrameStore;
 // ends with it (in any case).
 [[nodiscard]] QString WithExtension(const QString &path, const ExportFormat &format);
 
-// The title the dialogs offer: the play file's name without its folder and
-// extension, "作戦" for a play without a file.
+// The title the dialogs offer: a ready-made play's own name, else the play
+// file's name without its folder and extension, "作戦" for a play without a
+// file.
 [[nodiscard]] QString ExportTitle(const FrameStore &store);
 
 // The name the save dialog offers: the title and the format's extension

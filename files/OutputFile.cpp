@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QIODevice>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -146,9 +147,12 @@ int createTemp(const QByteArray &path)
 
 // 0 when all of `size` bytes went to the disk, otherwise the errno; at
 // `offset` when one is given, otherwise where the file is. The program's
-// stop ends it, unless it puts old bytes back (`stoppable` false).
-int writeAll(int fd, const char *data, qint64 size, qint64 offset = -1, bool stoppable = true)
+// stop ends it, unless it puts old bytes back (`stoppable` false). The
+// bytes that did go are added to `*written` when given.
+int writeAll(int fd, const char *data, qint64 size, qint64 offset = -1, bool stoppable = true, qint64 *written = nullptr)
 {
+    qint64 unused = 0;
+    qint64 &done = written ? *written : unused;
     while (size > 0) {
         if (stoppable && WritingStopped())
             return EINTR;
@@ -162,6 +166,7 @@ int writeAll(int fd, const char *data, qint64 size, qint64 offset = -1, bool sto
             return ENOSPC;   // a write that makes no progress will not make any
         data += n;
         size -= n;
+        done += n;
         if (offset >= 0)
             offset += n;
     }
@@ -207,14 +212,21 @@ QString writeInPlace(const QByteArray &target, const QByteArray &bytes, const QS
                               .arg(noTemporary, SystemErrorText(error), oldFileNote(true)));
         }
     }
-    int error = writeAll(fd, bytes.constData(), bytes.size(), 0);
+    // Only the old bytes that were overwritten or cut go back: those beyond
+    // them never changed, and a file size limit that stopped the new bytes
+    // would stop the same old ones too.
+    qint64 written = 0;
+    int error = writeAll(fd, bytes.constData(), bytes.size(), 0, true, &written);
+    qint64 changed = std::min(written, qint64(old.size()));
     if (!error && ::ftruncate(fd, bytes.size()) != 0)
         error = errno;
+    else if (!error)
+        changed = old.size();
     if (!error && DataSync(fd) != 0)
         error = errno;
     if (!error)
         return ::close(fd) == 0 ? QString() : failed(QStringLiteral("書き込みを終えられません"), errno);
-    const bool restored = writeAll(fd, old.constData(), old.size(), 0, false) == 0
+    const bool restored = writeAll(fd, old.constData(), changed, 0, false) == 0
                        && ::ftruncate(fd, old.size()) == 0 && DataSync(fd) == 0;
     const QString step = error == EINTR && WritingStopped() ? OutputFile::StoppedText()
                                                             : failed(QStringLiteral("書き込めません"), error);

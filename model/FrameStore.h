@@ -36,6 +36,11 @@ public:
 
     std::int16_t CurrentFrame = 1;
     QString DataFileName = DefaultFileName;
+    // The name a ready-made play gives itself (the template menu's), kept
+    // while the play is one read from the ready-made plays' folder or
+    // started from one and not yet saved under a name of its own; empty
+    // otherwise. Never written to a file.
+    QString ReadyMadeName;
 
 private:
     std::array<std::unique_ptr<ClassFrame>, LastFrame + 1> frames_;

@@ -18,6 +18,23 @@ QStringList Folders(const QString &programFolder)
             QDir::cleanPath(program.filePath(QStringLiteral("../../share/korvante/plays")))};
 }
 
+QString LabelOf(const QString &path, const FrameStore &store)
+{
+    const QString label = store.Frames(FrameStore::FirstFrame).GetComment().section(u'\n', 0, 0).trimmed();
+    return label.isEmpty() ? QFileInfo(path).completeBaseName() : label;
+}
+
+QString ReadyMadeName(const QString &path, const FrameStore &store, const QString &programFolder)
+{
+    const QString folder = QFileInfo(path).canonicalPath();
+    if (folder.isEmpty())
+        return {};
+    for (const QString &readyMade : Folders(programFolder))
+        if (QFileInfo(readyMade).canonicalFilePath() == folder)
+            return LabelOf(path, store);
+    return {};
+}
+
 QList<Template> Find(const QString &programFolder)
 {
     for (const QString &folder : Folders(programFolder)) {
@@ -30,10 +47,7 @@ QList<Template> Find(const QString &programFolder)
             store.DataFileName = file.filePath();
             if (!ReadDataFile(store).isEmpty())
                 continue;
-            QString label = store.Frames(FrameStore::FirstFrame).GetComment().section(u'\n', 0, 0).trimmed();
-            if (label.isEmpty())
-                label = file.completeBaseName();
-            found.append({file.filePath(), label});
+            found.append({file.filePath(), LabelOf(file.filePath(), store)});
         }
         if (found.isEmpty())
             continue;

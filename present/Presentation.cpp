@@ -13,7 +13,7 @@ constexpr int NoteMilliseconds = 6000;
 } // namespace
 
 Presentation::Presentation(const FrameStore &store, int startFrame, double secondsPerFrame, QObject *parent)
-    : QObject(parent), store_(store), title_(scene::PlayTitle(store.DataFileName)), length_(reading::PlayLength(store)),
+    : QObject(parent), store_(store), title_(scene::PlayTitle(store)), length_(reading::PlayLength(store)),
       stepping_(store, length_, startFrame, secondsPerFrame), captionTitle_(title_)
 {
     connect(&stepping_, &Stepping::changed, this, &Presentation::changed);
@@ -69,12 +69,6 @@ void Presentation::SetPictureChoices(scene::Court court, bool captions, const QS
     captions_ = captions;
     captionTitle_ = title;
     compositions_.clear();
-}
-
-void Presentation::PaintNotation(QPainter &painter, const scene::View &view) const
-{
-    if (notation_)
-        stepping_.PaintNotation(painter, view);
 }
 
 void Presentation::ToggleKeys()

@@ -60,10 +60,11 @@ public:
     // The markers as they stand now: during a glide on the paths playback
     // takes, the notation's.
     scene::Pose CurrentPose() const { return stepping_.CurrentPose(); }
-    // The coach's notation over the court: standing, the moves from this
-    // frame to the next; during a glide, faintly, the way still ahead, as a
-    // video draws it. Switched on and off with A.
-    void PaintNotation(QPainter &painter, const scene::View &view) const;
+    // The picture now: the pose, who has the ball, the captions' frame and
+    // with the notation on (A) the coach's notation: standing, the moves
+    // from this frame to the next; during a glide, faintly, the way still
+    // ahead, as a video draws it.
+    scene::PictureFrame CurrentPicture() const { return stepping_.Picture(notation_); }
     bool ShowsNotation() const { return notation_; }
     void ToggleNotation();
     // The frame whose number and comment the captions show: the one a glide

@@ -53,11 +53,8 @@ void PaintPresented(QPainter &painter, QSize size, const Presentation &session)
     case Presentation::Blank::None:
         break;
     }
-    const int frame = session.CaptionFrame();
     // The notation under the markers, as the exports draw it.
-    const scene::Overlays notation{[&session](QPainter &p, const scene::View &view) { session.PaintNotation(p, view); }, {}};
-    session.CompositionAt(size).paint(painter, {session.CurrentPose(), frame, session.Store().Frames(frame).GetComment()},
-                                      notation);
+    session.CompositionAt(size).paint(painter, session.CurrentPicture());
     paintStrokes(painter, size, session.Strokes());
 }
 

@@ -2,7 +2,6 @@
 
 #include "model/FrameStore.h"
 #include "scene/Moment.h"
-#include "scene/NotationPainter.h"
 #include "scene/PlaybackClock.h"
 
 #include <QThread>
@@ -32,9 +31,17 @@ double Stepping::Now() const
     return clock_ ? clock_() : started_.nsecsElapsed() / 1e9;
 }
 
+double Stepping::glideSeconds() const
+{
+    if (!glide_)
+        return secondsPerFrame_;
+    const int from = std::min(frame_, glide_->to);
+    return secondsPerFrame_ * reading(from + 1).GlideStretch(from);
+}
+
 double Stepping::progress() const
 {
-    return glide_ ? std::clamp((Now() - glide_->start) / secondsPerFrame_, 0.0, 1.0) : 0.0;
+    return glide_ ? std::clamp((Now() - glide_->start) / glideSeconds(), 0.0, 1.0) : 0.0;
 }
 
 const reading::PlayReading &Stepping::reading(int last) const
@@ -58,22 +65,21 @@ scene::Pose Stepping::CurrentPose() const
     return scene::PoseAt(reading(from + 1), from, t);
 }
 
-void Stepping::PaintNotation(QPainter &painter, const scene::View &view) const
+scene::PictureFrame Stepping::Picture(bool notation) const
 {
     const int from = glide_ ? std::min(frame_, glide_->to) : frame_;
+    const double t = !glide_ ? 0 : glide_->to > frame_ ? progress() : 1 - progress();
     // After L the play has no moves to draw.
-    if (from >= length_)
-        return;
-    const QList<reading::Mark> marks = reading(from + 1).MarksFrom(from);
-    if (!glide_)
-        scene::PaintMarks(painter, marks, view);
-    else
-        scene::PaintMarks(painter, marks, view, glide_->to > frame_ ? progress() : 1 - progress(), scene::AheadOpacity);
+    scene::PictureFrame picture = scene::FrameAt(reading(from + 1), store_, from, t, notation && from < length_);
+    picture.pose = CurrentPose();
+    picture.frameNumber = CaptionFrame();
+    picture.comment = store_.Frames(picture.frameNumber).GetComment();
+    return picture;
 }
 
 int Stepping::CaptionFrame() const
 {
-    if (glide_ && Now() - glide_->start >= secondsPerFrame_ / 2)
+    if (glide_ && Now() - glide_->start >= glideSeconds() / 2)
         return glide_->to;
     return frame_;
 }
@@ -84,7 +90,7 @@ void Stepping::Tick()
         timer_.stop();
         return;
     }
-    const double end = glide_->start + secondsPerFrame_;
+    const double end = glide_->start + glideSeconds();
     if (Now() < end) {
         emit changed();
         return;

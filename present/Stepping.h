@@ -1,8 +1,8 @@
 #pragma once
 
 #include "reading/PlayReading.h"
+#include "scene/Composition.h"
 #include "scene/Pose.h"
-#include "scene/View.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -12,7 +12,6 @@
 #include <optional>
 
 class FrameStore;
-class QPainter;
 
 // Where a presentation stands and where it goes: the frame reached, a glide
 // to another frame on the paths playback takes, playing on to the play's
@@ -28,9 +27,10 @@ public:
     double SecondsPerFrame() const { return secondsPerFrame_; }
     // The markers as they stand now.
     scene::Pose CurrentPose() const;
-    // The moves from this frame to the next; during a glide, faintly, the
-    // way still ahead.
-    void PaintNotation(QPainter &painter, const scene::View &view) const;
+    // The picture now: the pose, who has the ball, the caption's frame and,
+    // with `notation`, the moves from this frame to the next; during a
+    // glide, faintly, the way still ahead.
+    scene::PictureFrame Picture(bool notation) const;
     // The frame a glide goes to once it is half way, otherwise the one reached.
     int CaptionFrame() const;
 
@@ -67,6 +67,9 @@ private:
         double start = 0;
     };
     double progress() const;
+    // How long the glide under way takes: longer for a run that would be
+    // faster than a player runs (reading::GlideStretch).
+    double glideSeconds() const;
     const reading::PlayReading &reading(int last) const;
 
     const FrameStore &store_;

@@ -125,6 +125,7 @@ Mark screenMark(const Move &move, const ClassFrame &b, const ClassFrame &c, int 
         mark.path = PathOf(move, screener);
     }
     mark.bar = across(mark.path.to, facing, BarHalfLength);
+    mark.screen = screen;
     return mark;
 }
 
@@ -222,7 +223,8 @@ int DefenderOf(const ClassFrame &frame, int player)
     return defender;
 }
 
-std::optional<Screen> ScreenSetBy(const ClassFrame &b, const ClassFrame &c, int screener, Team team)
+std::optional<Screen> ScreenSetBy(const ClassFrame &b, const ClassFrame &c, int screener, Team team,
+                                  const ClassFrame *guarded)
 {
     if (screener < 0 || screener >= PlayerCount || TeamOf(screener) != team)
         return std::nullopt;
@@ -242,7 +244,7 @@ std::optional<Screen> ScreenSetBy(const ClassFrame &b, const ClassFrame &c, int 
         const double d = distance(nearestOnPath(path.points(16), at), at);
         if (d > nearest || distance(path.to, at) < d + MarkerWidth / 2)
             continue;
-        const int defender = DefenderOf(b, user);
+        const int defender = DefenderOf(guarded ? *guarded : b, user);
         const QPointF from = CentreOf(b, defender);
         const bool beside = distance(from, at) <= ScreenBesideWithin
                             || distance(CentreOf(c, defender), CentreOf(c, screener)) <= ScreenBesideWithin;
@@ -277,12 +279,15 @@ QList<Mark> ReadMove(const Move &move)
     QList<Mark> attack;
     for (int player = 0; player < PlayerCount; ++player) {
         std::optional<Mark> mark;
-        const std::optional<Screen> screenNow = ScreenSetBy(a, b, player, move.inA.team);
+        // Standing, the screener came in the move before, or was there.
+        const bool came = move.before && Moves(*move.before, a, player);
+        const std::optional<Screen> screenNow
+            = ScreenSetBy(a, b, player, move.inA.team, came ? move.before : &a);
         if (Moves(a, b, player)) {
             const Curve path = PathOf(move, player);
             const bool drawn = pathLength(path) >= ShortestArrow;
             const std::optional<Screen> screenNext
-                = move.after ? ScreenSetBy(b, *move.after, player, move.inB.team) : std::nullopt;
+                = move.after ? ScreenSetBy(b, *move.after, player, move.inB.team, &a) : std::nullopt;
             if (drawn && Carried(move.inA, move.inB) && *move.inA.holder == player)
                 mark = Mark{player, Symbol::Dribble, false, false, path, {}};
             else if (drawn && screenNext)

@@ -144,12 +144,15 @@ struct Screen {
 // ScreenStaysWithin); the user is a team-mate who runs or dribbles at least
 // a disc, his path coming within ScreenPastWithin of the screener and
 // ending at least half a width farther away than that (he goes on past or
-// away, not up to him); the screened defender is the user's defender in b
-// (DefenderOf), never the screener's own man: he is within
-// ScreenBesideWithin of the screener in b or c, and the screener stands on
-// his straight way from where he is in b to where the user ends (within
-// ScreenOnWayWithin of it). The user whose path comes nearest.
-[[nodiscard]] std::optional<Screen> ScreenSetBy(const ClassFrame &b, const ClassFrame &c, int screener, Team team);
+// away, not up to him); the screened defender is the user's defender
+// (DefenderOf) in `guarded`, the frame before the screener came there (b
+// when null): in b the screener's own man, trailing him, may stand nearer
+// to the user. The defender is within ScreenBesideWithin of the screener in
+// b or c, and the screener stands on his straight way from where he is in b
+// to where the user ends (within ScreenOnWayWithin of it). The user whose
+// path comes nearest.
+[[nodiscard]] std::optional<Screen> ScreenSetBy(const ClassFrame &b, const ClassFrame &c, int screener, Team team,
+                                                const ClassFrame *guarded = nullptr);
 
 enum class Symbol {
     Run,        // a solid arrow
@@ -172,6 +175,7 @@ struct Mark {
     bool standing = false;  // a standing screener's stroke, not a way travelled
     Curve path;
     QLineF bar;
+    std::optional<Screen> screen = std::nullopt;   // a screen's user and screened defender
 
     friend bool operator==(const Mark &, const Mark &) = default;
 };

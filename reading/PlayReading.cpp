@@ -2,6 +2,7 @@
 
 #include "model/FrameStore.h"
 #include "reading/PlayLength.h"
+#include "reading/Speed.h"
 
 #include <algorithm>
 
@@ -57,6 +58,13 @@ Move PlayReading::MoveFrom(int number) const
 {
     return {FrameAt(number - 1), FrameAt(number), FrameAt(number + 1), FrameAt(number + 2), PossessionOf(number),
             PossessionOf(number + 1)};
+}
+
+double PlayReading::GlideStretch(int number) const
+{
+    if (!FrameAt(number) || !FrameAt(number + 1))
+        return 1;
+    return reading::GlideStretch(MoveFrom(number));
 }
 
 QList<Mark> PlayReading::MarksFrom(int number) const

@@ -32,8 +32,11 @@ public:
     // The move from `frame` to the next, with the frames around it; only
     // for first <= frame < last.
     [[nodiscard]] Move MoveFrom(int frame) const;
-    // The marks of the move from `frame` to the next (ReadMove); none
-    // outside first..last - 1.
+    // How many times a frame's time the move from `frame` takes (Speed.h):
+    // 1 outside first..last - 1.
+    [[nodiscard]] double GlideStretch(int frame) const;
+    // The marks of the move from `frame` to the next; none outside
+    // first..last - 1.
     [[nodiscard]] QList<Mark> MarksFrom(int frame) const;
     // Frame `number` when it is within first..last, else null.
     [[nodiscard]] const ClassFrame *FrameAt(int number) const;

@@ -58,11 +58,26 @@ bool pidAlive(qint64 pid, const QByteArray &started)
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
+// One of the folder's files opened to read, without waiting: a pipe put
+// there would wait for a writer for ever. -1 with errno ENOENT for a path
+// that is no plain file (a pipe, a device, a folder), as runs write none.
+int openPlainFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        errno = ENOENT;
+        return -1;
+    }
+    return fd;
+}
+
 // Whether the run of a lock file still holds it; nothing when there is no
 // such file. One that cannot be looked at (another user's) counts as held.
 std::optional<bool> lockHeld(const QString &lock)
 {
-    const int fd = ::open(QFile::encodeName(lock).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const int fd = openPlainFile(lock);
     if (fd < 0)
         return errno == ENOENT ? std::nullopt : std::optional<bool>(true);
     const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
@@ -74,8 +89,14 @@ std::optional<bool> lockHeld(const QString &lock)
 QList<std::pair<QByteArray, QByteArray>> keyValues(const QString &path)
 {
     QList<std::pair<QByteArray, QByteArray>> result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > 64 * 1024)
+    const int fd = openPlainFile(path);
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
+        return result;
+    }
+    if (file.size() > 64 * 1024)
         return result;
     for (const QByteArray &line : file.readAll().split('\n'))
         if (const qsizetype eq = line.indexOf('='); eq > 0)

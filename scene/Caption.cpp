@@ -3,9 +3,10 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace caption {
 
@@ -13,22 +14,91 @@ namespace {
 
 const QString Ellipsis = QStringLiteral("…");
 
-// The lines one paragraph wraps into at `width`.
+bool katakana(char32_t c)
+{
+    return (c >= 0x30A1 && c <= 0x30FA) || c == 0x30FC || (c >= 0xFF66 && c <= 0xFF9F);
+}
+
+bool latin(char32_t c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Japanese line breaking: never before a closing mark, a small kana or a
+// long vowel mark, never after an opening mark.
+bool noBreakBefore(char32_t c)
+{
+    static const std::u32string marks = U"、。，．,.・：；:;？！?!゛゜ヽヾゝゞ々ー）」』】〕〉》］｝)]}”’％%"
+                                        U"ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ"
+                                        U"｡｣､･ｧｨｩｪｫｯｬｭｮｰﾞﾟ";
+    return marks.find(c) != std::u32string::npos;
+}
+
+bool noBreakAfter(char32_t c)
+{
+    static const std::u32string marks = U"（「『【〔〈《［｛([{“‘｢";
+    return marks.find(c) != std::u32string::npos;
+}
+
+// Whether a line may end between a and b: not inside a katakana word or
+// a word of Latin letters and digits, nor against the marks above.
+bool breakable(char32_t a, char32_t b)
+{
+    if (a == ' ' || a == 0x3000)
+        return true;
+    if ((katakana(a) && katakana(b)) || (latin(a) && latin(b)))
+        return false;
+    return !noBreakBefore(b) && !noBreakAfter(a);
+}
+
+// The paragraph's characters, a surrogate pair as one.
+QStringList charactersOf(const QString &paragraph)
+{
+    QStringList characters;
+    for (qsizetype i = 0; i < paragraph.size(); ++i) {
+        const bool pair = paragraph[i].isHighSurrogate() && i + 1 < paragraph.size() && paragraph[i + 1].isLowSurrogate();
+        characters.append(paragraph.mid(i, pair ? 2 : 1));
+        i += pair;
+    }
+    return characters;
+}
+
+char32_t codeOf(const QString &character)
+{
+    return character.toUcs4().value(0);
+}
+
+// The lines one paragraph wraps into at `width`: each as long as it can be,
+// ending where a line may end (breakable), or anywhere when a word is
+// wider than the line.
 QStringList wrapped(const QString &paragraph, const QFont &font, double width)
 {
     if (paragraph.isEmpty())
         return {QString()};
-    QTextLayout layout(paragraph, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
+    const QFontMetricsF metrics(font);
+    const QStringList characters = charactersOf(paragraph);
     QStringList lines;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        lines.append(paragraph.mid(line.textStart(), line.textLength()).trimmed());
+    qsizetype start = 0;
+    while (start < characters.size()) {
+        qsizetype end = start;   // the line is characters[start, end)
+        qsizetype lastBreak = -1;
+        double used = 0;
+        while (end < characters.size()) {
+            const double next = used + metrics.horizontalAdvance(characters[end]);
+            if (next > width && end > start)
+                break;
+            used = next;
+            ++end;
+            if (end < characters.size() && breakable(codeOf(characters[end - 1]), codeOf(characters[end])))
+                lastBreak = end;
+        }
+        if (end < characters.size() && lastBreak > start)
+            end = lastBreak;
+        lines.append(characters.mid(start, end - start).join(QString()).trimmed());
+        start = end;
+        while (start < characters.size() && characters[start] == QStringLiteral(" "))
+            ++start;
     }
-    layout.endLayout();
     return lines;
 }
 
@@ -62,6 +132,27 @@ QString FrameLabel(int frameNumber)
 double LineHeight(const QFont &font)
 {
     return QFontMetricsF(font).lineSpacing();
+}
+
+double LongestWord(const QString &text, const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    double longest = 0;
+    double word = 0;
+    QString previous;
+    for (const QString &c : charactersOf(text)) {
+        if (c == QStringLiteral("\n") || c == QStringLiteral("\r")) {
+            word = 0;
+            previous.clear();
+            continue;
+        }
+        if (!previous.isEmpty() && breakable(codeOf(previous), codeOf(c)))
+            word = 0;
+        word += metrics.horizontalAdvance(c);
+        longest = std::max(longest, word);
+        previous = c;
+    }
+    return longest;
 }
 
 QStringList CaptionLines(const QString &text, const QFont &font, QSizeF box)

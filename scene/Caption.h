@@ -21,11 +21,16 @@ namespace caption {
 [[nodiscard]] QString FrameLabel(int frameNumber);
 
 // The lines that `text` takes in a box of `box` in `font`: a CR LF (or a
-// lone CR or LF) starts a line, a line too wide wraps at a word boundary or
-// anywhere. When the lines do not all fit in the box's height, the last line
+// lone CR or LF) starts a line, a line too wide wraps where Japanese text
+// may break (between characters, but never inside a katakana word or a
+// word of Latin letters and digits, never before 。、」 a small kana or ー,
+// never after 「（), and only a word wider than the line anywhere. When the lines do not all fit in the box's height, the last line
 // that fits is cut so that it ends with "…" within the width, and the rest
 // is dropped. Nothing fits: no lines.
 [[nodiscard]] QStringList CaptionLines(const QString &text, const QFont &font, QSizeF box);
+
+// The width of the widest piece of `text` that a line never breaks.
+[[nodiscard]] double LongestWord(const QString &text, const QFont &font);
 
 // Height of one line of `font`.
 [[nodiscard]] double LineHeight(const QFont &font);

@@ -1,7 +1,10 @@
 #include "scene/Composition.h"
 
 #include "model/FrameStore.h"
+#include "reading/PlayReading.h"
 #include "scene/Caption.h"
+#include "scene/Moment.h"
+#include "scene/NotationPainter.h"
 #include "scene/PlayText.h"
 
 #include <QPainter>
@@ -68,8 +71,12 @@ bool holds(const QRectF &box, const CaptionText &text, int height, double fontSi
     double needed = headerHeight(text.title, height, box.width());
     const QFont font = caption::JapaneseFont(fontSize);
     int lines = 0;
-    for (const QString &comment : text.comments)
+    for (const QString &comment : text.comments) {
+        // Whole words: a line breaks only where Japanese text may.
+        if (caption::LongestWord(comment, font) > box.width())
+            return false;
         lines = std::max(lines, linesOf(comment, font, box.width()));
+    }
     needed += lines * caption::LineHeight(font);
     return needed <= box.height();
 }
@@ -158,14 +165,33 @@ PictureFrame FrameOf(const FrameStore &store, int frameNumber)
     return {PoseOf(frame), frameNumber, frame.GetComment()};
 }
 
-Composition::Composition(QSize size, const PlayView &view, CaptionText text)
-    : size_(size), view_(view), text_(std::move(text))
+PictureFrame FrameAt(const reading::PlayReading &reading, const FrameStore &store, int frame, double t, bool arrows)
+{
+    PictureFrame picture;
+    picture.pose = PoseAt(reading, frame, t);
+    picture.frameNumber = frame;
+    picture.comment = store.Frames(frame).GetComment();
+    const reading::Possession now = reading.PossessionOf(frame);
+    picture.holder = now.holder;
+    picture.attack = now.team;
+    if (frame < reading.last() && t > 0)
+        picture.receiver = reading.PossessionOf(frame + 1).holder;
+    if (arrows) {
+        picture.marks = reading.MarksFrom(frame);
+        picture.marksFrom = t;
+        picture.marksOpacity = t > 0 ? AheadOpacity : 1;
+    }
+    return picture;
+}
+
+Composition::Composition(QSize size, const PlayView &view, CaptionText text, DefenceStyle defence)
+    : size_(size), view_(view), text_(std::move(text)), defence_(defence)
 {
     layout_ = LayoutPicture(size_, view_.view, text_);
 }
 
 Composition Composition::ForPlay(const FrameStore &store, int first, int last, QSize size, Court court,
-                                 bool captions, const QString &title, bool names)
+                                 bool captions, const QString &title, bool names, DefenceStyle defence)
 {
     first = std::clamp(first, int(FrameStore::FirstFrame), int(FrameStore::LastFrame));
     last = std::clamp(last, first, int(FrameStore::LastFrame));
@@ -176,7 +202,7 @@ Composition Composition::ForPlay(const FrameStore &store, int first, int last, Q
         if (const QString shown = ShownComment(store.Frames(n).GetComment());
             !shown.isEmpty() && !text.comments.contains(shown))
             text.comments.append(shown);
-    return Composition(size, ChoosePlayView(store, first, last, court, QSizeF(size)), std::move(text));
+    return Composition(size, ChoosePlayView(store, first, last, court, QSizeF(size)), std::move(text), defence);
 }
 
 QFont Composition::titleFont() const
@@ -195,20 +221,61 @@ QFont Composition::commentFont(const QString &comment) const
     const int smallest = std::max(1, int(std::ceil(layout_.minCommentFont)));
     for (int px = int(std::lround(layout_.commentFont)); px > smallest; --px) {
         const QFont font = caption::JapaneseFont(px);
-        if (linesOf(comment, font, layout_.caption.width()) * caption::LineHeight(font) <= room)
+        if (linesOf(comment, font, layout_.caption.width()) * caption::LineHeight(font) <= room
+            && caption::LongestWord(comment, font) <= layout_.caption.width())
             return font;
     }
     return caption::JapaneseFont(smallest);
 }
 
+PictureDrawing Composition::draw(const PictureFrame &frame) const
+{
+    SceneContent content;
+    content.pose = frame.pose;
+    content.leftOut = view_.leftOut;
+    content.marks = frame.marks;
+    content.marksFrom = frame.marksFrom;
+    content.marksOpacity = frame.marksOpacity;
+    content.names = text_.names;
+    content.holder = frame.holder;
+    content.receiver = frame.receiver;
+    content.attack = frame.attack;
+    content.defence = defence_;
+    PictureDrawing drawing{DrawScene(layout_.view, content), {}};
+    if (!text_.captions || !layout_.caption.isValid())
+        return drawing;
+    QRectF box = layout_.caption;
+    const auto add = [&](const QStringList &lines, const QFont &font, const QColor &colour) {
+        drawing.captions.append({lines, font, box, colour});
+        box.setTop(box.top() + lines.size() * caption::LineHeight(font));
+    };
+    const QFont title = titleFont();
+    add(caption::CaptionLines(text_.title, title, QSizeF(box.width(), TitleLines * caption::LineHeight(title))), title,
+        Qt::black);
+    const QFont label = labelFont();
+    box.setTop(box.top() + caption::LineHeight(label) * 0.25);
+    add({caption::FrameLabel(frame.frameNumber)}, label, LabelGrey);
+    box.setTop(box.top() + caption::LineHeight(label) * 0.25);
+    const QString comment = ShownComment(frame.comment);
+    if (!comment.isEmpty()) {
+        const QFont font = commentFont(comment);
+        add(caption::CaptionLines(comment, font, box.size()), font, Qt::black);
+    }
+    return drawing;
+}
+
 void Composition::paint(QPainter &painter, const PictureFrame &frame, const Overlays &overlays) const
+{
+    paint(painter, draw(frame), overlays);
+}
+
+void Composition::paint(QPainter &painter, const PictureDrawing &drawing, const Overlays &overlays) const
 {
     const QRectF whole(QPointF(0, 0), QSizeF(size_));
     painter.save();
     painter.setClipRect(whole, Qt::IntersectClip);
     painter.fillRect(whole, Qt::white);
-    PaintPictureScene(painter, layout_.view, frame.pose, view_.leftOut, overlays);
-    PaintMarkerNames(painter, layout_.view, frame.pose, text_.names, view_.leftOut);
+    PaintSceneDrawing(painter, drawing.scene, overlays);
     // White over what reaches past the court's area: a device that ignores
     // the clip (Qt's SVG generator) would show the other half of the court
     // under the caption.
@@ -218,24 +285,10 @@ void Composition::paint(QPainter &painter, const PictureFrame &frame, const Over
     QPainterPath inside;
     inside.addRect(court);
     painter.fillPath(outside.subtracted(inside), Qt::white);
-    if (text_.captions && layout_.caption.isValid()) {
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QRectF box = layout_.caption;
-        const QFont title = titleFont();
-        const QStringList titleLines =
-            caption::CaptionLines(text_.title, title, QSizeF(box.width(), TitleLines * caption::LineHeight(title)));
-        box.setTop(box.top() + caption::PaintLines(painter, titleLines, title, box));
-        const QFont label = labelFont();
-        box.setTop(box.top() + caption::LineHeight(label) * 0.25);
-        box.setTop(box.top() + caption::PaintLines(painter, {caption::FrameLabel(frame.frameNumber)}, label, box, LabelGrey));
-        box.setTop(box.top() + caption::LineHeight(label) * 0.25);
-        const QString comment = ShownComment(frame.comment);
-        if (!comment.isEmpty()) {
-            const QFont font = commentFont(comment);
-            caption::PaintLines(painter, caption::CaptionLines(comment, font, box.size()), font, box);
-        }
-    }
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const CaptionBlock &block : drawing.captions)
+        caption::PaintLines(painter, block.lines, block.font, block.box, block.colour);
     painter.restore();
 }
 

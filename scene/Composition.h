@@ -1,9 +1,11 @@
 #pragma once
 
+#include "reading/Notation.h"
 #include "scene/MarkerNames.h"
 #include "scene/PictureScene.h"
 #include "scene/PlayView.h"
 #include "scene/Pose.h"
+#include "scene/SceneDrawing.h"
 #include "scene/View.h"
 
 #include <QFont>
@@ -15,6 +17,10 @@
 
 class FrameStore;
 class QPainter;
+
+namespace reading {
+class PlayReading;
+}
 
 // One picture of a play at any size, the same for the video, the GIF, the
 // PNG, the SVG, the clipboard and the presenting view: a view of the court
@@ -55,29 +61,61 @@ struct PictureFrame {
     Pose pose;
     int frameNumber = 1;
     QString comment;   // as the frame holds it; a default comment is not printed
+    // The notation under the markers (SceneContent) and who has the ball.
+    QList<reading::Mark> marks{};
+    double marksFrom = 0;
+    double marksOpacity = 1;
+    std::optional<int> holder{};
+    std::optional<int> receiver{};
+    reading::Team attack = reading::Team::Red;
 };
 
+// Frame `frameNumber` standing, without notation.
 [[nodiscard]] PictureFrame FrameOf(const FrameStore &store, int frameNumber);
+// The picture at moment t of the move out of `frame` as `reading` reads
+// it: the pose, who has the ball before and after, and with `arrows` the
+// move's notation (whole at t = 0, the way still ahead faintly after).
+// The caption is the frame's own comment all through its move.
+[[nodiscard]] PictureFrame FrameAt(const reading::PlayReading &reading, const FrameStore &store, int frame, double t,
+                                   bool arrows);
+
+// One line block of a caption, where it goes.
+struct CaptionBlock {
+    QStringList lines;
+    QFont font;
+    QRectF box;
+    QColor colour;
+};
+
+// A whole picture worked out: the court's scene and the caption's blocks.
+struct PictureDrawing {
+    SceneDrawing scene;
+    QList<CaptionBlock> captions;
+};
 
 class Composition {
 public:
-    Composition(QSize size, const PlayView &view, CaptionText text);
+    Composition(QSize size, const PlayView &view, CaptionText text, DefenceStyle defence = DefenceStyle::Outlined);
 
     // For pictures of frames first..last of `store` (a single frame:
     // first == last): the view `court` asks for (Court::Auto chooses) and
     // captions that hold all their comments; with `names` the play's own
-    // names under the markers.
+    // names beside the markers.
     [[nodiscard]] static Composition ForPlay(const FrameStore &store, int first, int last, QSize size, Court court,
-                                             bool captions, const QString &title, bool names = true);
+                                             bool captions, const QString &title, bool names = true,
+                                             DefenceStyle defence = DefenceStyle::Outlined);
 
     [[nodiscard]] QSize size() const { return size_; }
     [[nodiscard]] const PictureLayout &layout() const { return layout_; }
     [[nodiscard]] const PlayView &playView() const { return view_; }
     [[nodiscard]] const CaptionText &text() const { return text_; }
 
+    // Where everything of `frame`'s picture goes.
+    [[nodiscard]] PictureDrawing draw(const PictureFrame &frame) const;
     // The whole picture from the painter's origin over size(): white, the
     // court scene and with captions the texts. Nothing is drawn outside.
     // Safe to call from several threads at once.
+    void paint(QPainter &painter, const PictureDrawing &drawing, const Overlays &overlays = {}) const;
     void paint(QPainter &painter, const PictureFrame &frame, const Overlays &overlays = {}) const;
     // The same as an opaque (RGB32) image.
     [[nodiscard]] QImage image(const PictureFrame &frame, const Overlays &overlays = {}) const;
@@ -94,6 +132,7 @@ private:
     PlayView view_;
     CaptionText text_;
     PictureLayout layout_;
+    DefenceStyle defence_;
 };
 
 } // namespace scene

@@ -39,9 +39,12 @@ void PaintCourt(QPainter &painter, const View &view);
 
 // The court of an exported picture: the same lines and outlines, each band
 // of three rings drawn once at its middle radius, antialiased, with widths
-// in board pixels that grow with the view's scale and turn with it.
-inline constexpr double PictureLineWidth = 2;
-inline const QColor PictureLineColour{40, 40, 40};
+// in board pixels that grow with the view's scale and turn with it. Thin
+// and grey, so that the players' strokes (NotationPainter.h), two and a
+// half times as wide and in the teams' colours, stand out over them: on a
+// storyboard panel 0.25 mm against 0.6 mm.
+inline constexpr double PictureLineWidth = 1;
+inline const QColor PictureLineColour{150, 150, 150};
 void PaintPictureCourt(QPainter &painter, const View &view);
 
 } // namespace scene

@@ -76,7 +76,7 @@ CourtView CourtView::showing(const QRectF &place) const
     else if (court == Court::Bottom)
         wanted.setTop(std::max(wanted.top(), region.top()));
     if (wanted.isValid())
-        grown.region = region.united(wanted).intersected(CourtRegion.united(region));
+        grown.region = region.united(wanted).intersected(CourtRegion.adjusted(-Beyond, -Beyond, Beyond, Beyond).united(region));
     return grown;
 }
 

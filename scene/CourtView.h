@@ -31,6 +31,8 @@ inline constexpr QRectF CourtBounds{32, 24, 336, 640};
 inline constexpr double CentreLineY = 336;
 // Space kept around the lines, so that a marker on a line is whole.
 inline constexpr double CourtMargin = 12;
+// How far beyond the board's court region a view grows at most.
+inline constexpr double Beyond = 36;
 
 struct CourtView {
     Court court = Court::Full;
@@ -42,7 +44,8 @@ struct CourtView {
     // centre line (a full view: anywhere on the board).
     [[nodiscard]] bool holds(QPointF board) const;
     // The region grown to show `place` as well, but never across the
-    // centre line of a half view; at most the board's court region.
+    // centre line of a half view; at most the board's court region and a
+    // disc beyond it (a marker on the board's edge stays whole).
     [[nodiscard]] CourtView showing(const QRectF &place) const;
     // Where the view lands, turned, in `target`.
     [[nodiscard]] View into(const QRectF &target) const;

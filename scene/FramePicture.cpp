@@ -3,7 +3,6 @@
 #include "model/FrameStore.h"
 #include "reading/PlayReading.h"
 #include "scene/Composition.h"
-#include "scene/NotationPainter.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -17,14 +16,9 @@ void PaintStillPicture(QPainter &painter, const FrameStore &store, const StillPi
 {
     const Composition composition =
         Composition::ForPlay(store, still.frame, still.frame, still.size, still.court, still.captions, still.title,
-                             still.names);
+                             still.names, still.defence);
     const reading::PlayReading reading = reading::ReadingAround(store, still.frame);
-    Overlays overlays;
-    if (still.arrows)
-        overlays.underMarkers = [&](QPainter &p, const View &view) {
-            PaintMarks(p, reading.MarksFrom(still.frame), view);
-        };
-    composition.paint(painter, FrameOf(store, still.frame), overlays);
+    composition.paint(painter, FrameAt(reading, store, still.frame, 0, still.arrows));
 }
 
 QImage StillPictureImage(const FrameStore &store, const StillPicture &still)

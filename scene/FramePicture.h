@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scene/CourtView.h"
+#include "scene/SceneDrawing.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -21,7 +22,8 @@ struct StillPicture {
     bool captions = true;
     QString title;
     bool arrows = true;       // the frame's moves to the next, as the storyboard draws them
-    bool names = true;        // the players' own names under their markers
+    bool names = true;        // the players' own names beside their markers
+    DefenceStyle defence = DefenceStyle::Outlined;
 };
 
 // Paints the composition of `still` from the painter's origin on any device.

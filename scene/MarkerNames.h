@@ -12,7 +12,8 @@ class FrameStore;
 class QPainter;
 
 // The players' and the ball's names as the pictures show them: beside each
-// marker that has one of its own (not "No.n" nor "Ball"), under its disc.
+// marker that has one of its own (not "No.n" nor "Ball"), on the free side
+// of its disc (SceneDrawing.h).
 namespace scene {
 
 // Indexed like the markers (PlayView.h): red 1..5 are 0..4, black 5..9,
@@ -22,11 +23,5 @@ using MarkerNames = std::array<QString, MarkerCount>;
 // The play's own names (frame 1's, the data file's), the start-up ones empty.
 [[nodiscard]] MarkerNames NamesOf(const FrameStore &store);
 [[nodiscard]] bool AnyName(const MarkerNames &names);
-
-// Each name centred under its marker in the team's colour on a white halo,
-// kept inside the view (above the marker where there is no room below).
-// Markers in `leftOut` get none.
-void PaintMarkerNames(QPainter &painter, const View &view, const Pose &pose, const MarkerNames &names,
-                      const MarkerSet &leftOut = {});
 
 } // namespace scene

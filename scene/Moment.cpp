@@ -72,8 +72,9 @@ Pose Between(const Move &move, double t)
         const QPointF centre = PathOf(move, holder).at(t) + offsetA + (offsetB - offsetA) * e;
         std::tie(pose.ball.x, pose.ball.y) = topLeft(centre, reading::BallCentre);
     } else {
-        pose.ball = {static_cast<float>(std::lerp(double(from.ball.x), double(to.ball.x), e)),
-                     static_cast<float>(std::lerp(double(from.ball.y), double(to.ball.y), e))};
+        // Thrown: a pass leaves the hand at full speed and does not slow.
+        pose.ball = {static_cast<float>(std::lerp(double(from.ball.x), double(to.ball.x), t)),
+                     static_cast<float>(std::lerp(double(from.ball.y), double(to.ball.y), t))};
     }
     return pose;
 }

@@ -13,9 +13,10 @@ using reading::Move;
 // Each player follows its path (PathOf): straight and eased in and out
 // when the move stands alone, on through a frame without stopping when the
 // player also moves in the move before or after. The ball goes with its
-// holder when the holder keeps it, else straight and eased. Each player
+// holder when the holder keeps it. Each player
 // turns the shorter way round, clockwise when both ways are equal (6
-// steps). t = 0 and t = 1 give PoseOf(a) and PoseOf(b) exactly, and a
+// steps). A ball in flight (a pass, a shot) goes straight at a constant
+// speed. t = 0 and t = 1 give PoseOf(a) and PoseOf(b) exactly, and a
 // marker that stands still in both frames stands exactly still in between.
 // A player whose facing is outside 0..11 in either frame shows no line for
 // 0 < t < 1: there is no way to turn.

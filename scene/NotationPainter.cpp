@@ -12,16 +12,24 @@
 
 namespace scene {
 
+using reading::BallMarker;
+using reading::Mark;
+using reading::Symbol;
+
 namespace {
 
 // Board pixels: line widths, the head's length and half width, the
 // zigzag's amplitude and the length of one zig, the gap of a shot's double
 // line and of a hand-off's two bars.
-constexpr double LineWidth = 1.5;
-constexpr double DefenceLineWidth = 1.0;
-constexpr double BarWidth = 2.5;
-constexpr double HeadLength = 8;
-constexpr double HeadHalfWidth = 4;
+// The attack's strokes are the heaviest on a picture, well over the
+// court's lines (CourtDrawing.h); the defence's lighter and thinner, but
+// still a clear line on paper (0.4 mm on a storyboard panel).
+constexpr double LineWidth = 2.4;
+constexpr double PassLineWidth = 2.0;
+constexpr double DefenceLineWidth = 1.6;
+constexpr double BarWidth = 3.5;
+constexpr double HeadLength = ArrowHeadLength;
+constexpr double HeadHalfWidth = 5;
 constexpr double ZigAmplitude = 3;
 constexpr double ZigLength = 6;
 constexpr double ShotGap = 1.4;
@@ -33,7 +41,7 @@ constexpr int CurvePoints = 24;
 // since zigs and dashes along it would never end.
 constexpr double LongestPatterned = 4000;
 // How much of the way to white the defence's colours go.
-constexpr double DefenceLightening = 0.55;
+constexpr double DefenceLightening = 0.45;
 
 QPointF pixels(QPointF twips)
 {
@@ -139,10 +147,11 @@ void paintHead(QPainter &painter, const Line &line, const QColor &colour)
     painter.setBrush(Qt::NoBrush);
 }
 
-void paintMark(QPainter &painter, const reading::Mark &mark, double from)
+void paintMark(QPainter &painter, const DrawnMark &drawn, double from)
 {
+    const Mark &mark = drawn.mark;
     const QColor colour = MarkColour(mark);
-    const double width = mark.defence ? DefenceLineWidth : LineWidth;
+    const double width = mark.defence ? DefenceLineWidth : mark.symbol == Symbol::Pass ? PassLineWidth : LineWidth;
     QPen pen(colour, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
     painter.setBrush(Qt::NoBrush);
 
@@ -158,20 +167,17 @@ void paintMark(QPainter &painter, const reading::Mark &mark, double from)
         return;
     }
 
-    const Line line(mark.path.straight() ? QPolygonF({pixels(mark.path.from), pixels(mark.path.to)})
-                                          : [&] {
-                                                QPolygonF p;
-                                                for (const QPointF &q : mark.path.points(CurvePoints))
-                                                    p.append(pixels(q));
-                                                return p;
-                                            }());
+    const Line line(drawn.line);
     if (line.length() <= 0)
         return;
     // Where the marker is now along the line: the curve's points are even
-    // in time, and a straight mark eases as the marker does.
+    // in time, a straight run eases as the player does, and the ball in
+    // flight goes at a constant speed (Moment.h).
     double s0 = 0;
     if (from > 0 && !mark.standing) {
-        const QPointF now = pixels(mark.path.at(from));
+        const QPointF now = pixels(mark.marker == BallMarker && mark.path.straight()
+                                       ? mark.path.from + (mark.path.to - mark.path.from) * from
+                                       : mark.path.at(from));
         const Line travelled(mark.path.straight() ? QPolygonF({pixels(mark.path.from), now})
                                                   : [&] {
                                                         QPolygonF p;
@@ -184,7 +190,7 @@ void paintMark(QPainter &painter, const reading::Mark &mark, double from)
         s0 = std::min(travelled.length(), line.length());
     }
     const bool patterned = line.length() <= LongestPatterned;
-    const bool headed = mark.symbol != reading::Symbol::Screen;
+    const bool headed = drawn.headed();
     const double end = headed ? std::max(s0, line.length() - HeadLength * 0.8) : line.length();
 
     switch (mark.symbol) {
@@ -235,7 +241,32 @@ QColor MarkColour(const reading::Mark &mark)
     return QColor(lighter(team.red()), lighter(team.green()), lighter(team.blue()));
 }
 
-void PaintMarks(QPainter &painter, const QList<reading::Mark> &marks, const View &view, double from, double opacity)
+QPolygonF MarkLine(const Mark &mark)
+{
+    if (mark.symbol == Symbol::HandOff)
+        return {};
+    if (mark.path.straight())
+        return QPolygonF({pixels(mark.path.from), pixels(mark.path.to)});
+    QPolygonF p;
+    for (const QPointF &q : mark.path.points(CurvePoints))
+        p.append(pixels(q));
+    return p;
+}
+
+QList<DrawnMark> Drawn(const QList<Mark> &marks)
+{
+    QList<DrawnMark> drawn;
+    for (const Mark &mark : marks)
+        drawn.append({mark, MarkLine(mark)});
+    return drawn;
+}
+
+void PaintMarks(QPainter &painter, const QList<Mark> &marks, const View &view, double from, double opacity)
+{
+    PaintDrawnMarks(painter, Drawn(marks), view, from, opacity);
+}
+
+void PaintDrawnMarks(QPainter &painter, const QList<DrawnMark> &marks, const View &view, double from, double opacity)
 {
     if (marks.isEmpty())
         return;
@@ -244,7 +275,7 @@ void PaintMarks(QPainter &painter, const QList<reading::Mark> &marks, const View
     painter.setTransform(view.transform(), true);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(painter.opacity() * opacity);
-    for (const reading::Mark &mark : marks)
+    for (const DrawnMark &mark : marks)
         paintMark(painter, mark, std::clamp(from, 0.0, 1.0));
     painter.restore();
 }
@@ -309,22 +340,25 @@ QString SymbolName(reading::Symbol symbol)
     return {};
 }
 
-void PaintSymbolSample(QPainter &painter, reading::Symbol symbol, const QRectF &box, bool defence)
+void PaintSymbolSample(QPainter &painter, Symbol symbol, const QRectF &box, bool defence, double scale)
 {
-    // A little board of 40 x 12 pixels fitted into the box.
-    constexpr double Wide = 40;
-    constexpr double High = 12;
-    const View view = FitInto(QRectF(0, 0, Wide, High), box);
+    // A little board as wide as the box at the diagrams' scale, its height
+    // three times a head's width, fitted into the box.
+    const double wide = std::max(box.width() / std::max(scale, 1e-6), 4 * HeadLength);
+    const double high = 6 * HeadHalfWidth;
+    const View view = FitInto(QRectF(0, 0, wide, high), box);
     const auto twips = [](double x, double y) { return QPointF(x * TwipsPerPixel, y * TwipsPerPixel); };
-    reading::Mark mark;
-    mark.marker = symbol == reading::Symbol::Pass || symbol == reading::Symbol::Shot || symbol == reading::Symbol::HandOff ? reading::BallMarker : 0;
+    const double left = 2;
+    const double right = wide - 2;
+    Mark mark;
+    mark.marker = symbol == Symbol::Pass || symbol == Symbol::Shot || symbol == Symbol::HandOff ? BallMarker : 0;
     mark.symbol = symbol;
     mark.defence = defence;
-    mark.path = {twips(2, High / 2), twips(symbol == reading::Symbol::Screen ? 34 : 38, High / 2), {}, {}};
-    if (symbol == reading::Symbol::Screen)
-        mark.bar = QLineF(twips(34, High / 2 - 4.5), twips(34, High / 2 + 4.5));
-    if (symbol == reading::Symbol::HandOff)
-        mark.bar = QLineF(twips(Wide / 2, High / 2 - 4.5), twips(Wide / 2, High / 2 + 4.5));
+    mark.path = {twips(left, high / 2), twips(symbol == Symbol::Screen ? right - 4 : right, high / 2), {}, {}};
+    if (symbol == Symbol::Screen)
+        mark.bar = QLineF(twips(right - 4, high / 2 - 2 * HeadHalfWidth), twips(right - 4, high / 2 + 2 * HeadHalfWidth));
+    if (symbol == Symbol::HandOff)
+        mark.bar = QLineF(twips(wide / 2, high / 2 - 2 * HeadHalfWidth), twips(wide / 2, high / 2 + 2 * HeadHalfWidth));
     if (defence)
         mark.marker = 5;
     PaintMarks(painter, {mark}, view);

@@ -2,6 +2,7 @@
 
 #include "reading/Notation.h"
 #include "scene/Pose.h"
+#include "scene/SceneDrawing.h"
 
 #include <QColor>
 #include <QList>
@@ -35,6 +36,16 @@ inline constexpr double AheadOpacity = 0.45;
 void PaintMarks(QPainter &painter, const QList<reading::Mark> &marks, const View &view, double from = 0,
                 double opacity = 1);
 
+// The same for marks as a scene drew them (SceneDrawing.h).
+void PaintDrawnMarks(QPainter &painter, const QList<DrawnMark> &marks, const View &view, double from = 0,
+                     double opacity = 1);
+// A mark's line in board pixels as it is drawn (none for a hand-off), and
+// marks with their lines as they are.
+[[nodiscard]] QPolygonF MarkLine(const reading::Mark &mark);
+[[nodiscard]] QList<DrawnMark> Drawn(const QList<reading::Mark> &marks);
+// How long a head is along its line, in board pixels.
+inline constexpr double ArrowHeadLength = 10;
+
 // How a moving picture draws the move under way at moment t: `marks`
 // ahead of the markers, faintly. For a composition's overlay.
 [[nodiscard]] std::function<void(QPainter &, const View &)> WayAhead(QList<reading::Mark> marks, double t);
@@ -50,7 +61,8 @@ void PaintGhost(QPainter &painter, const Pose &pose, const View &view);
 // A legend's name of the symbol, in Japanese.
 [[nodiscard]] QString SymbolName(reading::Symbol symbol);
 // A sample of the symbol, left to right across `box` (device pixels), as
-// the attack draws it, or lighter as the defence does.
-void PaintSymbolSample(QPainter &painter, reading::Symbol symbol, const QRectF &box, bool defence = false);
+// the attack draws it, or lighter as the defence does, at the weight of a
+// diagram drawn `scale` device pixels to the board pixel.
+void PaintSymbolSample(QPainter &painter, reading::Symbol symbol, const QRectF &box, bool defence, double scale);
 
 } // namespace scene

@@ -95,6 +95,22 @@ void PaintPlayerMark(QPainter &painter, QPointF centre, double scale, const QCol
     painter.restore();
 }
 
+void PaintDefenderMark(QPainter &painter, QPointF centre, double scale, const QColor &team,
+                       std::optional<double> angle)
+{
+    const double r = PlayerRadius * scale;
+    beginMarker(painter, centre, r, scale);
+    painter.setBrush(team);
+    painter.drawPath(circle(centre, r).subtracted(circle(centre, r * (1 - DefenderRing))));
+    if (angle) {
+        // Outward from the ring, so that the number inside stays whole.
+        const QPointF d = direction(*angle);
+        painter.setPen(QPen(team, FacingWidth * r, Qt::SolidLine, Qt::FlatCap));
+        painter.drawLine(centre + d * (r * (1 - DefenderRing / 2)), centre + d * (r * 1.45));
+    }
+    painter.restore();
+}
+
 void PaintPlayerNumber(QPainter &painter, QPointF centre, double scale, const QColor &team, const QString &number,
                        bool away)
 {

@@ -41,6 +41,12 @@ inline const QColor CourtWhite{255, 255, 255};
 // number in that colour, no facing.
 void PaintPlayerMark(QPainter &painter, QPointF centre, double scale, const QColor &team,
                      std::optional<double> angle, bool away = false);
+// A defender of the outlined style: a white disc in a ring of the team's
+// colour, the facing a short stroke out of the ring; its number is drawn
+// as an away marker's, in the team's colour.
+inline constexpr double DefenderRing = 0.2;   // of the radius
+void PaintDefenderMark(QPainter &painter, QPointF centre, double scale, const QColor &team,
+                       std::optional<double> angle);
 // The number on a disc that PaintPlayerMark drew.
 void PaintPlayerNumber(QPainter &painter, QPointF centre, double scale, const QColor &team, const QString &number,
                        bool away = false);

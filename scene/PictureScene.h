@@ -2,9 +2,8 @@
 
 #include "scene/PlayView.h"
 #include "scene/Pose.h"
+#include "scene/SceneDrawing.h"
 #include "scene/View.h"
-
-#include <functional>
 
 class QPainter;
 
@@ -12,28 +11,18 @@ class QPainter;
 // video, the GIF, the picture, the storyboard and the presenting view draw.
 namespace scene {
 
-// Drawing of the caller's own on the court, through the same view (arrows,
-// notation): under the markers, and over them. Painted clipped to the view.
-using Overlay = std::function<void(QPainter &painter, const View &view)>;
-struct Overlays {
-    Overlay underMarkers;
-    Overlay overMarkers;
-};
-
-// The court, the under-overlay, the ten players (red 1, black 1, red 2, ...)
-// each with its number, and the ball as PictureMarkers.h draws them, then
-// the over-overlay; all clipped to the view. Markers in `leftOut` are not
-// drawn. A marker whose centre lies outside the view's region is drawn
-// "away": at the nearest place inside the region's edge, as a ring.
+// The court, the under-overlay, the ten players each with its number (the
+// defence under the attack, red the attack, both filled) and the ball as
+// PictureMarkers.h draws them, then the over-overlay; all clipped to the
+// view: the scene of SceneDrawing.h without notation or names. Markers in
+// `leftOut` are not drawn. A marker whose centre lies outside the view's
+// region is drawn "away": at the nearest place inside the region's edge, as
+// a ring.
 void PaintPictureScene(QPainter &painter, const View &view, const Pose &pose, const MarkerSet &leftOut = {},
                        const Overlays &overlays = {});
 
 // Where marker `m` of `pose` is drawn (device pixels) and whether it is
 // away, for tests and for overlays that point at markers.
-struct PlacedMarker {
-    QPointF centre;
-    bool away = false;
-};
 [[nodiscard]] PlacedMarker PlaceMarker(const View &view, const Pose &pose, int m);
 
 } // namespace scene

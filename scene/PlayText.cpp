@@ -24,6 +24,11 @@ QString PlayTitle(const QString &dataFileName)
     return shown.isEmpty() ? UntitledPlay : shown;
 }
 
+QString PlayTitle(const FrameStore &store)
+{
+    return store.ReadyMadeName.isEmpty() ? PlayTitle(store.DataFileName) : store.ReadyMadeName;
+}
+
 QString FileNameFromTitle(const QString &title, const QString &extension)
 {
     QString name = title.trimmed();

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class FrameStore;
+
 // The texts a picture of a play prints: its title and the frames' comments.
 namespace scene {
 
@@ -13,6 +15,8 @@ inline const QString UntitledPlay = QStringLiteral("作戦");
 // characters (datafile/TextRule.h) as spaces; "作戦" for a play without a
 // file (an empty name or the store's "デフォルト").
 [[nodiscard]] QString PlayTitle(const QString &dataFileName);
+// The play's title: a ready-made play's own name, else its file's (above).
+[[nodiscard]] QString PlayTitle(const FrameStore &store);
 
 // The file name made from a title, with `extension` (".pdf",
 // "_フレーム3.png"): what no desktop's file name may hold (/ \ : * ? " < > |

@@ -2,6 +2,9 @@
 
 #include "model/FrameStore.h"
 #include "scene/PictureMarkers.h"
+#include "scene/SceneDrawing.h"
+
+#include <QLineF>
 
 #include <algorithm>
 
@@ -13,6 +16,21 @@ QRectF discOf(QPointF centre, int marker)
 {
     const double r = (marker == reading::BallMarker ? BallRadius : PlayerRadius) + OutlineWidth;
     return {centre.x() - r, centre.y() - r, 2 * r, 2 * r};
+}
+
+// Where the pictures draw the ball: beside the disc it lies on
+// (SceneDrawing.h), the nearest one.
+QPointF shownBall(const Pose &pose, const MarkerSet &leftOut)
+{
+    const QPointF ball = MarkerCentre(pose, reading::BallMarker);
+    std::optional<int> on;
+    double nearest = PlayerRadius + BallRadius + OutlineWidth;
+    for (int m = 0; m < reading::PlayerCount; ++m)
+        if (const double d = QLineF(ball, MarkerCentre(pose, m)).length(); !leftOut[m] && d < nearest) {
+            on = m;
+            nearest = d;
+        }
+    return on ? BallBeside(ball, MarkerCentre(pose, *on)) : ball;
 }
 
 bool sameSpot(QPointF a, QPointF b)
@@ -77,7 +95,9 @@ PlayView ChoosePlayView(const FrameStore &store, int first, int last, Court aske
     for (const Pose &pose : poses)
         for (int m = 0; m < MarkerCount; ++m)
             if (!chosen.leftOut[m])
-                chosen.view = chosen.view.showing(discOf(MarkerCentre(pose, m), m));
+                chosen.view = chosen.view.showing(discOf(m == reading::BallMarker ? shownBall(pose, chosen.leftOut)
+                                                                         : MarkerCentre(pose, m),
+                                                         m));
     return chosen;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 // Where a playback stands after some time: the frame being left and the
 // moment on the way to the next one. Pure arithmetic, so that the window's
 // timer and the tests agree on every moment.
@@ -10,6 +12,11 @@ struct PlaybackPlan {
     int length = 1;                // the play's last frame, >= 1
     double secondsPerFrame = 1.0;  // from one frame to the next, > 0
     bool loop = false;             // start again at frame 1 after the last
+    // The move from frame k to k + 1 takes stretches[k - 1] times
+    // secondsPerFrame (reading::GlideStretch); 1 for a move not listed.
+    std::vector<double> stretches = {};
+
+    [[nodiscard]] double secondsOf(int frame) const;
 };
 
 struct PlaybackMoment {

@@ -16,8 +16,8 @@ private slots:
     void badArguments_areRefusedInOneLine();
     void courtTitleAndCaptions_areTaken_data();
     void courtTitleAndCaptions_areTaken();
-    void noArrows_isTakenByEveryFormat_data();
-    void noArrows_isTakenByEveryFormat();
+    void drawingOptions_areTakenByEveryFormat_data();
+    void drawingOptions_areTakenByEveryFormat();
     void everyExportOption_isTreatedAlike_data();
     void everyExportOption_isTreatedAlike();
 };
@@ -206,22 +206,24 @@ void TestCommandLine::courtTitleAndCaptions_areTaken()
     QCOMPARE(line.settings.captions, captions);
 }
 
-void TestCommandLine::noArrows_isTakenByEveryFormat_data()
+void TestCommandLine::drawingOptions_areTakenByEveryFormat_data()
 {
     QTest::addColumn<QString>("output");
     for (const char *output : {"a.mp4", "a.gif", "a.png", "a.pdf"})
         QTest::newRow(output) << QString::fromLatin1(output);
 }
 
-void TestCommandLine::noArrows_isTakenByEveryFormat()
+void TestCommandLine::drawingOptions_areTakenByEveryFormat()
 {
     QFETCH(QString, output);
     const CommandLine drawn = ParseCommandLine({"--export", output, "p.txt"});
     QVERIFY2(drawn.action == Action::Export, qPrintable(drawn.error));
     QVERIFY(drawn.settings.arrows);
-    const CommandLine plain = ParseCommandLine({"--export", output, "--no-arrows", "p.txt"});
+    QVERIFY(!drawn.settings.filledDefence);
+    const CommandLine plain = ParseCommandLine({"--export", output, "--no-arrows", "--filled-defence", "p.txt"});
     QVERIFY2(plain.action == Action::Export, qPrintable(plain.error));
     QVERIFY(!plain.settings.arrows);
+    QVERIFY(plain.settings.filledDefence);
 }
 
 namespace {
@@ -244,6 +246,7 @@ const OptionRow OptionRows[] = {
     {{"--no-names"}, "a.gif", nullptr},
     {{"--court", "top"}, "a.pdf", nullptr},
     {{"--title", "速攻"}, "a.mp4", nullptr},
+    {{"--filled-defence"}, "a.pdf", nullptr},
     {{"--recording", "play_録音_20270102-213000"}, "a.mp4", "a.gif"},
 };
 
@@ -251,7 +254,7 @@ const OptionRow OptionRows[] = {
 QString asked(const CommandLine &line)
 {
     const ExportSettings &s = line.settings;
-    return QStringLiteral("%1 %2-%3 %4 %5 %6 %7x%8 %9 %10 %11 %12 %13 %14 %15")
+    return QStringLiteral("%1 %2-%3 %4 %5 %6 %7x%8 %9 %10 %11 %12 %13 %14 %15 %16")
         .arg(s.format ? s.format->key : QString())
         .arg(s.first)
         .arg(s.last)
@@ -266,7 +269,8 @@ QString asked(const CommandLine &line)
         .arg(int(s.arrows))
         .arg(int(s.names))
         .arg(QStringLiteral("%1%2").arg(int(line.framesGiven)).arg(int(line.titleGiven)))
-        .arg(line.recording);
+        .arg(line.recording)
+        .arg(int(s.filledDefence));
 }
 
 } // namespace

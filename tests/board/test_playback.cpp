@@ -34,11 +34,12 @@ private slots:
 namespace {
 
 // Frame 1 the line-up; red 1 moves right and black 2 turns from 0 to 3 in
-// frame 2; in frame 3 red 1 moves down, and its comment says so.
+// frame 2; in frame 3 red 1 moves down, and its comment says so. Nobody
+// runs faster than a player runs, so each move takes a second.
 void threeFrames(FrameStore &store)
 {
     ClassFrame &two = store.Frames(2);
-    two.PutRED_x(1, two.GetRED_x(1) - 3000);
+    two.PutRED_x(1, two.GetRED_x(1) - 1500);
     two.PutBLK_rot(2, 3);
     ClassFrame &three = store.Frames(3);
     three = two;

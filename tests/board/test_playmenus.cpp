@@ -1,6 +1,7 @@
 #include "BoardFixture.h"
 #include "board/NamesDialog.h"
 #include "datafile/DataFile.h"
+#include "scene/PlayText.h"
 
 #include <QApplication>
 #include <QDir>
@@ -107,6 +108,7 @@ void TestPlayMenus::template_isANewUnsavedPlay_oneStep()
         const FrameStore &s = b.store;
         const ClassFrame before1 = s.Frames(1);
         const int steps = b.play.UndoHistory().count();
+        const QString titleBefore = scene::PlayTitle(s);
         a->trigger();
         QVERIFY2(b.dialogs.asked.isEmpty(), qPrintable(a->text()));
 
@@ -121,14 +123,18 @@ void TestPlayMenus::template_isANewUnsavedPlay_oneStep()
         QCOMPARE(b.store.CurrentFrame, 1);
         QCOMPARE(b.comments()->toPlainText().section(u'\n', 0, 0), a->text());
         QVERIFY(!b.play.UndoHistory().isClean());
+        // Titled by its menu name in every picture, not "作戦".
+        QCOMPARE(scene::PlayTitle(s), a->text());
 
         // One step: undo gives back the play as it was.
         QCOMPARE(b.play.UndoHistory().count(), steps + 1);
         QTest::keyClick(b.window(), Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(s.Frames(1) == before1);
         QCOMPARE(s.Frames(40).GetComment(), QStringLiteral("mine"));
+        QCOMPARE(scene::PlayTitle(s), titleBefore);
         QTest::keyClick(b.window(), Qt::Key_Y, Qt::ControlModifier);
         QVERIFY(s.Frames(1) == file.Frames(1));
+        QCOMPARE(scene::PlayTitle(s), a->text());
     }
     // Save asks for a name: the ready-made file is never written.
     QTemporaryDir dir;
@@ -136,6 +142,8 @@ void TestPlayMenus::template_isANewUnsavedPlay_oneStep()
     QTest::keyClick(b.window(), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(b.dialogs.kinds(), QStringList{"save"});
     QCOMPARE(b.store.DataFileName, dir.filePath("mine.txt"));
+    // Saved, it is the coach's own play, called by its file's name.
+    QCOMPARE(scene::PlayTitle(b.store), QStringLiteral("mine"));
 }
 
 void TestPlayMenus::turn_isOneStepAndKeepsTheFrame_data()

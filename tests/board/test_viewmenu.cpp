@@ -97,6 +97,10 @@ void TestViewMenu::menu_holdsTwoCheckItemsOffAtFirst()
     QCOMPARE(captions, (QStringList{QStringLiteral("動きを表示(&A)"), QStringLiteral("前のフレームを表示(&G)")}));
     QCOMPARE(item(b, "ShowMoves")->shortcut(), QKeySequence(Qt::Key_F6));
     QCOMPARE(item(b, "ShowPreviousFrame")->shortcut(), QKeySequence(Qt::Key_F7));
+    // Hovering F6 tells the convention: the moves from this frame, which its comment describes.
+    QVERIFY(view->toolTipsVisible());
+    QVERIFY(item(b, "ShowMoves")->toolTip().contains(QStringLiteral("次のフレームまでの動き")));
+    QVERIFY(item(b, "ShowMoves")->toolTip().contains(QStringLiteral("コメント")));
 }
 
 void TestViewMenu::items_areKeptInTheSettings()

@@ -148,7 +148,7 @@ void TestFrameOrder::command_changesThePlay_andUndoRedoExactly()
 
     const PlaySnapshot done = PlaySnapshot::Take(store);
     document.Undo();
-    QVERIFY(same(PlaySnapshot::Take(store), {before.frames, saved}));
+    QVERIFY(same(PlaySnapshot::Take(store), {before.frames, saved, {}}));
     QCOMPARE(store.CurrentFrame, current);
     document.Redo();
     QVERIFY(same(PlaySnapshot::Take(store), done));

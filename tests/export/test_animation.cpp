@@ -99,7 +99,7 @@ void TestAnimation::video_holdsAndMovesAsAsked()
     const QString path = dir.filePath("play.mp4");
     const ExportSettings s = settings("Video", size, fps, seconds);
     QCOMPARE(writeAnimation(threeFrames(), s, path), QString());
-    const Timeline timeline(1, 3, seconds, fps);
+    const Timeline timeline = AnimationTimeline(threeFrames(), s);
     const QString info = QString::fromUtf8(probe(path, "stream=codec_name,pix_fmt,width,height,nb_read_frames"));
     QVERIFY2(info.contains("codec_name=h264"), qPrintable(info));
     QVERIFY(info.contains("pix_fmt=yuv420p"));
@@ -110,7 +110,7 @@ void TestAnimation::video_holdsAndMovesAsAsked()
                                                                     "-of", "csv=p=0", path}))
                                 .trimmed()
                                 .toDouble();
-    QVERIFY2(std::abs(duration - (2 + 2 * seconds)) < 0.05, qPrintable(QString::number(duration)));
+    QVERIFY2(std::abs(duration - timeline.duration()) < 0.05, qPrintable(QString::number(duration)));
     QCOMPARE(leftovers(dir.path()), QStringList{"play.mp4"});
 }
 
@@ -125,20 +125,22 @@ void TestAnimation::video_atAHold_showsTheFrame()
     const ExportSettings s = settings("Video", {1280, 720}, 30, 0.5);
     QCOMPARE(writeAnimation(store, s, path), QString());
     const QString still = dir.filePath("still.png");
-    QVERIFY(!run(find("ffmpeg"), {"-v", "error", "-ss", "2.5", "-i", path, "-frames:v", "1", still}).isNull());
+    const QString last = QString::number(AnimationTimeline(store, s).duration() - 0.5);
+    QVERIFY(!run(find("ffmpeg"), {"-v", "error", "-ss", last, "-i", path, "-frames:v", "1", still}).isNull());
     const QImage decoded(still);
     const scene::Composition composition =
         scene::Composition::ForPlay(store, 1, 3, {1280, 720}, scene::Court::Auto, true, QString());
-    const QImage expected = composition.image(scene::FrameOf(store, 3));
+    const reading::PlayReading reading(store, 1, 3);
+    const QImage expected = composition.image(scene::FrameAt(reading, store, 3, 0, true));
     QCOMPARE(decoded.size(), expected.size());
     QVERIFY2(meanDifference(decoded, expected) < 2, qPrintable(QString::number(meanDifference(decoded, expected))));
-    // Black 4 stands where frame 3 puts it, not where frame 2 did: its
-    // disc beside the number, off the white digits.
+    // Black 4 stands where frame 3 puts it, not where frame 2 did: the
+    // defender's ring (or disc) beside the number.
     const scene::PlacedMarker black4 =
         scene::PlaceMarker(composition.layout().view, scene::PoseOf(store.Frames(3)), 8);
     QVERIFY(!black4.away);
     const double r = scene::PlayerRadius * composition.layout().view.scale;
-    const QRgb there = decoded.pixel((black4.centre + QPointF(-0.8 * r, 0)).toPoint());
+    const QRgb there = decoded.pixel((black4.centre + QPointF(-(1 - scene::DefenderRing / 2) * r, 0)).toPoint());
     QVERIFY2(qRed(there) < 60 && qGreen(there) < 60 && qBlue(there) < 60, qPrintable(QString::number(there, 16)));
 }
 
@@ -165,22 +167,22 @@ void TestAnimation::video_midwayThroughAMove_showsTheWayAheadFaintly()
     s.last = frames.size();
     s.arrows = arrows;
     QCOMPARE(writeAnimation(store, s, path), QString());
-    // 3.5 s: after the hold of a second, halfway from frame 3 to frame 4,
-    // red 1 dribbling past red 4's screen.
+    // Halfway from frame 3 to frame 4, red 1 dribbling past red 4's screen.
+    const Timeline timeline = AnimationTimeline(store, s);
+    int midway = 0;
+    while (timeline.at(midway).frame < 3 || timeline.at(midway).t < 0.5)
+        ++midway;
+    const double t = timeline.at(midway).t;
     const QString still = dir.filePath("still.png");
-    QVERIFY(!run(find("ffmpeg"), {"-v", "error", "-ss", "3.5", "-i", path, "-frames:v", "1", still}).isNull());
+    QVERIFY(!run(find("ffmpeg"), {"-v", "error", "-ss", QString::number((midway + 0.5) / s.fps), "-i", path,
+                                  "-frames:v", "1", still})
+                 .isNull());
     const QImage decoded(still);
     const reading::PlayReading reading(store, 1, s.last);
-    const scene::Pose pose = scene::PoseAt(reading, 3, 0.5);
-    const QString comment = store.Frames(3).GetComment();
     const scene::Composition composition =
         scene::Composition::ForPlay(store, 1, s.last, {1280, 720}, scene::Court::Auto, true, QString());
-    const QImage plain = composition.image({pose, 3, comment});
-    scene::Overlays overlays;
-    overlays.underMarkers = [&](QPainter &p, const scene::View &v) {
-        scene::PaintMarks(p, reading.MarksFrom(3), v, 0.5, scene::AheadOpacity);
-    };
-    const QImage ahead = composition.image({pose, 3, comment}, overlays);
+    const QImage plain = composition.image(scene::FrameAt(reading, store, 3, t, false));
+    const QImage ahead = composition.image(scene::FrameAt(reading, store, 3, t, true));
     QVERIFY(plain != ahead);
     const double toPlain = meanDifference(decoded, plain);
     const double toAhead = meanDifference(decoded, ahead);
@@ -222,12 +224,13 @@ void TestAnimation::gif_loopsWithItsDelays()
     const ExportSettings s = settings("Gif", {825, 690}, 15, 1.0);
     QCOMPARE(writeAnimation(threeFrames(), s, path), QString());
     const QStringList delays = QString::fromUtf8(run(find("identify"), {"-format", "%T ", path})).split(u' ', Qt::SkipEmptyParts);
-    const Timeline timeline(1, 3, 1.0, 15);
+    const Timeline timeline = AnimationTimeline(threeFrames(), s);
     QCOMPARE(delays.size(), timeline.count());
     int total = 0;
     for (const QString &d : delays)
         total += d.toInt();
-    QCOMPARE(total, 400);   // two holds of a second and two moves of a second
+    // The holds and the moves, to within the GIF's hundredths.
+    QVERIFY2(std::abs(total - timeline.duration() * 100) <= 1, qPrintable(QString::number(total)));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();

@@ -3,9 +3,11 @@
 #include "FormatNamed.h"
 #include "PlayBuilder.h"
 #include "model/FrameStore.h"
+#include "reading/PlayReading.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -67,6 +69,35 @@ FrameStore halfCourtStore(int n)
     return store;
 }
 
+// Six frames in the upper half: red 1 and black 1 stand in the first five,
+// then run across the court side by side, where no line is.
+FrameStore twoRunsStore()
+{
+    FrameStore store;
+    store.CreateFrames();
+    for (int f = 1; f <= 6; ++f) {
+        store.Frames(f).PutRED_x(1, f < 6 ? 1200 : 4200);
+        store.Frames(f).PutRED_y(1, 3800);
+        store.Frames(f).PutBLK_x(1, f < 6 ? 1200 : 4200);
+        store.Frames(f).PutBLK_y(1, 4400);
+    }
+    return store;
+}
+
+// The width of the stroke that `from` to `to` (device pixels) crosses: the
+// run of pixels darker than half way between white and the darkest one.
+int strokeWidth(const QImage &page, QPointF from, QPointF to)
+{
+    QList<int> grey;
+    const int steps = int(QLineF(from, to).length());
+    for (int i = 0; i <= steps; ++i)
+        grey.append(qGray(page.pixel(QLineF(from, to).pointAt(double(i) / steps).toPoint())));
+    const int darkest = *std::min_element(grey.begin(), grey.end());
+    if (darkest > 235)
+        return 0;
+    return int(std::count_if(grey.begin(), grey.end(), [&](int g) { return g < (255 + darkest) / 2; }));
+}
+
 QString entries(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(QLatin1Char(' '));
@@ -105,6 +136,7 @@ private slots:
     void court_isAtLeastTwiceTheUprightOne();
     void text_sitsUnderItsOwnCourt();
     void placeholderComments_areNotPrinted_andTheTitleIsOnEveryPage();
+    void strokes_areHeavierThanTheCourt();
 
 private:
     // The tool's standard output, or "failed: " and its errors.
@@ -387,12 +419,13 @@ void TestStoryboard::pages_followThePlaysView_data()
     QTest::addColumn<bool>("half");
     QTest::addColumn<QString>("pageSize");
     QTest::addColumn<int>("pages");   // of 9 frames
-    QTest::newRow("a half-court play: portrait, four a page") << int(scene::Court::Auto) << true << "595 x 842" << 3;
+    QTest::newRow("a half-court play: portrait, six a page to save a page")
+        << int(scene::Court::Auto) << true << "595 x 842" << 2;
     QTest::newRow("a full-court play: landscape, four a page") << int(scene::Court::Auto) << false << "842 x 595" << 3;
     QTest::newRow("the upright full court asked for: portrait, six a page")
         << int(scene::Court::Full) << true << "595 x 842" << 2;
     QTest::newRow("the landscape court asked for") << int(scene::Court::Landscape) << true << "842 x 595" << 3;
-    QTest::newRow("the lower half asked for") << int(scene::Court::Bottom) << false << "595 x 842" << 3;
+    QTest::newRow("the lower half asked for") << int(scene::Court::Bottom) << false << "595 x 842" << 2;
 }
 
 void TestStoryboard::pages_followThePlaysView()
@@ -426,9 +459,12 @@ void TestStoryboard::court_isAtLeastTwiceTheUprightOne()
     const FrameStore store = half ? halfCourtStore(9) : playStore();
     const scene::PlayView play = StoryboardView(store, framesOf(1, 9, scene::Court::Auto));
     QCOMPARE(play.view.court, half ? scene::Court::Top : scene::Court::Landscape);
-    const StoryboardShape shape = StoryboardShapeOf(play);
+    // Nine frames: a half-court play on pages of six, to save a page.
+    const StoryboardShape shape = StoryboardShapeOf(play, 9);
+    QCOMPARE(shape.columns * shape.rows, half ? 6 : 4);
     const QSizeF a4(2480, 3508);
-    const StoryboardPage page = StoryboardPageLayout(shape.landscape ? a4.transposed() : a4, 300, 2, shape.columns, shape.rows);
+    const StoryboardPage page = StoryboardPageLayout(shape.landscape ? a4.transposed() : a4, 300,
+                                                     shape.legendInAFreePanel ? 0 : 2, shape.columns, shape.rows);
     const scene::View view = StoryboardPanelView(play, page.panels[0], 300);
     const QRectF lines = view.transform().mapRect(play.view.lines);
     const StoryboardPage before = StoryboardPageLayout(a4, 300);
@@ -462,9 +498,46 @@ void TestStoryboard::placeholderComments_areNotPrinted_andTheTitleIsOnEveryPage(
     TOOL_OUTPUT(text, "pdftotext", {"-enc", "UTF-8", path, "-"});
     QVERIFY2(!text.contains(QStringLiteral("COMMENTS")), qPrintable(text));
     QVERIFY2(withoutSpace(text).contains(withoutSpace(commentOf(5))), qPrintable(text));
-    QCOMPARE(text.count(QStringLiteral("giveandgo")), 3);
+    QCOMPARE(text.count(QStringLiteral("giveandgo")), 2);   // nine frames, six a page
     TOOL_OUTPUT(info, "pdfinfo", {path});
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title:\\s+giveandgo\\n"))), qPrintable(info));
+}
+
+// Measured on the printed page (pdftoppm at the storyboard's 300 dpi):
+// the court's lines thinner than the defence's run, the defence's thinner
+// than the attack's.
+void TestStoryboard::strokes_areHeavierThanTheCourt()
+{
+    const FrameStore store = twoRunsStore();
+    const ExportSettings settings = framesOf(1, 6, scene::Court::Top);
+    const QString path = dir_.filePath(QStringLiteral("strokes.pdf"));
+    QCOMPARE(WriteStoryboard(store, settings, path, Title, {}), QString());
+    TOOL_OUTPUT(out, "pdftoppm", {"-r", "300", "-f", "2", "-l", "2", "-gray", "-png", path, dir_.filePath("strokes")});
+    const QImage page(dir_.filePath("strokes-2.png"));
+    QVERIFY(!page.isNull());
+    // Frame 5 is the second page's first panel: where its lines and marks lie.
+    const scene::PlayView play = StoryboardView(store, settings);
+    const StoryboardShape shape = StoryboardShapeOf(play);
+    const StoryboardPage layout = StoryboardPageLayout(QSizeF(page.size()), 300, 0, shape.columns, shape.rows);
+    const scene::View view = StoryboardPanelView(play, layout.panels[0], 300);
+    const reading::PlayReading reading(store, 1, 6);
+    const scene::SceneDrawing drawing = scene::DrawScene(view, StoryboardContent(store, reading, play, settings, 5));
+    const auto across = [&](int marker) {
+        for (const scene::DrawnMark &mark : drawing.marks)
+            if (mark.mark.marker == marker) {
+                const QPointF middle = view.toDevice((mark.line.first() + mark.line.last()) / 2);
+                return strokeWidth(page, middle - QPointF(0, 25), middle + QPointF(0, 25));
+            }
+        return -1;
+    };
+    const int attack = across(0);
+    const int defence = across(5);
+    // The left side line, half way down the half court.
+    const QPointF side = view.toDevice(QPointF(32, 200));
+    const int court = strokeWidth(page, side - QPointF(25, 0), side + QPointF(25, 0));
+    const QString widths = QStringLiteral("court %1, defence %2, attack %3 pixels").arg(court).arg(defence).arg(attack);
+    QVERIFY2(court > 0 && court < defence && defence < attack, qPrintable(widths));
+    QVERIFY2(attack >= 2 * court, qPrintable(widths));
 }
 
 QTEST_MAIN(TestStoryboard)

@@ -2,7 +2,8 @@
 #include "ExternalTools.h"
 #include "board/Playback.h"
 #include "document/Play.h"
-#include "export/Timeline.h"
+#include "export/ExportFormat.h"
+#include "export/Animation.h"
 
 #include <QFile>
 #include <QLabel>
@@ -285,7 +286,10 @@ void TestBackgroundExport::quitDuringAnExport_answeredNo_keepsTheBoardAndFinishe
         const QByteArray frames = ExternalTools::run(ffprobe, {"-v", "error", "-count_frames", "-show_entries",
                                                                "stream=nb_read_frames", "-of", "csv=p=0",
                                                                dir.filePath("play.mp4")});
-        QCOMPARE(frames.trimmed().toInt(), Timeline(1, 3, 0.25, 30).count());
+        ExportSettings quick = ExportFormats::Named(QStringLiteral("Video"))->Defaults();
+        quick.last = 3;
+        quick.secondsPerFrame = 0.25;
+        QCOMPARE(frames.trimmed().toInt(), AnimationTimeline(b.store, quick).count());
     }
     // With nothing running, the next quit asks nothing.
     quit(b);

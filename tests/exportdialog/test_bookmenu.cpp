@@ -117,7 +117,9 @@ void TestBookMenu::book_inTheOrderChangedInTheDialog()
     const QString contents = pdfText(book, 2);
     QVERIFY2(contents.indexOf(QStringLiteral("zone23")) < contents.indexOf(QStringLiteral("horns")), qPrintable(contents));
     QVERIFY(QRegularExpression(QStringLiteral("zone23\\s+4\\n")).match(contents).hasMatch());
-    QVERIFY(QRegularExpression(QStringLiteral("horns\\s+5\\n")).match(contents).hasMatch());
+    const int hornsPage = QRegularExpression(QStringLiteral("horns\\s+(\\d+)\\n")).match(contents).captured(1).toInt();
+    QVERIFY2(hornsPage > 4, qPrintable(contents));
+    QVERIFY(pdfText(book, hornsPage).trimmed().startsWith(QStringLiteral("horns")));
     QCOMPARE(contents.count(QStringLiteral("broken.txt")), 1);
     QVERIFY(pdfText(book, 4).trimmed().startsWith(QStringLiteral("zone23")));
 }

@@ -442,6 +442,7 @@ void TestExportMenu::choices_areRememberedForTheNextOpening()
         ExportDialogAnswer answer([&](ExportDialog &d) {
             field<QComboBox>(d, "Size")->setCurrentIndex(sizeIndex);
             QTest::mouseClick(field<QCheckBox>(d, "Arrows"), Qt::LeftButton);
+            QTest::mouseClick(field<QCheckBox>(d, "FilledDefence"), Qt::LeftButton);
             if (!timing)
                 return;
             field<QComboBox>(d, "Fps")->setCurrentIndex(fpsIndex);
@@ -456,9 +457,11 @@ void TestExportMenu::choices_areRememberedForTheNextOpening()
     double seconds = 0;
     bool captions = true;
     bool arrows = true;
+    bool filledDefence = false;
     ExportDialogAnswer answer([&](ExportDialog &d) {
         size = field<QComboBox>(d, "Size")->currentIndex();
         arrows = field<QCheckBox>(d, "Arrows")->isChecked();
+        filledDefence = field<QCheckBox>(d, "FilledDefence")->isChecked();
         if (!timing)
             return;
         fps = field<QComboBox>(d, "Fps")->currentIndex();
@@ -469,6 +472,7 @@ void TestExportMenu::choices_areRememberedForTheNextOpening()
     QVERIFY(answer.answered());
     QCOMPARE(size, sizeIndex);
     QVERIFY(!arrows);
+    QVERIFY(filledDefence);
     if (timing) {
         QCOMPARE(fps, fpsIndex);
         QCOMPARE(seconds, 2.5);

@@ -8,6 +8,7 @@
 #include "datafile/DataFile.h"
 #include "export/Export.h"
 #include "files/OutputFile.h"
+#include "files/Signals.h"
 #include "model/FrameStore.h"
 
 #include <QDir>
@@ -22,6 +23,7 @@
 #include <functional>
 
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -212,7 +214,8 @@ void TestOutputRules::everyOutput_keepsTheWritersRules_data()
                                  "mode kept",  "folder takes no new files", "a 252-byte name",
                                  "a FIFO",     "a device",     "a folder",     "a stale temporary",
                                  "a file the user may not write", "root's file in a shared folder",
-                                 "folder takes no new files, the sync fails"};
+                                 "folder takes no new files, the sync fails",
+                                 "folder takes no new files, a file size limit below the old file"};
     const QList<Output> all = outputs();
     for (int i = 0; i < int(all.size()); ++i) {
         for (const QString &target : targets)
@@ -411,6 +414,33 @@ void TestOutputRules::everyOutput_keepsTheWritersRules()
             QVERIFY2(refusedInPlace(), qPrintable(why));
             QCOMPARE(bytesOf(path), Old);
         }
+    } else if (target == "folder takes no new files, a file size limit below the old file") {
+        // Written in place, the new bytes stop at the limit; the old ones
+        // beyond it were never touched, so putting back those before it
+        // makes the old file whole, and the text must say so.
+        if (o.kind == Kind::Recovery)
+            QSKIP("the recovery file's pair is the program's own");
+        const QByteArray big(256 * 1024, 'x');
+        QVERIFY(put(path, big, 0666) && ::chmod(QFile::encodeName(base.path()).constData(), 0755) == 0
+                && ::chmod(QFile::encodeName(folder).constData(), 0555) == 0);
+        IgnoreFileSizeSignal();
+        struct rlimit before {};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &before), 0);
+        struct rlimit limit = before;
+        limit.rlim_cur = 16;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+        {
+            const AsOtherUser other(true);
+            why = write(o, path);
+        }
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+        if (o.whole)
+            QVERIFY2(why.contains(QStringLiteral("ファイルの大きさの上限を超えます")) && why.contains(QStringLiteral("元のファイルはそのままです")),
+                     qPrintable(why));
+        else
+            QVERIFY2(refusedInPlace(), qPrintable(why));
+        QVERIFY(bytesOf(path) == big);
     } else if (target == "full disk, folder takes no new files") {
         QVERIFY(putAndLockFolder());
         {

@@ -97,16 +97,15 @@ QString movesOf(const reading::PlayReading &reading)
 }
 
 // Each move's screens as "screener>user/defender", " | " between moves.
-QString screensOf(const QList<ClassFrame> &frames)
+QString screensOf(const reading::PlayReading &reading)
 {
-    const reading::PlayReading reading(frames);
     QStringList moves;
-    for (int frame = 1; frame < frames.size(); ++frame) {
+    for (int frame = reading.first(); frame < reading.last(); ++frame) {
         QStringList screens;
-        for (int screener = 0; screener < reading::PlayerCount; ++screener)
-            if (const auto screen = reading::ScreenSetBy(frames[frame - 1], frames[frame], screener,
-                                                         reading.PossessionOf(frame).team))
-                screens.append(nameOf(screener) + '>' + nameOf(screen->user) + '/' + nameOf(screen->defender));
+        for (const reading::Mark &mark : reading.MarksFrom(frame))
+            if (mark.screen)
+                screens.append(nameOf(mark.marker) + '>' + nameOf(mark.screen->user) + '/'
+                               + nameOf(mark.screen->defender));
         moves.append(screens.join(QStringLiteral(", ")));
     }
     return moves.join(QStringLiteral(" | "));
@@ -364,7 +363,7 @@ void TestNotation::screens_readAsACoachDrawsThem_data()
 {
     QTest::addColumn<Steps>("steps");
     QTest::addColumn<QString>("moves");     // each move's marks
-    QTest::addColumn<QString>("screens");   // each move's screens: screener>user/defender
+    QTest::addColumn<QString>("screens");   // each move's screen marks: screener>user/defender
 
     // A pick and roll at the top: red 1 with the ball, black 1 on him; red 5
     // comes up from the high post to black 1's right, black 5 following;
@@ -374,15 +373,15 @@ void TestNotation::screens_readAsACoachDrawsThem_data()
     const Step offTheScreen = placed({{R1, 4100, 3500, true}});
     QTest::newRow("ball screen: the run ends in a bar, then the stroke while the holder dribbles off it")
         << Steps{ballScreenSet, screenerUp, offTheScreen} << "~B5 run, R5 screen | R1 dribble, R5 screen"
-        << " | R5>R1/B1";
+        << "R5>R1/B1 | R5>R1/B1";
     QTest::newRow("screen and roll")
         << Steps{ballScreenSet, screenerUp, offTheScreen,
                  placed({{R5, 3300, 1500}, {Ball, 3450, 1500}})}
-        << "~B5 run, R5 screen | R1 dribble, R5 screen | R5 run, ball pass" << " | R5>R1/B1 | ";
+        << "~B5 run, R5 screen | R1 dribble, R5 screen | R5 run, ball pass" << "R5>R1/B1 | R5>R1/B1 | ";
     QTest::newRow("screen and pop")
         << Steps{ballScreenSet, screenerUp, offTheScreen,
                  placed({{R5, 2600, 3900}, {Ball, 2750, 3900}})}
-        << "~B5 run, R5 screen | R1 dribble, R5 screen | R5 run, ball pass" << " | R5>R1/B1 | ";
+        << "~B5 run, R5 screen | R1 dribble, R5 screen | R5 run, ball pass" << "R5>R1/B1 | R5>R1/B1 | ";
 
     // Red 2 on the left block, black 2 on his ball side; red 4 comes down
     // from the wing onto black 2, black 4 following; red 2 comes up off red
@@ -392,7 +391,16 @@ void TestNotation::screens_readAsACoachDrawsThem_data()
                          {R4, 1150, 2550}, {B4, 1400, 2450}}),
                  placed({{R4, 1800, 1950}, {B4, 1750, 2250}}),
                  placed({{R2, 1000, 2300}})}
-        << "~B4 run, R4 screen | R2 run, R4 screen" << " | R4>R2/B2";
+        << "~B4 run, R4 screen | R2 run, R4 screen" << "R4>R2/B2 | R4>R2/B2";
+    // As above, but black 4 trails red 4 so tight that he ends nearer to
+    // red 2 than black 2: the screen is still on black 2, red 2's man
+    // before red 4 came.
+    QTest::newRow("down screen, the screener's own man trailing him: never the one screened")
+        << Steps{placed({{R1, 3000, 3600, true}, {B1, 3000, 3250}, {R2, 1950, 1300}, {B2, 2100, 1600},
+                         {R4, 1150, 2550}, {B4, 1400, 2450}}),
+                 placed({{R4, 1800, 1700}, {B4, 1700, 1400}}),
+                 placed({{R2, 1000, 2300}})}
+        << "~B4 run, R4 screen | R2 run, R4 screen" << "R4>R2/B2 | R4>R2/B2";
     // Red 3 on the right wing denied by black 3 on his ball side; red 5
     // steps behind black 3; red 3 cuts to the basket.
     QTest::newRow("back screen")
@@ -400,7 +408,7 @@ void TestNotation::screens_readAsACoachDrawsThem_data()
                          {R5, 3000, 2500}, {B5, 3000, 2150}}),
                  placed({{R5, 4350, 2500}, {B5, 4000, 2300}}),
                  placed({{R3, 3500, 1000}})}
-        << "~B5 run, R5 screen | R3 run, R5 screen" << " | R5>R3/B3";
+        << "~B5 run, R5 screen | R3 run, R5 screen" << "R5>R3/B3 | R5>R3/B3";
     // The ball on the left; red 2 at the top right with black 2 on his
     // ball side; red 5 stands on black 2's far side; red 2 drifts away from
     // the ball to the wing.
@@ -416,7 +424,7 @@ void TestNotation::screens_readAsACoachDrawsThem_data()
                          {R5, 1950, 1300}, {B5, 2100, 1600}}),
                  placed({{R5, 3500, 1450}, {B5, 3300, 1750}}),
                  placed({{R4, 2100, 1000}})}
-        << "~B5 run, R5 screen | R4 run, R5 screen" << " | R5>R4/B4";
+        << "~B5 run, R5 screen | R4 run, R5 screen" << "R5>R4/B4 | R5>R4/B4";
     // Red 4 and red 3 stand one above the other on the left; red 2 comes up
     // from the block past both, black 2 caught on the second.
     QTest::newRow("stagger: two screeners, one user")
@@ -461,9 +469,9 @@ void TestNotation::screens_readAsACoachDrawsThem()
     QFETCH(Steps, steps);
     QFETCH(QString, moves);
     QFETCH(QString, screens);
-    const QList<ClassFrame> frames = play(steps);
-    QCOMPARE(movesOf(reading::PlayReading(frames)), moves);
-    QCOMPARE(screensOf(frames), screens);
+    const reading::PlayReading reading(play(steps));
+    QCOMPARE(movesOf(reading), moves);
+    QCOMPARE(screensOf(reading), screens);
 }
 
 void TestNotation::marks_runBetweenTheMarkersCentres()

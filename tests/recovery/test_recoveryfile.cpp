@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <memory>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 // The recovery file alone, without a window, under pressure: runs that
@@ -27,6 +28,8 @@ private slots:
     void damagedNewest_isNamed_andTheIntactOlderIsOffered();
     void damagedState_goesWithItsPair_unlessItsRunLives_data();
     void damagedState_goesWithItsPair_unlessItsRunLives();
+    void lockThatIsNoFile_neverHoldsUpTheStart_data();
+    void lockThatIsNoFile_neverHoldsUpTheStart();
     void failureToKeepTheCopy_isSaidOnce_andItsEnd_data();
     void failureToKeepTheCopy_isSaidOnce_andItsEnd();
     void copyOlderThanTheLastChange_saysHowOld();
@@ -273,6 +276,38 @@ void TestRecoveryFile::damagedState_goesWithItsPair_unlessItsRunLives()
     next.recovery->RemoveSavedLeftovers();
     QCOMPARE(filesIn(folder.path()), QStringList());
     QVERIFY(!next.recovery->FindEarlier());
+}
+
+// A lock that is a pipe (opening one to read waits for a writer, for ever)
+// is no lock a run wrote: the start-up does not wait on it and goes by the
+// state's pid, as for a pair without a lock.
+void TestRecoveryFile::lockThatIsNoFile_neverHoldsUpTheStart_data()
+{
+    QTest::addColumn<QByteArray>("state");
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("beside a state that reads, of a run that is gone")
+        << QByteArray("unsaved=1\npid=999999999\nstarted=1\nname=\n")
+        << QStringList{"play-9-pipe.lock", "play-9-pipe.state", "play-9-pipe.txt"};
+    QTest::newRow("beside a state that does not read") << QByteArray("unsaved=1\n") << QStringList();
+}
+
+void TestRecoveryFile::lockThatIsNoFile_neverHoldsUpTheStart()
+{
+    QFETCH(QByteArray, state);
+    QFETCH(QStringList, left);
+    QTemporaryDir folder;
+    const QString stem = folder.filePath("play-9-pipe");
+    write(stem + ".txt", aPlay(QStringLiteral("beside a pipe")));
+    write(stem + ".state", state);
+    QCOMPARE(::mkfifo(QFile::encodeName(stem + ".lock").constData(), 0600), 0);
+
+    Run next(folder.path());
+    next.recovery->RemoveSavedLeftovers();
+    const std::optional<Recovery::Earlier> copy = next.recovery->FindEarlier();
+    QCOMPARE(bool(copy), !left.isEmpty());
+    if (copy)
+        QCOMPARE(commentOf(*copy), QStringLiteral("beside a pipe"));
+    QCOMPARE(QDir(folder.path()).entryList({"play-9-*"}, QDir::AllEntries | QDir::System, QDir::Name), left);
 }
 
 // Every way the copy cannot be kept is said once, and its end once.

@@ -100,9 +100,10 @@ QImage alone(const scene::View &view, const scene::Pose &pose, std::initializer_
     return image;
 }
 
-bool dark(QRgb c)
+// A court line's grey, well off the white.
+bool lined(QRgb c)
 {
-    return qRed(c) < 128 && qGreen(c) < 128 && qBlue(c) < 128;
+    return qRed(c) < 200 && qGreen(c) < 200 && qBlue(c) < 200;
 }
 
 } // namespace
@@ -113,6 +114,9 @@ class TestComposition : public QObject {
     Q_OBJECT
 private slots:
     void japaneseFont_isIpaGothic();
+    void captionLines_breakWhereJapaneseMay_data();
+    void captionLines_breakWhereJapaneseMay();
+    void gifCaption_holdsWholeWords();
     void layout_meetsItsTargets_data();
     void layout_meetsItsTargets();
     void comment200_isNeverCut_data();
@@ -343,7 +347,9 @@ void TestComposition::numbers_areReadableOnAPhone()
         store.Frames(1).PutBLK_rot(i, 3);
     }
     const QSize size(1080, 1920);
-    const scene::Composition c = scene::Composition::ForPlay(store, 1, 3, size, Court::Auto, true, QStringLiteral("t"));
+    // Both teams filled: white digits on either team's colour.
+    const scene::Composition c = scene::Composition::ForPlay(store, 1, 3, size, Court::Auto, true, QStringLiteral("t"),
+                                                             true, scene::DefenceStyle::Filled);
     QCOMPARE(c.playView().view.court, Court::Top);
     const scene::Pose pose = scene::PoseOf(store.Frames(1));
     const QImage image = c.image({pose, 1, QString()});
@@ -370,7 +376,7 @@ void TestComposition::courtLine_passesUnderAMarker()
     const QPointF centre = scene::PlaceMarker(view, pose, 0).centre;
     const double s = view.scale;
     for (const double dx : {-12.5, 12.5, -14.0, 14.0, 20.0})
-        QVERIFY2(dark(image.pixel((centre + QPointF(dx * s, -12 * s)).toPoint())), qPrintable(QString::number(dx)));
+        QVERIFY2(lined(image.pixel((centre + QPointF(dx * s, -12 * s)).toPoint())), qPrintable(QString::number(dx)));
     // Antialiased: the disc's edge has colours between red and white.
     bool between = false;
     for (int x = 0; x < int(17 * s); ++x) {
@@ -384,14 +390,15 @@ void TestComposition::overlappingMarkers_stayApart()
 {
     const scene::View view = scene::ViewOf(Court::Full).into(QRectF(0, 0, 1080, 1920));
     scene::Pose pose;
-    pose.red[0] = {2000, 3000, std::nullopt};
-    pose.black[0] = {2000, 3000 + 330, std::nullopt};   // 22 board pixels lower: the discs overlap
+    pose.black[0] = {2000, 3000, std::nullopt};
+    pose.red[0] = {2000, 3000 + 330, std::nullopt};   // 22 board pixels lower: the discs overlap
     const QImage image = alone(view, pose, {0, 5});
-    // Black, drawn later, is ringed in white where it lies over red.
-    const QPointF black = scene::PlaceMarker(view, pose, 5).centre;
+    // Red, the attack, drawn over the defence, is ringed in white where it
+    // lies over black.
+    const QPointF red = scene::PlaceMarker(view, pose, 0).centre;
     const double ring = (scene::PlayerRadius + scene::OutlineWidth / 2) * view.scale;
-    QCOMPARE(image.pixel((black - QPointF(0, ring)).toPoint()), qRgb(255, 255, 255));
-    QCOMPARE(image.pixel((black - QPointF(0, ring + scene::OutlineWidth * view.scale)).toPoint()), scene::PictureRed.rgb());
+    QCOMPARE(image.pixel((red - QPointF(0, ring)).toPoint()), qRgb(255, 255, 255));
+    QCOMPARE(image.pixel((red - QPointF(0, ring + scene::OutlineWidth * view.scale)).toPoint()), scene::PictureBlack.rgb());
 }
 
 void TestComposition::facingLine_reachesTheRim()
@@ -448,6 +455,49 @@ void TestComposition::image_isOpaqueOfItsSize()
         scene::Composition::ForPlay(store, 1, 1, {641, 359}, Court::Auto, true, QString()).image(scene::FrameOf(store, 1));
     QCOMPARE(image.size(), QSize(641, 359));
     QCOMPARE(image.format(), QImage::Format_RGB32);
+}
+
+void TestComposition::captionLines_breakWhereJapaneseMay_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("widest");   // the line is as wide as this
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("a katakana word stays whole") << QStringLiteral("4と5がダウンスクリーン。")
+                                                 << QStringLiteral("ダウンスクリーン。")
+                                                 << QStringList{"4と5が", "ダウンスクリーン。"};
+    QTest::newRow("never before 。") << QStringLiteral("パスする。") << QStringLiteral("パスする")
+                                    << QStringList{"パスす", "る。"};
+    QTest::newRow("never after 「") << QStringLiteral("ここで「パス」") << QStringLiteral("ここで「")
+                                   << QStringList{"ここで", "「パス」"};
+    QTest::newRow("Latin words whole") << QStringLiteral("pick and roll") << QStringLiteral("pick and")
+                                       << QStringList{"pick and", "roll"};
+    QTest::newRow("a word wider than the line, anywhere but before ー")
+        << QStringLiteral("スクリーン") << QStringLiteral("スク") << QStringList{"スク", "リー", "ン"};
+}
+
+void TestComposition::captionLines_breakWhereJapaneseMay()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, widest);
+    QFETCH(QStringList, lines);
+    const QFont font = caption::JapaneseFont(20);
+    const double width = QFontMetricsF(font).horizontalAdvance(widest) + 0.5;
+    QCOMPARE(caption::CaptionLines(text, font, QSizeF(width, 1000)), lines);
+}
+
+// The GIF's own size, its caption beside the court: no katakana word is
+// split across lines (the column widens, or the type shrinks).
+void TestComposition::gifCaption_holdsWholeWords()
+{
+    FrameStore store = plays::upperHalf();
+    store.Frames(2).PutComment(QStringLiteral("4と5がダウンスクリーン。2と3はスクリーンを使ってウイングへ。"));
+    const scene::Composition c = scene::Composition::ForPlay(store, 1, 3, {825, 690}, Court::Auto, true, "box");
+    const scene::PictureDrawing drawing = c.draw(scene::FrameOf(store, 2));
+    const QStringList lines = drawing.captions.last().lines;
+    QVERIFY2(lines.size() >= 2, qPrintable(lines.join('/')));
+    const auto katakana = [](QChar ch) { return ch.unicode() >= 0x30A1 && ch.unicode() <= 0x30FC; };
+    for (int i = 1; i < lines.size(); ++i)
+        QVERIFY2(!(katakana(lines[i - 1].back()) && katakana(lines[i].front())), qPrintable(lines.join('/')));
 }
 
 QTEST_MAIN(TestComposition)

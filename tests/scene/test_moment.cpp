@@ -131,8 +131,9 @@ void TestMoment::marker_movesOnAnEasedStraightLine()
     a.PutBLK_y(4, from);
     b.PutBLK_y(4, to);
     const scene::Pose pose = scene::Between(a, b, t);
-    QCOMPARE(pose.ball.x, expected);
     QCOMPARE(pose.black[3].y, expected);
+    // Nobody holds the ball: it flies at a constant speed.
+    QCOMPARE(pose.ball.x, float(from + (to - from) * t));
     // On the straight line: the other coordinate did not change.
     QVERIFY(same(pose.ball.y, a.GetBall_y()));
 }

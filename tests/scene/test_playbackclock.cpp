@@ -10,6 +10,8 @@ private slots:
     void start_isTheCurrentFrameUnlessNothingIsLeft();
     void moments_followTheTime_data();
     void moments_followTheTime();
+    void longRun_glidesLonger_data();
+    void longRun_glidesLonger();
 };
 
 void TestPlaybackClock::start_isTheCurrentFrameUnlessNothingIsLeft_data()
@@ -70,6 +72,38 @@ void TestPlaybackClock::moments_followTheTime()
     QFETCH(double, t);
     QFETCH(bool, ended);
     const scene::PlaybackMoment m = scene::PlaybackAt({from, length, seconds, loop}, elapsed);
+    QCOMPARE(m.frame, frame);
+    QCOMPARE(m.t, t);
+    QCOMPARE(m.ended, ended);
+}
+
+// The move from frame 1 takes twice a frame's time (a long run), the move
+// from frame 2 one, at a second a frame.
+void TestPlaybackClock::longRun_glidesLonger_data()
+{
+    QTest::addColumn<bool>("loop");
+    QTest::addColumn<double>("elapsed");
+    QTest::addColumn<int>("frame");
+    QTest::addColumn<double>("t");
+    QTest::addColumn<bool>("ended");
+    QTest::newRow("a quarter through the long move") << false << 0.5 << 1 << 0.25 << false;
+    QTest::newRow("midway through it") << false << 1.0 << 1 << 0.5 << false;
+    QTest::newRow("then frame 2") << false << 2.0 << 2 << 0.0 << false;
+    QTest::newRow("midway to frame 3") << false << 2.5 << 2 << 0.5 << false;
+    QTest::newRow("the end") << false << 3.0 << 3 << 0.0 << true;
+    QTest::newRow("loop holds the last frame") << true << 3.5 << 3 << 0.0 << false;
+    QTest::newRow("loop, the long move again") << true << 5.0 << 1 << 0.5 << false;
+    QTest::newRow("loop, third time round") << true << 10.5 << 2 << 0.5 << false;
+}
+
+void TestPlaybackClock::longRun_glidesLonger()
+{
+    QFETCH(bool, loop);
+    QFETCH(double, elapsed);
+    QFETCH(int, frame);
+    QFETCH(double, t);
+    QFETCH(bool, ended);
+    const scene::PlaybackMoment m = scene::PlaybackAt({1, 3, 1.0, loop, {2.0, 1.0}}, elapsed);
     QCOMPARE(m.frame, frame);
     QCOMPARE(m.t, t);
     QCOMPARE(m.ended, ended);
