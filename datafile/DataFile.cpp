@@ -151,14 +151,21 @@ void appendRecord(QByteArray &out, const ClassFrame &frame, int n)
     out += LineEnd;
 }
 
+// A file's name may hold what turns the message's line around (U+202E) or
+// breaks it: shown as spaces, also where the cause names the file again.
+QString failedOn(const QString &fileName, const QString &what, const QString &why)
+{
+    return QStringLiteral("「%1」%2\n%3").arg(TextRule::WithoutControls(fileName), what, TextRule::WithoutControls(why, true));
+}
+
 QString cannotSave(const QString &fileName, const QString &why)
 {
-    return QStringLiteral("「%1」に保存できませんでした。\n%2").arg(fileName, why);
+    return failedOn(fileName, QStringLiteral("に保存できませんでした。"), why);
 }
 
 QString cannotRead(const QString &fileName, const QString &why)
 {
-    return QStringLiteral("「%1」を読み込めませんでした。\n%2").arg(fileName, why);
+    return failedOn(fileName, QStringLiteral("を読み込めませんでした。"), why);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "datafile/Cp932.h"
 #include "datafile/DataFile.h"
+#include "datafile/TextRule.h"
 #include "datafile/Limits.h"
 #include "PlayFixtures.h"
 
@@ -118,6 +119,8 @@ private slots:
     void malformedFile_isRefusedAndStoreUnchanged();
     void unreadablePath_isRefusedNamingTheFile_data();
     void unreadablePath_isRefusedNamingTheFile();
+    void controlCharacterInTheFileName_isASpaceInTheMessage_data();
+    void controlCharacterInTheFileName_isASpaceInTheMessage();
     void randomBytes_areRefusedWithoutReadingThemAll();
     void bytesAfterTheLastField_areNotRead();
     void unencodableText_refusesTheSaveNamingPlaceAndCharacter_data();
@@ -497,6 +500,41 @@ void TestDataFile::unreadablePath_isRefusedNamingTheFile()
     QVERIFY2(result.startsWith(QStringLiteral("「%1」を読み込めませんでした。").arg(store.DataFileName)), qPrintable(result));
     QVERIFY2(result.contains(why), qPrintable(result));
     QVERIFY(StoreState(store) == before);
+}
+
+// A name with U+202E turns the rest of its line around ("bad<U+202E>txt.gpj.txt"
+// shows as "badtxt.jpg.txt" and the message's own words backwards), and an
+// escape or a line break garbles it: the messages show each as a space.
+void TestDataFile::controlCharacterInTheFileName_isASpaceInTheMessage_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("read, U+202E") << false << QStringLiteral("bad\u202Etxt.gpj.txt") << QStringLiteral("bad txt.gpj.txt");
+    QTest::newRow("read, an escape") << false << QStringLiteral("esc\x1b[2J.txt") << QStringLiteral("esc [2J.txt");
+    QTest::newRow("read, a line break") << false << QStringLiteral("two\nlines.txt") << QStringLiteral("two lines.txt");
+    QTest::newRow("save onto a pipe, U+2067") << true << QStringLiteral("pipe\u2067txt.gpj.txt") << QStringLiteral("pipe txt.gpj.txt");
+}
+
+void TestDataFile::controlCharacterInTheFileName_isASpaceInTheMessage()
+{
+    QFETCH(bool, save);
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    if (save)
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else
+        QVERIFY(writeBytes(path, QByteArray("\"half a play")));
+    FrameStore store = createdStore();
+    store.DataFileName = path;
+    const QString message = save ? WriteDataFile(store) : ReadDataFile(store);
+    const QString head = QStringLiteral("「%1」%2").arg(dir.filePath(shown), save ? QStringLiteral("に保存できませんでした。") : QStringLiteral("を読み込めませんでした。"));
+    QVERIFY2(message.startsWith(head + u'\n'), qPrintable(message));
+    QCOMPARE(message.count(u'\n'), 1);
+    for (const QChar c : message)
+        QVERIFY2(c == u'\n' || !TextRule::IsControl(c.unicode()), qPrintable(message));
 }
 
 void TestDataFile::randomBytes_areRefusedWithoutReadingThemAll()
