@@ -11,8 +11,6 @@
 #include "present/Presentation.h"
 #include "scene/Composition.h"
 #include "reading/PlayReading.h"
-#include "scene/Moment.h"
-#include "scene/Pose.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -143,8 +141,9 @@ int differingPixels(const QImage &a, const QImage &b)
     return count;
 }
 
-// The composition of `pose` with frame `frame`'s captions, as the exports draw it.
-QImage composed(const scene::Pose &pose, int frame)
+// The composition of moment t of the move from `from`, without its
+// notation, with frame `frame`'s captions, as presenting draws it.
+QImage composed(int from, double t, int frame)
 {
     const FrameStore &store = play();
     QImage image(Size, QImage::Format_RGB32);
@@ -152,7 +151,10 @@ QImage composed(const scene::Pose &pose, int frame)
     QPainter painter(&image);
     const scene::Composition composition = scene::Composition::ForPlay(store, 1, 4, Size, scene::Court::Auto, true,
                                                                        QStringLiteral("giveandgo"));
-    composition.paint(painter, {pose, frame, store.Frames(frame).GetComment()});
+    scene::PictureFrame picture = scene::FrameAt(reading::PlayReading(store, 1, 4), store, from, t, false);
+    picture.frameNumber = frame;
+    picture.comment = store.Frames(frame).GetComment();
+    composition.paint(painter, picture);
     return image;
 }
 
@@ -266,18 +268,20 @@ void TestNarration::recording_toneAndStepsComeBackInTime()
     QVERIFY2(std::abs(on - heard_.on) <= 1.0 / Fps, qPrintable(QStringLiteral("%1 / %2").arg(on).arg(heard_.on)));
     QVERIFY2(std::abs(off - heard_.off) <= 1.0 / Fps, qPrintable(QStringLiteral("%1 / %2").arg(off).arg(heard_.off)));
 
-    // The pictures: frame 1 before the step, half way through the glide on
-    // playback's path, frame 2 after it.
+    // The pictures: frame 1 before the step, on the way on playback's path
+    // (a glide of a second, or longer for a fast run), frame 2 after it.
     const reading::PlayReading reading(play(), 1, 4);
+    const double glide = reading.GlideStretch(1);
     const auto at = [](double seconds) { return int(std::ceil(seconds * Fps)); };
     const struct {
         int picture;
-        scene::Pose pose;
+        int from;
+        double t;
         int frame;
     } moments[] = {
-        {at(heard_.glide) - 3, scene::PoseOf(play().Frames(1)), 1},
-        {at(heard_.glide + 0.3), scene::PoseAt(reading, 1, at(heard_.glide + 0.3) / double(Fps) - heard_.glide), 1},
-        {at(heard_.glide + 1.1), scene::PoseOf(play().Frames(2)), 2},
+        {at(heard_.glide) - 3, 1, 0, 1},
+        {at(heard_.glide + 0.3), 1, (at(heard_.glide + 0.3) / double(Fps) - heard_.glide) / glide, 1},
+        {at(heard_.glide + glide + 0.1), 2, 0, 2},
     };
     // Each its own composition, and far from those of the other moments.
     for (const auto &m : moments) {
@@ -285,11 +289,11 @@ void TestNarration::recording_toneAndStepsComeBackInTime()
         QVERIFY(!shown.isNull());
         // A few pixels of an edge at most: a notation drawn, a marker a
         // picture early or late, differ in a hundred or more.
-        const int differing = differingPixels(shown, composed(m.pose, m.frame));
+        const int differing = differingPixels(shown, composed(m.from, m.t, m.frame));
         QVERIFY2(differing <= 50, qPrintable(QStringLiteral("picture %1: %2 pixels").arg(m.picture).arg(differing)));
         for (const auto &other : moments)
             if (&other != &m) {
-                const int otherDiffering = differingPixels(shown, composed(other.pose, other.frame));
+                const int otherDiffering = differingPixels(shown, composed(other.from, other.t, other.frame));
                 QVERIFY2(differing * 4 < otherDiffering,
                          qPrintable(QStringLiteral("picture %1: %2 pixels against %3").arg(m.picture).arg(differing).arg(otherDiffering)));
             }
