@@ -141,20 +141,13 @@ int differingPixels(const QImage &a, const QImage &b)
     return count;
 }
 
-// The composition of moment t of the move from `from`, without its
-// notation, with frame `frame`'s captions, as presenting draws it.
-QImage composed(int from, double t, int frame)
+// The composition of `picture`, as the exports draw it.
+QImage composed(const scene::PictureFrame &picture)
 {
-    const FrameStore &store = play();
     QImage image(Size, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    const scene::Composition composition = scene::Composition::ForPlay(store, 1, 4, Size, scene::Court::Auto, true,
-                                                                       QStringLiteral("giveandgo"));
-    scene::PictureFrame picture = scene::FrameAt(reading::PlayReading(store, 1, 4), store, from, t, false);
-    picture.frameNumber = frame;
-    picture.comment = store.Frames(frame).GetComment();
-    composition.paint(painter, picture);
+    scene::Composition::ForPlay(play(), 1, 4, Size, scene::Court::Auto, true, QStringLiteral("giveandgo")).paint(painter, picture);
     return image;
 }
 
@@ -268,20 +261,21 @@ void TestNarration::recording_toneAndStepsComeBackInTime()
     QVERIFY2(std::abs(on - heard_.on) <= 1.0 / Fps, qPrintable(QStringLiteral("%1 / %2").arg(on).arg(heard_.on)));
     QVERIFY2(std::abs(off - heard_.off) <= 1.0 / Fps, qPrintable(QStringLiteral("%1 / %2").arg(off).arg(heard_.off)));
 
-    // The pictures: frame 1 before the step, on the way on playback's path
-    // (a glide of a second, or longer for a fast run), frame 2 after it.
+    // The pictures: frame 1 before the step, half way through the glide on
+    // playback's path, frame 2 after it.
     const reading::PlayReading reading(play(), 1, 4);
+    // A long run glides longer than a frame's second, as playback does.
     const double glide = reading.GlideStretch(1);
     const auto at = [](double seconds) { return int(std::ceil(seconds * Fps)); };
+    const auto moment = [&](int frame, double t) { return scene::FrameAt(reading, play(), frame, t, false); };
+    const int midway = at(heard_.glide + 0.3 * glide);
     const struct {
         int picture;
-        int from;
-        double t;
-        int frame;
+        scene::PictureFrame shown;
     } moments[] = {
-        {at(heard_.glide) - 3, 1, 0, 1},
-        {at(heard_.glide + 0.3), 1, (at(heard_.glide + 0.3) / double(Fps) - heard_.glide) / glide, 1},
-        {at(heard_.glide + glide + 0.1), 2, 0, 2},
+        {at(heard_.glide) - 3, moment(1, 0)},
+        {midway, moment(1, (midway / double(Fps) - heard_.glide) / glide)},
+        {at(heard_.glide + glide + 0.1), moment(2, 0)},
     };
     // Each its own composition, and far from those of the other moments.
     for (const auto &m : moments) {
@@ -289,11 +283,11 @@ void TestNarration::recording_toneAndStepsComeBackInTime()
         QVERIFY(!shown.isNull());
         // A few pixels of an edge at most: a notation drawn, a marker a
         // picture early or late, differ in a hundred or more.
-        const int differing = differingPixels(shown, composed(m.from, m.t, m.frame));
+        const int differing = differingPixels(shown, composed(m.shown));
         QVERIFY2(differing <= 50, qPrintable(QStringLiteral("picture %1: %2 pixels").arg(m.picture).arg(differing)));
         for (const auto &other : moments)
             if (&other != &m) {
-                const int otherDiffering = differingPixels(shown, composed(other.from, other.t, other.frame));
+                const int otherDiffering = differingPixels(shown, composed(other.shown));
                 QVERIFY2(differing * 4 < otherDiffering,
                          qPrintable(QStringLiteral("picture %1: %2 pixels against %3").arg(m.picture).arg(differing).arg(otherDiffering)));
             }
