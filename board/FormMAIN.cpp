@@ -11,6 +11,7 @@
 #include "board/PlacedLabel.h"
 #include "board/Playback.h"
 #include "board/RecoveryNotices.h"
+#include "datafile/TextRule.h"
 #include "dialogs/Dialogs.h"
 #include "document/Play.h"
 #include "model/BoardLimits.h"
@@ -307,8 +308,10 @@ void FormMAIN::setTooltips()
 
 void FormMAIN::showFileName()
 {
-    Label2->setText(QStringLiteral("ファイル名：") + store_.DataFileName);
-    Label2->setToolTip(store_.DataFileName);   // whole, where the label gives the folders' start away
+    // Shown only: U+202E in a name would turn the rest of it round.
+    const QString shown = TextRule::WithoutControls(store_.DataFileName);
+    Label2->setText(QStringLiteral("ファイル名：") + shown);
+    Label2->setToolTip(shown);   // whole, where the label gives the folders' start away
 }
 
 void FormMAIN::DrawCourt()
