@@ -22,6 +22,8 @@ private slots:
     void pageKeys_stepFrames_inTheStripAndOnTheCourt();
     void strip_changesNothingOfTheWindowOutsideIt();
     void picture_followsADrag();
+    void tiles_showTheViewThePlayNeeds_data();
+    void tiles_showTheViewThePlayNeeds();
     void insertShortcut_inTheCommentBox_insertsAndShowsTheNewFrame();
     void insert_intoAFullPlay_saysWhy_andChangesNothing();
     void frameItems_takeNoKeyOfTheCommentBox();
@@ -34,11 +36,14 @@ FrameStrip *strip(const BoardFixture &b)
     return b.find<FrameStrip>(QStringLiteral("FrameStrip"));
 }
 
-// The middle of tile `index`'s picture, in the strip's pixels.
+// The middle of tile `index`'s picture, in the strip's pixels, scrolled
+// into sight first as a user would (a half court's tiles are wide).
 QPoint tile(const BoardFixture &b, int index)
 {
     const StripLayout &layout = strip(b)->Layout();
-    return {layout.TileLeft(index) + StripLayout::TileWidth / 2, 60};
+    if (layout.TileLeft(index) < 0 || layout.TileLeft(index) + layout.tileWidth > strip(b)->width())
+        b.find<QScrollBar>(QStringLiteral("FrameStripScroll"))->setValue(layout.TileLeft(index) + layout.scroll - 2);
+    return {layout.TileLeft(index) + layout.tileWidth / 2, 60};
 }
 
 QPoint inWindow(const BoardFixture &b, QPoint stripPoint)
@@ -59,6 +64,20 @@ void makePlay(BoardFixture &b, int last)
 QImage grabbed(QWidget *w)
 {
     return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Whether a line of the court crosses the picture's row y (within a pixel
+// or two): most of its width drawn, inside the tile's border.
+bool lineAcross(const QImage &picture, int y)
+{
+    for (int row = std::max(1, y - 2); row <= std::min(picture.height() - 2, y + 2); ++row) {
+        int drawn = 0;
+        for (int x = 1; x < picture.width() - 1; ++x)
+            drawn += picture.pixel(x, row) != qRgb(255, 255, 255);
+        if (drawn > picture.width() * 3 / 4)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -82,18 +101,19 @@ void TestFrameStrip::strip_showsThePlaysFramesAndAPlus()
     QCOMPARE(strip(b)->Layout().Tiles(), tiles);
     // A play longer than the strip scrolls, and the current frame's tile is in sight.
     auto *scroll = b.find<QScrollBar>(QStringLiteral("FrameStripScroll"));
-    QCOMPARE(scroll->isVisible(), tiles * StripLayout::Pitch > strip(b)->width());
+    QCOMPARE(scroll->isVisible(), tiles * strip(b)->Layout().Pitch() > strip(b)->width());
     b.form.MakeFrameCurrent(last);
     const int left = strip(b)->Layout().TileLeft(last);
-    QVERIFY(left >= 0 && left + StripLayout::TileWidth <= strip(b)->width());
+    QVERIFY(left >= 0 && left + strip(b)->Layout().tileWidth <= strip(b)->width());
 }
 
 void TestFrameStrip::click_goesToTheFrame_andMarksIt()
 {
     BoardFixture b;
     makePlay(b, 4);
+    const QPoint third = tile(b, 3);
     const QImage notCurrent = grabbed(strip(b)).copy(QRect(strip(b)->Layout().TileLeft(3), 14, 74, 4));
-    QTest::mouseClick(b.window(), Qt::LeftButton, {}, inWindow(b, tile(b, 3)));
+    QTest::mouseClick(b.window(), Qt::LeftButton, {}, inWindow(b, third));
     QCOMPARE(b.store.CurrentFrame, 3);
     QCOMPARE(b.scrollBar()->value(), 3);
     QCOMPARE(b.frameNumber()->text(), QStringLiteral("3"));
@@ -128,15 +148,17 @@ void TestFrameStrip::drag_movesTheFrame_asOneStep()
 {
     BoardFixture b;
     makePlay(b, 4);
-    // Frame 2 dropped between 3 and 4.
-    QTest::mousePress(b.window(), Qt::LeftButton, {}, inWindow(b, tile(b, 2)));
-    QTest::mouseMove(b.window(), inWindow(b, tile(b, 2) + QPoint(20, 0)));
-    QTest::mouseMove(b.window(), inWindow(b, {3 * StripLayout::Pitch, 60}));
-    QTest::mouseRelease(b.window(), Qt::LeftButton, {}, inWindow(b, {3 * StripLayout::Pitch, 60}));
+    // Frame 3 dropped between 1 and 2.
+    const QPoint third = tile(b, 3);
+    const QPoint gap(strip(b)->Layout().TileLeft(2) - StripLayout::Gap / 2, 60);
+    QTest::mousePress(b.window(), Qt::LeftButton, {}, inWindow(b, third));
+    QTest::mouseMove(b.window(), inWindow(b, third - QPoint(20, 0)));
+    QTest::mouseMove(b.window(), inWindow(b, gap));
+    QTest::mouseRelease(b.window(), Qt::LeftButton, {}, inWindow(b, gap));
     QCOMPARE(b.store.Frames(2).GetComment(), QStringLiteral("frame 3"));
     QCOMPARE(b.store.Frames(3).GetComment(), QStringLiteral("frame 2"));
     QCOMPARE(b.store.Frames(4).GetComment(), QStringLiteral("frame 4"));
-    QCOMPARE(b.store.CurrentFrame, 3);
+    QCOMPARE(b.store.CurrentFrame, 2);
     QCOMPARE(b.play.UndoHistory().count(), 1);
     b.play.Undo();
     QCOMPARE(b.store.Frames(2).GetComment(), QStringLiteral("frame 2"));
@@ -241,6 +263,50 @@ void TestFrameStrip::picture_followsADrag()
     QTest::mouseMove(b.window(), b.client({100, 100}));
     QVERIFY(grabbed(strip(b)).copy(picture) != before);
     QTest::mouseRelease(b.window(), Qt::LeftButton, {}, b.client({100, 100}));
+}
+
+void TestFrameStrip::tiles_showTheViewThePlayNeeds_data()
+{
+    // Where the play's players stand, in twips: the first at `top`, the
+    // others below it `step` apart; the ball with the first.
+    QTest::addColumn<float>("top");
+    QTest::addColumn<float>("step");
+    QTest::addColumn<scene::Court>("court");
+    QTest::newRow("the upper half") << 800.0f << 300.0f << scene::Court::Top;
+    QTest::newRow("the lower half") << 6000.0f << 300.0f << scene::Court::Bottom;
+    QTest::newRow("both halves") << 800.0f << 1600.0f << scene::Court::Full;
+}
+
+void TestFrameStrip::tiles_showTheViewThePlayNeeds()
+{
+    QFETCH(float, top);
+    QFETCH(float, step);
+    QFETCH(scene::Court, court);
+    BoardFixture b;
+    for (int n = 1; n <= 3; ++n) {
+        ClassFrame &f = b.store.Frames(n);
+        for (int i = 1; i <= 5; ++i) {
+            f.PutRED_x(i, 1000.0f + 600 * i + 40 * n);
+            f.PutRED_y(i, top + step * (i - 1));
+            f.PutBLK_x(i, 1200.0f + 600 * i);
+            f.PutBLK_y(i, top + step * (i - 1) + 100);
+        }
+        f.PutBall_x(1000.0f + 600 + 40 * n);
+        f.PutBall_y(top);
+    }
+    b.form.MakeFrameCurrent(1);
+    QCOMPARE(strip(b)->View().view.court, court);
+    // Frame 2's picture (not outlined as current): a half court fills the
+    // strip's height with its centre line at the bottom; the full court
+    // has it across the middle.
+    const StripLayout &layout = strip(b)->Layout();
+    const int height = strip(b)->height() - 16 - StripLayout::NumberHeight;
+    const QImage picture =
+        grabbed(strip(b)).copy(QRect(layout.TileLeft(2), StripLayout::NumberHeight, layout.tileWidth, height));
+    const bool half = court != scene::Court::Full;
+    QCOMPARE(layout.tileWidth > height, half);
+    QCOMPARE(lineAcross(picture, height / 2), !half);
+    QVERIFY(lineAcross(picture, half ? height - 4 : height / 2));
 }
 
 void TestFrameStrip::insertShortcut_inTheCommentBox_insertsAndShowsTheNewFrame()
