@@ -22,7 +22,12 @@ public:
     // be a file's path, whose folder opens with its name offered.
     virtual std::optional<QString> OpenFileName(const QString &title, const QString &folder,
                                                 const QString &filter) = 0;
+    // The save dialog leaves the board usable, so it may be asked for again
+    // while it is open: then no second one opens (its event loop would hold
+    // the first save until it closed); the call gives nothing at once.
     virtual std::optional<QString> SaveFileName(const QString &folder, const QString &filter) = 0;
+    // Brings the open save dialog to the front; false when none is open.
+    virtual bool RaiseSaveDialog() = 0;
     // Several existing files at once, in the order chosen; nothing when the
     // user cancelled or chose none.
     virtual std::optional<QStringList> OpenFileNames(const QString &title, const QString &folder,

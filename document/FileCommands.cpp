@@ -29,13 +29,17 @@ FileCommands::FileCommands(Play &play, Dialogs &dialogs, QString startFolder)
 }
 
 // A save that was asked for and failed stops the new play, so the unsaved
-// play is not lost; a cancelled save dialog does not.
+// play is not lost, and so does a save dialog open already (it would write
+// the new play); a cancelled save dialog does not.
 void FileCommands::New()
 {
     if (!dialogs_.AskYesNo(QStringLiteral("新規にデータを作成しますよろしいですか ?")))
         return;
-    if (dialogs_.AskYesNo(QStringLiteral("現在のデータを保存しますか ?")) && Save() == SaveOutcome::Failed)
-        return;
+    if (dialogs_.AskYesNo(QStringLiteral("現在のデータを保存しますか ?"))) {
+        const SaveOutcome saved = Save();
+        if (saved == SaveOutcome::Failed || saved == SaveOutcome::DialogOpen)
+            return;
+    }
     play_.New();
 }
 
@@ -57,6 +61,8 @@ void FileCommands::LoadFile(const QString &path)
 
 FileCommands::SaveOutcome FileCommands::Save()
 {
+    if (dialogs_.RaiseSaveDialog())
+        return SaveOutcome::DialogOpen;
     const std::optional<QString> chosen = dialogs_.SaveFileName(startFolder_, Filter);
     if (!chosen)
         return SaveOutcome::Cancelled;

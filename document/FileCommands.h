@@ -19,7 +19,9 @@ public:
     void Load();
     // Loads `path` as Load() does once the dialog has given it.
     void LoadFile(const QString &path);
-    enum class SaveOutcome { Saved, Cancelled, Failed };
+    // DialogOpen: a save dialog stood open already; it was brought to the
+    // front and nothing was asked.
+    enum class SaveOutcome { Saved, Cancelled, Failed, DialogOpen };
     SaveOutcome Save();
     // Ctrl+R: the newest unsaved play of a run that is gone and that reads
     // comes back (Play::Restore); newer copies that do not read are named

@@ -56,8 +56,12 @@ ExportCommands::ExportCommands(QMenu *menu, const Play &play, Dialogs &dialogs, 
 // The jobs go first: each cancels its export and waits for it.
 ExportCommands::~ExportCommands() = default;
 
+// An export ends in the save dialog: while one is open (the board stays
+// usable beside it), that one comes to the front instead.
 void ExportCommands::Run(const ExportFormat &format)
 {
+    if (dialogs_.RaiseSaveDialog())
+        return;
     ExportSettings start = RememberedSettings(format);
     start.first = 1;
     start.last = reading::PlayLength(store_);
@@ -108,6 +112,8 @@ std::optional<QString> ExportCommands::target(const QString &name, const ExportF
 // book is of the files as they were then.
 void ExportCommands::RunBook()
 {
+    if (dialogs_.RaiseSaveDialog())
+        return;
     const QString folder = ExportFolder(store_);
     const std::optional<QStringList> chosen =
         dialogs_.OpenFileNames(QStringLiteral("作戦ブックに入れるプレーを選択"), folder, QStringLiteral("TEXT File(*.txt)"));

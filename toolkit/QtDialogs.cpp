@@ -42,10 +42,14 @@ public:
     }
 };
 
+// `open` points to the dialog while it is open.
 std::optional<QString> runFileDialog(QWidget *owner, const QString &title, const QString &folder,
-                                     const QString &filter, QFileDialog::AcceptMode mode)
+                                     const QString &filter, QFileDialog::AcceptMode mode,
+                                     QPointer<QFileDialog> *open = nullptr)
 {
     FileDialog dialog(owner, title, folder, filter);
+    if (open)
+        *open = &dialog;
     dialog.setObjectName(QStringLiteral("FileDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -87,7 +91,18 @@ std::optional<QString> QtDialogs::OpenFileName(const QString &title, const QStri
 
 std::optional<QString> QtDialogs::SaveFileName(const QString &folder, const QString &filter)
 {
-    return runFileDialog(nullptr, QString(), folder, filter, QFileDialog::AcceptSave);
+    if (RaiseSaveDialog())
+        return std::nullopt;
+    return runFileDialog(nullptr, QString(), folder, filter, QFileDialog::AcceptSave, &saving_);
+}
+
+bool QtDialogs::RaiseSaveDialog()
+{
+    if (!saving_)
+        return false;
+    saving_->raise();
+    saving_->activateWindow();
+    return true;
 }
 
 #include "QtDialogs.moc"

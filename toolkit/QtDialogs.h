@@ -2,6 +2,7 @@
 
 #include "dialogs/Dialogs.h"
 
+#include <QFileDialog>
 #include <QPointer>
 #include <QWidget>
 
@@ -17,9 +18,11 @@ public:
     bool AskYesNo(const QString &text) override;
     std::optional<QString> OpenFileName(const QString &title, const QString &folder, const QString &filter) override;
     std::optional<QString> SaveFileName(const QString &folder, const QString &filter) override;
+    bool RaiseSaveDialog() override;
     std::optional<QStringList> OpenFileNames(const QString &title, const QString &folder, const QString &filter) override;
     std::optional<QString> FolderName(const QString &title, const QString &folder) override;
 
 private:
     QPointer<QWidget> owner_;
+    QPointer<QFileDialog> saving_;   // the save dialog while it is open
 };

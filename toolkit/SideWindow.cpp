@@ -73,7 +73,16 @@ QRect SideWindow::Place(const QRect &keepOut, const QSize &size, const QRect &sc
     for (const QRect &place : candidates)
         if (screen.contains(place) && !place.intersects(keepOut))
             return place;
-    return right;
+    // No room beside the controls: on the screen at their lower right end,
+    // over the frame strip rather than the court, pushed in from the right
+    // or up from the screen's lower edge, whichever covers less of them.
+    const auto onScreen = [&](const QRect &place) { return QRect(QPoint(intoWidth(place.left()), intoHeight(place.top())), size); };
+    const auto covered = [&](const QRect &place) {
+        const QRect both = place.intersected(keepOut);
+        return qint64(both.width()) * both.height();
+    };
+    const QRect inFromRight = onScreen(right), upFromBelow = onScreen(candidates[1]);
+    return covered(upFromBelow) < covered(inFromRight) ? upFromBelow : inFromRight;
 }
 
 bool SideWindow::event(QEvent *event)

@@ -11,8 +11,9 @@ class QVBoxLayout;
 
 // One small window beside the board for what goes on behind it (the running
 // exports, a recovery copy that cannot be written): it blocks nothing, takes
-// no keys and no focus, and stands where it covers none of the board's own
-// controls, following the board when it moves. Its parts come and go; it is
+// no keys and no focus, and stands on the screen where it covers none of the
+// board's own controls (the least of them when the screen has no room
+// beside them), following the board when it moves. Its parts come and go; it is
 // shown while one of them is.
 class SideWindow : public QFrame {
     Q_OBJECT
@@ -21,7 +22,7 @@ public:
     static SideWindow &Of(QWidget *board);
 
     // Where the board's own controls lie on the screen, which the window
-    // never covers; the board's whole frame until it is set.
+    // keeps clear of; the board's whole frame until it is set.
     void SetKeepOut(std::function<QRect()> keepOut);
     // Adds `part` below the others.
     void Add(QWidget *part);
@@ -31,7 +32,8 @@ public:
 
     // Where a window of `size` goes beside `keepOut`: right of it, below
     // it, left of it or above it, the first that fits on `screen`; when none
-    // does, right of it past the screen's edge, never over it.
+    // does, on the screen over the lower right end of `keepOut` (where the
+    // board has its frame strip), covering as little of it as it can.
     static QRect Place(const QRect &keepOut, const QSize &size, const QRect &screen);
 
 protected:

@@ -29,7 +29,7 @@ private slots:
     void saveOver_aFileInAFolderThatTakesNoNewFiles_writesItInPlace();
     void message_showsAFileNameInAngleBracketsAsItIs();
     void fileDialog_staysOpenOnAFolderThatDoesNotExist();
-    void saveDialog_leavesTheBoardUsable();
+    void saveDialog_leavesTheBoardUsable_andStaysTheOnlyOne();
     void longPath_givesUpTheStartOfItsFolders_data();
     void longPath_givesUpTheStartOfItsFolders();
 };
@@ -287,9 +287,11 @@ void TestSaving::fileDialog_staysOpenOnAFolderThatDoesNotExist()
 }
 
 // The save dialog has no owner and leaves the board usable: keys typed
-// into the comment box while it is open change the play, and the save
+// into the comment box while it is open change the play; Ctrl+S again
+// brings the open dialog to the front rather than opening a second one
+// (whose event loop would hold the first save until it closed); the save
 // writes the play as it is when the dialog closes.
-void TestSaving::saveDialog_leavesTheBoardUsable()
+void TestSaving::saveDialog_leavesTheBoardUsable_andStaysTheOnlyOne()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("play.txt");
@@ -297,6 +299,7 @@ void TestSaving::saveDialog_leavesTheBoardUsable()
     ModalScript script;
     bool modal = true;
     bool owned = true;
+    bool inFront = false;
     script.steps.push_back([&](QWidget *dialog) {
         modal = QApplication::activeModalWidget() != nullptr;
         owned = dialog->parentWidget() != nullptr;
@@ -307,12 +310,15 @@ void TestSaving::saveDialog_leavesTheBoardUsable()
         QTest::keyClick(b.form.windowHandle(), Qt::Key_End, Qt::ControlModifier);
         for (const char c : QByteArray(" meanwhile"))
             QTest::keyClick(b.form.windowHandle(), c);
+        QTest::keyClick(b.form.windowHandle(), Qt::Key_S, Qt::ControlModifier);
+        inFront = QTest::qWaitForWindowActive(dialog);
         chooseInFileDialog(dialog, path);
     });
     QTest::keyClick(b.form.windowHandle(), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(script.seen, QStringList{"QFileDialog"});
     QVERIFY(!modal);
     QVERIFY(!owned);
+    QVERIFY(inFront);
     QCOMPARE(b.store.Frames(1).GetComment(), QStringLiteral("COMMENTS 1 meanwhile"));
     QCOMPARE(b.store.DataFileName, path);
     QVERIFY(contents(path).contains("\"COMMENTS 1 meanwhile\""));

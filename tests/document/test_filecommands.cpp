@@ -55,6 +55,7 @@ private slots:
     void new_saveCancelled_stillRenewsThePlay();
     void new_saved_savesTheOldPlayThenRenews();
     void new_saveFailed_keepsThePlay();
+    void new_whileASaveDialogIsOpen_keepsThePlay();
     void load_cancelled_showsCancelledOnceAndChangesNothing();
     void load_readsTheFileShowsItsPathAndMakesFrame1Current();
     void load_nameWithoutTxt_isReadUnchanged();
@@ -139,6 +140,18 @@ void TestFileCommands::new_saveFailed_keepsThePlay()
     s.commands.New();
     QCOMPARE(s.dialogs.kinds(), QStringList({"yesno", "yesno", "save", "message"}));
     QVERIFY(s.dialogs.messages()[0].contains(QStringLiteral("保存できませんでした")));
+    QVERIFY(s.unchangedSince(before));
+}
+
+// The open dialog, confirmed later, would otherwise write the new play.
+void TestFileCommands::new_whileASaveDialogIsOpen_keepsThePlay()
+{
+    Session s;
+    s.dialogs.saveDialogOpen = true;
+    s.dialogs.yesNoAnswers = {true, true};
+    const StoreState before(s.store);
+    s.commands.New();
+    QCOMPARE(s.dialogs.kinds(), QStringList({"yesno", "yesno", "raise"}));
     QVERIFY(s.unchangedSince(before));
 }
 

@@ -32,6 +32,8 @@ private slots:
     void dialog_showsTheFieldsOfItsFormat();
     void dialog_keepsTheFirstFrameAtOrBeforeTheLast();
     void dialogCancelled_asksNothingMore();
+    void whileASaveDialogIsOpen_itComesToTheFrontInstead_data();
+    void whileASaveDialogIsOpen_itComesToTheFrontInstead();
     void export_throughTheMenu_writesTheChosenFile_data();
     void export_throughTheMenu_writesTheChosenFile();
     void saveDialog_opensInThePlaysFolder();
@@ -237,6 +239,26 @@ void TestExportMenu::dialogCancelled_asksNothingMore()
     b.item("ExportVideo")->trigger();
     QVERIFY(answer.answered());
     QVERIFY(b.dialogs.asked.isEmpty());
+    QVERIFY(!b.exports.Running());
+}
+
+void TestExportMenu::whileASaveDialogIsOpen_itComesToTheFrontInstead_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::newRow("video") << "ExportVideo";
+    QTest::newRow("book") << "ExportBook";
+}
+
+// Its settings would be asked for and then lost: no second save dialog opens.
+void TestExportMenu::whileASaveDialogIsOpen_itComesToTheFrontInstead()
+{
+    QFETCH(QString, item);
+    ExportBoard b;
+    b.dialogs.saveDialogOpen = true;
+    ExportDialogAnswer answer([](ExportDialog &) {});
+    b.item(qPrintable(item))->trigger();
+    QVERIFY(!answer.answered());
+    QCOMPARE(b.dialogs.kinds(), QStringList{"raise"});
     QVERIFY(!b.exports.Running());
 }
 

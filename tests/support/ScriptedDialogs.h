@@ -13,7 +13,7 @@
 class ScriptedDialogs : public Dialogs {
 public:
     struct Asked {
-        QString kind;   // "message", "yesno", "open", "save", "openmany", "folder"
+        QString kind;   // "message", "yesno", "open", "save", "openmany", "folder", "raise"
         QString text;   // the message or question; the title for "open" and "folder"
         QString folder; // the starting folder of a file dialog
         QString filter;
@@ -39,10 +39,21 @@ public:
         asked.append({"open", title, folder, filter});
         return nextFile();
     }
+    // As if a save dialog stood open: raising it is recorded as "raise".
+    bool saveDialogOpen = false;
+
     std::optional<QString> SaveFileName(const QString &folder, const QString &filter) override
     {
+        if (RaiseSaveDialog())
+            return std::nullopt;
         asked.append({"save", {}, folder, filter});
         return nextFile();
+    }
+    bool RaiseSaveDialog() override
+    {
+        if (saveDialogOpen)
+            asked.append({"raise", {}, {}, {}});
+        return saveDialogOpen;
     }
 
     std::optional<QStringList> OpenFileNames(const QString &title, const QString &folder, const QString &filter) override
