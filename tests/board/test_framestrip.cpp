@@ -18,6 +18,10 @@ private slots:
     void drag_movesTheFrame_asOneStep();
     void dropGap_givesTheFramesNewPlace_data();
     void dropGap_givesTheFramesNewPlace();
+    void drop_goesToTheGapNearestThePointer_shownByTheLine_data();
+    void drop_goesToTheGapNearestThePointer_shownByTheLine();
+    void drop_offTheStrip_changesNothing_data();
+    void drop_offTheStrip_changesNothing();
     void contextMenu_offersTheFrameItems_forTheTileUnderIt();
     void pageKeys_stepFrames_inTheStripAndOnTheCourt();
     void strip_changesNothingOfTheWindowOutsideIt();
@@ -161,6 +165,97 @@ void TestFrameStrip::dropGap_givesTheFramesNewPlace()
     QFETCH(int, gap);
     QFETCH(int, to);
     QCOMPARE(StripLayout::DropTarget(from, gap), to);
+}
+
+void TestFrameStrip::drop_goesToTheGapNearestThePointer_shownByTheLine_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("over");     // the tile the pointer is let go over
+    QTest::addColumn<int>("offset");   // pixels from that tile's left edge
+    QTest::addColumn<int>("gap");
+    QTest::addColumn<int>("to");
+    constexpr int w = StripLayout::TileWidth;
+    QTest::newRow("left half of 4: before it") << 2 << 4 << 5 << 3 << 3;
+    QTest::newRow("just left of 4's middle: before it") << 2 << 4 << w / 2 - 1 << 3 << 3;
+    QTest::newRow("4's middle: after it") << 2 << 4 << w / 2 << 4 << 4;
+    QTest::newRow("right half of 4: after it") << 2 << 4 << w - 5 << 4 << 4;
+    QTest::newRow("left half of 1: first") << 3 << 1 << 5 << 0 << 1;
+    QTest::newRow("1's middle: after it") << 3 << 1 << w / 2 << 1 << 2;
+}
+
+void TestFrameStrip::drop_goesToTheGapNearestThePointer_shownByTheLine()
+{
+    QFETCH(int, from);
+    QFETCH(int, over);
+    QFETCH(int, offset);
+    QFETCH(int, gap);
+    QFETCH(int, to);
+    BoardFixture b;
+    makePlay(b, 5);
+    const StripLayout &layout = strip(b)->Layout();
+    const QPoint at(layout.TileLeft(over) + offset, 60);
+    QTest::mousePress(b.window(), Qt::LeftButton, {}, inWindow(b, tile(b, from)));
+    QTest::mouseMove(b.window(), inWindow(b, tile(b, from) + QPoint(20, 0)));
+    QTest::mouseMove(b.window(), inWindow(b, at));
+    // The line stands in the gap the frame goes to, and only there.
+    const QImage shown = grabbed(strip(b));
+    const QColor highlight = strip(b)->palette().color(QPalette::Highlight);
+    for (int g = 0; g <= 5; ++g)
+        QCOMPARE(QColor(shown.pixel(layout.GapX(g), 60)) == highlight, g == gap);
+    QTest::mouseRelease(b.window(), Qt::LeftButton, {}, inWindow(b, at));
+    QCOMPARE(b.store.Frames(to).GetComment(), QStringLiteral("frame %1").arg(from));
+    QCOMPARE(b.store.CurrentFrame, to);
+    QCOMPARE(b.play.UndoHistory().count(), 1);
+}
+
+void TestFrameStrip::drop_offTheStrip_changesNothing_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<bool>("back");   // then back over the strip to drop after 3
+    QTest::newRow("up onto the court") << "court" << false;
+    QTest::newRow("just above") << "above" << false;
+    QTest::newRow("just below") << "below" << false;
+    QTest::newRow("beyond its left end") << "left" << false;
+    QTest::newRow("beyond its right end") << "right" << false;
+    QTest::newRow("onto the court and back") << "court" << true;
+}
+
+// Frame 2 taken off the strip: no line while the pointer is away, and a
+// release there is no move and no click.
+void TestFrameStrip::drop_offTheStrip_changesNothing()
+{
+    QFETCH(QString, where);
+    QFETCH(bool, back);
+    BoardFixture b;
+    makePlay(b, 4);
+    FrameStrip *s = strip(b);
+    const QPoint second = tile(b, 2);
+    const QPoint off = where == "court"   ? s->mapFrom(&b.form, b.client({100, 100}))
+                       : where == "above" ? QPoint(second.x(), -3)
+                       : where == "below" ? QPoint(second.x(), s->height() + 2)
+                       : where == "left"  ? QPoint(-3, second.y())
+                                          : QPoint(s->width() + 2, second.y());
+    QVERIFY(!s->rect().contains(off));
+    const QImage before = grabbed(s);
+    QTest::mousePress(b.window(), Qt::LeftButton, {}, inWindow(b, second));
+    QTest::mouseMove(b.window(), inWindow(b, second + QPoint(20, 0)));
+    QVERIFY(grabbed(s) != before);   // the line after tile 2
+    QTest::mouseMove(b.window(), inWindow(b, off));
+    QCOMPARE(grabbed(s), before);
+    if (back) {
+        const QPoint afterThird(s->Layout().GapX(3), 60);
+        QTest::mouseMove(b.window(), inWindow(b, afterThird));
+        QTest::mouseRelease(b.window(), Qt::LeftButton, {}, inWindow(b, afterThird));
+        QCOMPARE(b.store.Frames(3).GetComment(), QStringLiteral("frame 2"));
+        QCOMPARE(b.play.UndoHistory().count(), 1);
+        return;
+    }
+    QTest::mouseRelease(b.window(), Qt::LeftButton, {}, inWindow(b, off));
+    for (int n = 2; n <= 4; ++n)
+        QCOMPARE(b.store.Frames(n).GetComment(), QStringLiteral("frame %1").arg(n));
+    QCOMPARE(b.store.CurrentFrame, 1);
+    QCOMPARE(b.play.UndoHistory().count(), 0);
+    QCOMPARE(grabbed(s), before);
 }
 
 void TestFrameStrip::contextMenu_offersTheFrameItems_forTheTileUnderIt()
