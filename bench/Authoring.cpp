@@ -1,6 +1,7 @@
 #include "Authoring.h"
 
 #include "board/FormMAIN.h"
+#include "board/FrameStrip.h"
 #include "document/Play.h"
 #include "model/FrameStore.h"
 #include "Play.h"
@@ -36,6 +37,21 @@ void dragMoves(FormMAIN &form, const char *name, int runs, std::vector<double> &
         into.push_back(NowMs() - start);
     }
     QTest::mouseRelease(window, Qt::LeftButton, {}, grab);
+}
+
+// The play pressed into the upper half (each marker's height scaled), so
+// the strip shows the half court.
+void pressIntoUpperHalf(FrameStore &store)
+{
+    const auto upper = [](float y) { return 360 + (y - 360) / 2.4f; };
+    for (int n = FrameStore::FirstFrame; n <= FrameStore::LastFrame; ++n) {
+        ClassFrame &f = store.Frames(n);
+        for (int i = 1; i <= 5; ++i) {
+            f.PutRED_y(i, upper(f.GetRED_y(i)));
+            f.PutBLK_y(i, upper(f.GetBLK_y(i)));
+        }
+        f.PutBall_y(upper(f.GetBall_y()));
+    }
 }
 
 template <class Command>
@@ -84,6 +100,13 @@ AuthoringTimes MeasureAuthoring(int runs)
     dragMoves(form, "PictureBLK(3)", runs, times.groupDragMs);
 
     FrameStore &store = board.store;
+    pressIntoUpperHalf(store);
+    form.MakeFrameCurrent(1);
+    RepaintNow(form, Repaint::WholeWindow);
+    const auto *strip = static_cast<FrameStrip *>(child(form, "FrameStrip"));
+    times.ok = times.ok && form.Selected().count() == 10 && strip->View().view.court == scene::Court::Top;
+    dragMoves(form, "PictureBLK(3)", runs, times.halfGroupDragMs);
+
     FillDistinctPlay(store);
     form.MakeFrameCurrent(1);
     timedCommand(form, play, runs, times.deleteMs, [&] { play.DeleteFrame(1); });

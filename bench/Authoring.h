@@ -6,6 +6,7 @@ struct AuthoringTimes {
     std::vector<double> plainRepaintMs;   // the floor: the whole window repainted, nothing changed
     std::vector<double> singleDragMs;     // one move of one marker, then what it made dirty painted
     std::vector<double> groupDragMs;      // one move of ten chosen markers, the strip repainted too
+    std::vector<double> halfGroupDragMs;  // the same in a play that stays in the upper half
     std::vector<double> insertMs;         // a frame inserted after frame 1 of a 254-frame play
     std::vector<double> deleteMs;         // frame 1 of a full 255-frame play deleted
     std::vector<double> moveMs;           // frame 1 of a full play moved to 255

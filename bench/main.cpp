@@ -450,6 +450,12 @@ void runAuthoring(const Counts &counts)
                   .arg(Describe(group, "ms", 3), Describe(single, "ms", 3), Describe(plain, "ms", 3))
                   .arg(group.max, 0, 'f', 3)
                   .arg(verdict(group.count > 0 && group.max < 16)));
+    const Summary half = Summarise(t.halfGroupDragMs);
+    PrintLine(QStringLiteral("group drag of ten markers in a half-court play (the strip showing the half court), the "
+                             "same: %1 | worst move %2 ms (target < 16 ms, %3)")
+                  .arg(Describe(half, "ms", 3))
+                  .arg(half.max, 0, 'f', 3)
+                  .arg(verdict(half.count > 0 && half.max < 16)));
     const Summary insert = Summarise(t.insertMs);
     const Summary remove = Summarise(t.deleteMs);
     const Summary move = Summarise(t.moveMs);

@@ -3,7 +3,7 @@
 #include "board/FrameScrollBar.h"
 
 #include "model/FrameStore.h"
-#include "scene/BoardScene.h"
+#include "scene/PictureScene.h"
 #include "reading/PlayLength.h"
 
 #include <QApplication>
@@ -15,6 +15,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -26,9 +27,9 @@ constexpr int ScrollBarHeight = 16;
 std::optional<int> StripLayout::TileAt(QPoint p, int height) const
 {
     const int x = p.x() + scroll - 2;
-    if (x < 0 || p.y() < 0 || p.y() >= height || x % Pitch >= TileWidth)
+    if (x < 0 || p.y() < 0 || p.y() >= height || x % Pitch() >= tileWidth)
         return std::nullopt;
-    const int index = x / Pitch + 1;
+    const int index = x / Pitch() + 1;
     if (index > Tiles())
         return std::nullopt;
     return index;
@@ -36,7 +37,12 @@ std::optional<int> StripLayout::TileAt(QPoint p, int height) const
 
 int StripLayout::GapAt(int x) const
 {
-    return std::clamp((x - GapX(0) + Pitch / 2) / Pitch, 0, length);
+    // The tiles wholly left of x (none left of the first), and which half
+    // of the next one x is over.
+    const int from = x - TileLeft(1);
+    const int before = from / Pitch();
+    const bool rightHalf = from - before * Pitch() >= tileWidth / 2;
+    return std::clamp(before + (rightHalf ? 1 : 0), 0, length);
 }
 
 int StripLayout::DropTarget(int from, int gap)
@@ -52,7 +58,6 @@ FrameStrip::FrameStrip(const FrameStore &store, QWidget *parent) : QWidget(paren
     scrollBar_ = new QScrollBar(Qt::Horizontal, this);
     scrollBar_->setObjectName(QStringLiteral("FrameStripScroll"));
     scrollBar_->setFocusPolicy(Qt::NoFocus);
-    scrollBar_->setSingleStep(StripLayout::Pitch / 2);
     connect(scrollBar_, &QScrollBar::valueChanged, this, [this](int value) {
         layout_.scroll = value;
         update();
@@ -66,6 +71,7 @@ FrameStrip::FrameStrip(const FrameStore &store, QWidget *parent) : QWidget(paren
 
 void FrameStrip::Changed()
 {
+    stale_ = true;
     if (repaint_.isActive())
         return;
     const double rate = screen() && screen()->refreshRate() > 1 ? screen()->refreshRate() : 60;
@@ -87,10 +93,34 @@ void FrameStrip::relayout()
     // The frame on the board is always among the tiles, also a new frame
     // that only repeats the one before it so far.
     layout_.length = std::max(reading::PlayLength(store_), current_);
+    chooseView();
+    scrollBar_->setSingleStep(layout_.Pitch() / 2);
     scrollBar_->setRange(0, std::max(0, layout_.Width() - width()));
     scrollBar_->setPageStep(width());
     scrollBar_->setVisible(scrollBar_->maximum() > 0);
     layout_.scroll = scrollBar_->value();
+}
+
+// The exports' automatic view of the strip's frames, as an upright picture
+// (a play across the centre line shows the full court as the board does).
+// Once per change of the play: a look at each frame's eleven markers.
+void FrameStrip::chooseView()
+{
+    stale_ = false;
+    const scene::CourtView full = scene::ViewOf(scene::Court::Full);
+    const scene::PlayView view =
+        scene::ChoosePlayView(store_, 1, layout_.length, scene::Court::Auto, full.region.size());
+    // The width from the court's own shape, not from the grown region, so
+    // that the tiles keep their places while a marker is dragged.
+    const QRectF shape = scene::ViewOf(view.view.court).region;
+    const int pictureHeight = tilesHeight() - StripLayout::NumberHeight;
+    const int tileWidth = std::max(1, int(std::lround(pictureHeight * shape.width() / shape.height())));
+    if (view == view_ && tileWidth == layout_.tileWidth)
+        return;
+    view_ = view;
+    layout_.tileWidth = tileWidth;
+    for (Picture &p : pictures_)
+        p.pose.reset();
 }
 
 void FrameStrip::ensureVisible(int index)
@@ -98,8 +128,8 @@ void FrameStrip::ensureVisible(int index)
     const int left = layout_.TileLeft(index);
     if (left < 0)
         scrollBar_->setValue(scrollBar_->value() + left - 2);
-    else if (left + StripLayout::TileWidth > width())
-        scrollBar_->setValue(scrollBar_->value() + left + StripLayout::Pitch - width());
+    else if (left + layout_.tileWidth > width())
+        scrollBar_->setValue(scrollBar_->value() + left + layout_.Pitch() - width());
 }
 
 void FrameStrip::resizeEvent(QResizeEvent *)
@@ -120,11 +150,13 @@ const QImage &FrameStrip::picture(int frame)
     const scene::Pose pose = scene::PoseOf(store_.Frames(frame));
     if (p.pose != pose) {
         const qreal ratio = devicePixelRatioF();
-        const QSize size(StripLayout::TileWidth, tilesHeight() - StripLayout::NumberHeight);
+        const QSize size(layout_.tileWidth, tilesHeight() - StripLayout::NumberHeight);
         p.image = QImage(size * ratio, QImage::Format_RGB32);
         p.image.fill(Qt::white);
         QPainter painter(&p.image);
-        scene::PaintBoard(painter, pose, scene::FitInto(scene::CourtRegion, QRectF(QPointF(), QSizeF(size) * ratio)));
+        painter.setRenderHint(QPainter::Antialiasing);
+        scene::PaintPictureScene(painter, view_.view.into(QRectF(QPointF(), QSizeF(size) * ratio)), pose,
+                                 view_.leftOut);
         painter.end();
         p.image.setDevicePixelRatio(ratio);
         p.pose = pose;
@@ -134,15 +166,19 @@ const QImage &FrameStrip::picture(int frame)
 
 void FrameStrip::paintEvent(QPaintEvent *)
 {
+    // A change not laid out yet (its display frame has not come) is shown
+    // now, so a picture and its view never disagree.
+    if (stale_)
+        relayout();
     QPainter painter(this);
     const int pictureTop = StripLayout::NumberHeight;
     const int pictureHeight = tilesHeight() - pictureTop;
     for (int index = 1; index <= layout_.Tiles(); ++index) {
         const int left = layout_.TileLeft(index);
-        if (left + StripLayout::TileWidth < 0 || left > width())
+        if (left + layout_.tileWidth < 0 || left > width())
             continue;
-        const QRect number(left, 0, StripLayout::TileWidth, pictureTop);
-        const QRect frame(left, pictureTop, StripLayout::TileWidth, pictureHeight);
+        const QRect number(left, 0, layout_.tileWidth, pictureTop);
+        const QRect frame(left, pictureTop, layout_.tileWidth, pictureHeight);
         if (index > layout_.length) {
             painter.setPen(QPen(palette().color(QPalette::Mid), 1, Qt::DashLine));
             painter.drawRect(frame.adjusted(0, 0, -1, -1));
@@ -215,9 +251,9 @@ void FrameStrip::mouseMoveEvent(QMouseEvent *event)
     }
     // Near either end the strip scrolls on.
     if (p.x() < 8)
-        scrollBar_->setValue(scrollBar_->value() - StripLayout::Pitch / 4);
+        scrollBar_->setValue(scrollBar_->value() - layout_.Pitch() / 4);
     else if (p.x() > width() - 8)
-        scrollBar_->setValue(scrollBar_->value() + StripLayout::Pitch / 4);
+        scrollBar_->setValue(scrollBar_->value() + layout_.Pitch() / 4);
     dropGap_ = layout_.GapAt(p.x());
     update();
 }
@@ -258,7 +294,7 @@ void FrameStrip::wheelEvent(QWheelEvent *event)
 {
     const QPoint delta = event->angleDelta();
     const int steps = (delta.x() != 0 ? delta.x() : delta.y()) / 120;
-    scrollBar_->setValue(scrollBar_->value() - steps * StripLayout::Pitch);
+    scrollBar_->setValue(scrollBar_->value() - steps * layout_.Pitch());
     event->accept();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scene/PlayView.h"
 #include "scene/Pose.h"
 
 #include <QAbstractSlider>
@@ -19,36 +20,40 @@ class QScrollBar;
 // last frame, and the gap a dragged tile is dropped into. Plain geometry in
 // the strip's pixels, `scroll` pixels scrolled.
 struct StripLayout {
-    static constexpr int Pitch = 78;          // a tile and the space after it
-    static constexpr int TileWidth = 74;
+    static constexpr int Gap = 4;             // between two tiles
     static constexpr int NumberHeight = 14;   // the frame's number above its picture
 
     int length = 1;   // the play's frames; tile length + 1 is the "+"
     int scroll = 0;
+    int tileWidth = 74;   // the view's shape at the strip's height
 
+    [[nodiscard]] int Pitch() const { return tileWidth + Gap; }   // a tile and the space after it
     // Tiles 1 .. length, and the "+" unless the play fills frame 255.
     [[nodiscard]] int Tiles() const { return length < 255 ? length + 1 : length; }
-    [[nodiscard]] int TileLeft(int index) const { return (index - 1) * Pitch + 2 - scroll; }
+    [[nodiscard]] int TileLeft(int index) const { return (index - 1) * Pitch() + 2 - scroll; }
     // The tile under p, 1 .. Tiles(); none between or beyond them.
     [[nodiscard]] std::optional<int> TileAt(QPoint p, int height) const;
-    // Where gap n's insertion line stands: in the space before tile n + 1.
-    [[nodiscard]] int GapX(int gap) const { return gap * Pitch - scroll; }
-    // The gap whose line is nearest x, 0 before tile 1 .. length after the
-    // last: the left half of a tile is the gap before it, the right half
-    // (from its middle on) the gap after it.
+    // Where gap n's insertion line stands: amid the space before tile n + 1.
+    [[nodiscard]] int GapX(int gap) const { return TileLeft(gap + 1) - Gap / 2; }
+    // The gap nearest x, 0 before tile 1 .. length after the last: over a
+    // tile's left half the gap before it, from its middle on (and over the
+    // space after it) the gap after it.
     [[nodiscard]] int GapAt(int x) const;
     // Where frame `from` lands when dropped into `gap`.
     [[nodiscard]] static int DropTarget(int from, int gap);
-    [[nodiscard]] int Width() const { return Tiles() * Pitch + 2; }
+    [[nodiscard]] int Width() const { return Tiles() * Pitch() + 2; }
 };
 
 // The play's frames as small pictures in the frame panel below the comment
 // box: frames 1 to the play's last (or the frame on the board, when later)
 // and a "+" after them. A click goes to a
 // frame, the "+" continues the play; a tile dragged elsewhere moves its
-// frame; the current frame is marked. Pictures are drawn by the scene at
-// the tile's size and kept until their frame changes; changes are painted
-// at most once a display frame.
+// frame; the current frame is marked. Every tile shows the one view of the
+// court the exports choose for the whole play (PlayView.h: a half court
+// when the play stays in it), upright, its tiles as wide as that view is at
+// the strip's height. Pictures are drawn by the scene at the tile's size
+// and kept until their frame or the view changes; changes are painted at
+// most once a display frame.
 class FrameStrip : public QWidget {
     Q_OBJECT
 public:
@@ -61,6 +66,8 @@ public:
     // The items of its context menu (the 編集 menu's frame items).
     void SetContextActions(const QList<QAction *> &actions) { actions_ = actions; }
     [[nodiscard]] const StripLayout &Layout() const { return layout_; }
+    // The view every tile shows.
+    [[nodiscard]] const scene::PlayView &View() const { return view_; }
 
 signals:
     void frameChosen(int frame);
@@ -87,6 +94,7 @@ private:
         QImage image;
     };
     void relayout();
+    void chooseView();
     int tilesHeight() const;
     const QImage &picture(int frame);
     void ensureVisible(int index);
@@ -102,4 +110,6 @@ private:
     QPoint pressedAt_;
     bool dragging_ = false;        // the pressed tile has moved off
     std::optional<int> dropGap_;   // while dragged over the strip
+    scene::PlayView view_;
+    bool stale_ = true;   // the play changed since the view was chosen
 };

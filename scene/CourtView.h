@@ -49,6 +49,8 @@ struct CourtView {
     [[nodiscard]] CourtView showing(const QRectF &place) const;
     // Where the view lands, turned, in `target`.
     [[nodiscard]] View into(const QRectF &target) const;
+
+    friend bool operator==(const CourtView &, const CourtView &) = default;
 };
 
 // The view of `court` (not Auto), with its margin around the lines.

@@ -32,6 +32,8 @@ using MarkerSet = std::array<bool, MarkerCount>;
 struct PlayView {
     CourtView view;
     MarkerSet leftOut{};   // not drawn at all: the bench column of a half view
+
+    friend bool operator==(const PlayView &, const PlayView &) = default;
 };
 
 // The view `asked` for, or with Court::Auto the one that suits the play:

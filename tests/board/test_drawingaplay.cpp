@@ -61,7 +61,7 @@ struct Coach {
         auto *strip = b.find<FrameStrip>(QStringLiteral("FrameStrip"));
         const StripLayout &layout = strip->Layout();
         QTest::mouseClick(b.window(), Qt::LeftButton, {},
-                          b.at(strip, QPoint(layout.TileLeft(layout.Tiles()) + StripLayout::TileWidth / 2, 60)));
+                          b.at(strip, QPoint(layout.TileLeft(layout.Tiles()) + layout.tileWidth / 2, 60)));
         ++actions;
     }
 };

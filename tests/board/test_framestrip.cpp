@@ -26,6 +26,8 @@ private slots:
     void pageKeys_stepFrames_inTheStripAndOnTheCourt();
     void strip_changesNothingOfTheWindowOutsideIt();
     void picture_followsADrag();
+    void tiles_showTheViewThePlayNeeds_data();
+    void tiles_showTheViewThePlayNeeds();
     void insertShortcut_inTheCommentBox_insertsAndShowsTheNewFrame();
     void insert_intoAFullPlay_saysWhy_andChangesNothing();
     void frameItems_takeNoKeyOfTheCommentBox();
@@ -38,11 +40,21 @@ FrameStrip *strip(const BoardFixture &b)
     return b.find<FrameStrip>(QStringLiteral("FrameStrip"));
 }
 
-// The middle of tile `index`'s picture, in the strip's pixels.
+// Tile `index` scrolled to the strip's left end, its right neighbour beside it.
+void scrollTo(const BoardFixture &b, int index)
+{
+    const StripLayout &layout = strip(b)->Layout();
+    b.find<QScrollBar>(QStringLiteral("FrameStripScroll"))->setValue(layout.TileLeft(index) + layout.scroll - 2);
+}
+
+// The middle of tile `index`'s picture, in the strip's pixels, scrolled
+// into sight first as a user would (a half court's tiles are wide).
 QPoint tile(const BoardFixture &b, int index)
 {
     const StripLayout &layout = strip(b)->Layout();
-    return {layout.TileLeft(index) + StripLayout::TileWidth / 2, 60};
+    if (layout.TileLeft(index) < 0 || layout.TileLeft(index) + layout.tileWidth > strip(b)->width())
+        scrollTo(b, index);
+    return {layout.TileLeft(index) + layout.tileWidth / 2, 60};
 }
 
 QPoint inWindow(const BoardFixture &b, QPoint stripPoint)
@@ -63,6 +75,20 @@ void makePlay(BoardFixture &b, int last)
 QImage grabbed(QWidget *w)
 {
     return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Whether a line of the court crosses the picture's row y (within a pixel
+// or two): most of its width drawn, inside the tile's border.
+bool lineAcross(const QImage &picture, int y)
+{
+    for (int row = std::max(1, y - 2); row <= std::min(picture.height() - 2, y + 2); ++row) {
+        int drawn = 0;
+        for (int x = 1; x < picture.width() - 1; ++x)
+            drawn += picture.pixel(x, row) != qRgb(255, 255, 255);
+        if (drawn > picture.width() * 3 / 4)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -86,18 +112,19 @@ void TestFrameStrip::strip_showsThePlaysFramesAndAPlus()
     QCOMPARE(strip(b)->Layout().Tiles(), tiles);
     // A play longer than the strip scrolls, and the current frame's tile is in sight.
     auto *scroll = b.find<QScrollBar>(QStringLiteral("FrameStripScroll"));
-    QCOMPARE(scroll->isVisible(), tiles * StripLayout::Pitch > strip(b)->width());
+    QCOMPARE(scroll->isVisible(), tiles * strip(b)->Layout().Pitch() > strip(b)->width());
     b.form.MakeFrameCurrent(last);
     const int left = strip(b)->Layout().TileLeft(last);
-    QVERIFY(left >= 0 && left + StripLayout::TileWidth <= strip(b)->width());
+    QVERIFY(left >= 0 && left + strip(b)->Layout().tileWidth <= strip(b)->width());
 }
 
 void TestFrameStrip::click_goesToTheFrame_andMarksIt()
 {
     BoardFixture b;
     makePlay(b, 4);
+    const QPoint third = tile(b, 3);
     const QImage notCurrent = grabbed(strip(b)).copy(QRect(strip(b)->Layout().TileLeft(3), 14, 74, 4));
-    QTest::mouseClick(b.window(), Qt::LeftButton, {}, inWindow(b, tile(b, 3)));
+    QTest::mouseClick(b.window(), Qt::LeftButton, {}, inWindow(b, third));
     QCOMPARE(b.store.CurrentFrame, 3);
     QCOMPARE(b.scrollBar()->value(), 3);
     QCOMPARE(b.frameNumber()->text(), QStringLiteral("3"));
@@ -132,15 +159,18 @@ void TestFrameStrip::drag_movesTheFrame_asOneStep()
 {
     BoardFixture b;
     makePlay(b, 4);
-    // Frame 2 dropped between 3 and 4.
-    QTest::mousePress(b.window(), Qt::LeftButton, {}, inWindow(b, tile(b, 2)));
-    QTest::mouseMove(b.window(), inWindow(b, tile(b, 2) + QPoint(20, 0)));
-    QTest::mouseMove(b.window(), inWindow(b, {3 * StripLayout::Pitch, 60}));
-    QTest::mouseRelease(b.window(), Qt::LeftButton, {}, inWindow(b, {3 * StripLayout::Pitch, 60}));
+    // Frame 3 dropped between 1 and 2, in sight beside it.
+    scrollTo(b, 2);
+    const QPoint third = tile(b, 3);
+    const QPoint gap(strip(b)->Layout().TileLeft(2) - StripLayout::Gap / 2, 60);
+    QTest::mousePress(b.window(), Qt::LeftButton, {}, inWindow(b, third));
+    QTest::mouseMove(b.window(), inWindow(b, third - QPoint(20, 0)));
+    QTest::mouseMove(b.window(), inWindow(b, gap));
+    QTest::mouseRelease(b.window(), Qt::LeftButton, {}, inWindow(b, gap));
     QCOMPARE(b.store.Frames(2).GetComment(), QStringLiteral("frame 3"));
     QCOMPARE(b.store.Frames(3).GetComment(), QStringLiteral("frame 2"));
     QCOMPARE(b.store.Frames(4).GetComment(), QStringLiteral("frame 4"));
-    QCOMPARE(b.store.CurrentFrame, 3);
+    QCOMPARE(b.store.CurrentFrame, 2);
     QCOMPARE(b.play.UndoHistory().count(), 1);
     b.play.Undo();
     QCOMPARE(b.store.Frames(2).GetComment(), QStringLiteral("frame 2"));
@@ -170,48 +200,57 @@ void TestFrameStrip::dropGap_givesTheFramesNewPlace()
 void TestFrameStrip::drop_goesToTheGapNearestThePointer_shownByTheLine_data()
 {
     QTest::addColumn<int>("from");
-    QTest::addColumn<int>("over");     // the tile the pointer is let go over
-    QTest::addColumn<int>("offset");   // pixels from that tile's left edge
+    QTest::addColumn<int>("over");      // the tile the pointer is let go over
+    QTest::addColumn<QString>("part");  // of that tile
     QTest::addColumn<int>("gap");
     QTest::addColumn<int>("to");
-    constexpr int w = StripLayout::TileWidth;
-    QTest::newRow("left half of 4: before it") << 2 << 4 << 5 << 3 << 3;
-    QTest::newRow("just left of 4's middle: before it") << 2 << 4 << w / 2 - 1 << 3 << 3;
-    QTest::newRow("4's middle: after it") << 2 << 4 << w / 2 << 4 << 4;
-    QTest::newRow("right half of 4: after it") << 2 << 4 << w - 5 << 4 << 4;
-    QTest::newRow("left half of 1: first") << 3 << 1 << 5 << 0 << 1;
-    QTest::newRow("1's middle: after it") << 3 << 1 << w / 2 << 1 << 2;
+    // Two neighbours, both in sight.
+    QTest::newRow("3's left half: before it") << 4 << 3 << "left" << 2 << 3;
+    QTest::newRow("just left of 3's middle: before it") << 4 << 3 << "before middle" << 2 << 3;
+    QTest::newRow("3's middle: after it, 4's own place") << 4 << 3 << "middle" << 3 << 4;
+    QTest::newRow("3's middle, from 2: after it") << 2 << 3 << "middle" << 3 << 3;
+    QTest::newRow("3's right half: after it") << 2 << 3 << "right" << 3 << 3;
+    QTest::newRow("the space after 3: after it") << 2 << 3 << "space after" << 3 << 3;
+    QTest::newRow("1's left half: first") << 2 << 1 << "left" << 0 << 1;
+    QTest::newRow("1's middle: after it, 2's own place") << 2 << 1 << "middle" << 1 << 2;
 }
 
 void TestFrameStrip::drop_goesToTheGapNearestThePointer_shownByTheLine()
 {
     QFETCH(int, from);
     QFETCH(int, over);
-    QFETCH(int, offset);
+    QFETCH(QString, part);
     QFETCH(int, gap);
     QFETCH(int, to);
     BoardFixture b;
     makePlay(b, 5);
     const StripLayout &layout = strip(b)->Layout();
+    const int w = layout.tileWidth;
+    const int offset = part == "left" ? 5 : part == "before middle" ? w / 2 - 1 : part == "middle" ? w / 2
+                       : part == "right" ? w - 5 : w + 1;
+    scrollTo(b, std::min(from, over));
+    const QPoint start = tile(b, from);
+    QTest::mousePress(b.window(), Qt::LeftButton, {}, inWindow(b, start));
+    QTest::mouseMove(b.window(), inWindow(b, start + QPoint(over < from ? -20 : 20, 0)));
     const QPoint at(layout.TileLeft(over) + offset, 60);
-    QTest::mousePress(b.window(), Qt::LeftButton, {}, inWindow(b, tile(b, from)));
-    QTest::mouseMove(b.window(), inWindow(b, tile(b, from) + QPoint(20, 0)));
+    QVERIFY(strip(b)->rect().contains(at));
     QTest::mouseMove(b.window(), inWindow(b, at));
     // The line stands in the gap the frame goes to, and only there.
     const QImage shown = grabbed(strip(b));
     const QColor highlight = strip(b)->palette().color(QPalette::Highlight);
     for (int g = 0; g <= 5; ++g)
-        QCOMPARE(QColor(shown.pixel(layout.GapX(g), 60)) == highlight, g == gap);
+        if (strip(b)->rect().contains(layout.GapX(g), 60))
+            QCOMPARE(QColor(shown.pixel(layout.GapX(g), 60)) == highlight, g == gap);
     QTest::mouseRelease(b.window(), Qt::LeftButton, {}, inWindow(b, at));
     QCOMPARE(b.store.Frames(to).GetComment(), QStringLiteral("frame %1").arg(from));
-    QCOMPARE(b.store.CurrentFrame, to);
-    QCOMPARE(b.play.UndoHistory().count(), 1);
+    QCOMPARE(b.store.CurrentFrame, to == from ? 1 : to);
+    QCOMPARE(b.play.UndoHistory().count(), to == from ? 0 : 1);
 }
 
 void TestFrameStrip::drop_offTheStrip_changesNothing_data()
 {
     QTest::addColumn<QString>("where");
-    QTest::addColumn<bool>("back");   // then back over the strip to drop after 3
+    QTest::addColumn<bool>("back");   // then back over the strip to drop first
     QTest::newRow("up onto the court") << "court" << false;
     QTest::newRow("just above") << "above" << false;
     QTest::newRow("just below") << "below" << false;
@@ -243,10 +282,10 @@ void TestFrameStrip::drop_offTheStrip_changesNothing()
     QTest::mouseMove(b.window(), inWindow(b, off));
     QCOMPARE(grabbed(s), before);
     if (back) {
-        const QPoint afterThird(s->Layout().GapX(3), 60);
-        QTest::mouseMove(b.window(), inWindow(b, afterThird));
-        QTest::mouseRelease(b.window(), Qt::LeftButton, {}, inWindow(b, afterThird));
-        QCOMPARE(b.store.Frames(3).GetComment(), QStringLiteral("frame 2"));
+        const QPoint first(s->Layout().TileLeft(1) + 10, 60);
+        QTest::mouseMove(b.window(), inWindow(b, first));
+        QTest::mouseRelease(b.window(), Qt::LeftButton, {}, inWindow(b, first));
+        QCOMPARE(b.store.Frames(1).GetComment(), QStringLiteral("frame 2"));
         QCOMPARE(b.play.UndoHistory().count(), 1);
         return;
     }
@@ -336,6 +375,50 @@ void TestFrameStrip::picture_followsADrag()
     QTest::mouseMove(b.window(), b.client({100, 100}));
     QVERIFY(grabbed(strip(b)).copy(picture) != before);
     QTest::mouseRelease(b.window(), Qt::LeftButton, {}, b.client({100, 100}));
+}
+
+void TestFrameStrip::tiles_showTheViewThePlayNeeds_data()
+{
+    // Where the play's players stand, in twips: the first at `top`, the
+    // others below it `step` apart; the ball with the first.
+    QTest::addColumn<float>("top");
+    QTest::addColumn<float>("step");
+    QTest::addColumn<scene::Court>("court");
+    QTest::newRow("the upper half") << 800.0f << 300.0f << scene::Court::Top;
+    QTest::newRow("the lower half") << 6000.0f << 300.0f << scene::Court::Bottom;
+    QTest::newRow("both halves") << 800.0f << 1600.0f << scene::Court::Full;
+}
+
+void TestFrameStrip::tiles_showTheViewThePlayNeeds()
+{
+    QFETCH(float, top);
+    QFETCH(float, step);
+    QFETCH(scene::Court, court);
+    BoardFixture b;
+    for (int n = 1; n <= 3; ++n) {
+        ClassFrame &f = b.store.Frames(n);
+        for (int i = 1; i <= 5; ++i) {
+            f.PutRED_x(i, 1000.0f + 600 * i + 40 * n);
+            f.PutRED_y(i, top + step * (i - 1));
+            f.PutBLK_x(i, 1200.0f + 600 * i);
+            f.PutBLK_y(i, top + step * (i - 1) + 100);
+        }
+        f.PutBall_x(1000.0f + 600 + 40 * n);
+        f.PutBall_y(top);
+    }
+    b.form.MakeFrameCurrent(1);
+    QCOMPARE(strip(b)->View().view.court, court);
+    // Frame 2's picture (not outlined as current): a half court fills the
+    // strip's height with its centre line at the bottom; the full court
+    // has it across the middle.
+    const StripLayout &layout = strip(b)->Layout();
+    const int height = strip(b)->height() - 16 - StripLayout::NumberHeight;
+    const QImage picture =
+        grabbed(strip(b)).copy(QRect(layout.TileLeft(2), StripLayout::NumberHeight, layout.tileWidth, height));
+    const bool half = court != scene::Court::Full;
+    QCOMPARE(layout.tileWidth > height, half);
+    QCOMPARE(lineAcross(picture, height / 2), !half);
+    QVERIFY(lineAcross(picture, half ? height - 4 : height / 2));
 }
 
 void TestFrameStrip::insertShortcut_inTheCommentBox_insertsAndShowsTheNewFrame()

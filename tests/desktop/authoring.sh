@@ -39,9 +39,10 @@ xdotool key ctrl+y
 poll "one Ctrl+Y moves all five again" reds_at -2250 900
 
 note "the strip's + (its second tile) continues the play with a copy of frame 1"
-# The strip: panel 6360,120 + 240,7080 twips; a tile's picture 74 pixels
-# wide every 78 from x 2, below a 14-pixel number.
-click_client $(((6360 + 240) / 15 + 78 + 2 + 37)) $(((120 + 7080) / 15 + 60))
+# The strip: panel 6360,120 + 240,7080 twips. The play stays in the upper
+# half, so its tiles show the half court: 156 pixels wide (146 high, the
+# half court's shape) every 160 from x 2, below a 14-pixel number.
+click_client $(((6360 + 240) / 15 + 160 + 2 + 78)) $(((120 + 7080) / 15 + 60))
 park_pointer
 shot continued
 save_as "$PLAYS/continued"
