@@ -27,4 +27,7 @@ public:
     // user cancelled or chose none.
     virtual std::optional<QStringList> OpenFileNames(const QString &title, const QString &folder,
                                                      const QString &filter) = 0;
+    // An existing folder, starting in `folder`; nothing when the user
+    // cancelled.
+    virtual std::optional<QString> FolderName(const QString &title, const QString &folder) = 0;
 };

@@ -38,6 +38,10 @@ constexpr double LegendRowHeight = 5.5;
 constexpr double LegendSample = 11;
 constexpr double LegendSampleGap = 1.5;
 constexpr double LegendItemGap = 5;
+// The title's part of the page's width when the legend stands beside it.
+constexpr double TitleShareBeside = 0.3;
+// The legend's rows that a page beside the title is sized for.
+constexpr int LegendRowsBeside = 2;
 
 double mm(double millimetres, double dotsPerInch)
 {
@@ -180,15 +184,22 @@ void paintPageFrame(QPainter &painter, const StoryboardPage &page, double dpi, c
 
 } // namespace
 
-StoryboardPage StoryboardPageLayout(QSizeF page, double dpi, int legendRows, int columns, int rows)
+StoryboardPage StoryboardPageLayout(QSizeF page, double dpi, int legendRows, int columns, int rows,
+                                    bool legendBesideTitle)
 {
     StoryboardPage layout;
     const pdfpage::Frame frame = pdfpage::FrameOf(page, dpi);
     const QRectF &inner = frame.inner;
     layout.title = QRectF(inner.left(), inner.top(), inner.width(), mm(TitleHeight, dpi));
-    if (legendRows > 0)
-        layout.legend = QRectF(inner.left(), layout.title.bottom(), inner.width(),
-                               legendRows * mm(LegendRowHeight, dpi) + mm(RowGap, dpi) / 2);
+    const double legendHeight = legendRows * mm(LegendRowHeight, dpi) + mm(RowGap, dpi) / 2;
+    if (legendRows > 0 && legendBesideTitle) {
+        const double titleWidth = inner.width() * TitleShareBeside;
+        layout.title.setWidth(titleWidth);
+        layout.legend = QRectF(inner.left() + titleWidth, inner.top(), inner.width() - titleWidth,
+                               std::max(legendRows * mm(LegendRowHeight, dpi), layout.title.height()));
+    } else if (legendRows > 0) {
+        layout.legend = QRectF(inner.left(), layout.title.bottom(), inner.width(), legendHeight);
+    }
     const double top = legendRows > 0 ? layout.legend.bottom() + mm(RowGap, dpi) / 2 : layout.title.bottom();
     layout.footer = frame.footer;
     const QRectF grid(inner.left(), top, inner.width(), layout.footer.top() - top);
@@ -219,7 +230,7 @@ double courtArea(const scene::PlayView &play, const StoryboardShape &shape, int 
     constexpr double Dpi = 300;
     const QSizeF a4(mm(210, Dpi), mm(297, Dpi));
     const StoryboardPage page = StoryboardPageLayout(shape.landscape ? a4.transposed() : a4, Dpi, legendRows,
-                                                     shape.columns, shape.rows);
+                                                     shape.columns, shape.rows, shape.legendBesideTitle);
     const QRectF lines = StoryboardPanelView(play, page.panels[0], Dpi).transform().mapRect(play.view.lines);
     return lines.width() * lines.height();
 }
@@ -243,8 +254,12 @@ StoryboardShape StoryboardShapeOf(const scene::PlayView &play, int frames)
     const int perPage = denser.columns * denser.rows;
     if (frames <= 0 || StoryboardPages(frames, perPage) >= StoryboardPages(frames, shape.columns * shape.rows))
         return shape;
+    // The legend in a free panel of the last page, else beside the title.
     denser.legendInAFreePanel = frames % perPage != 0;
-    return courtArea(play, denser, denser.legendInAFreePanel ? 0 : 2) >= 2 * UprightCourtBefore ? denser : shape;
+    denser.legendBesideTitle = !denser.legendInAFreePanel;
+    return courtArea(play, denser, denser.legendInAFreePanel ? 0 : LegendRowsBeside) >= 2 * UprightCourtBefore
+               ? denser
+               : shape;
 }
 
 scene::PlayView StoryboardView(const FrameStore &store, const ExportSettings &settings)
@@ -325,9 +340,10 @@ bool PaintStoryboard(QPdfWriter &writer, QPainter &painter, const FrameStore &st
             }
             const QSizeF paper(writer.width(), writer.height());
             const StoryboardPage plain = StoryboardPageLayout(paper, dpi, 0, shape.columns, shape.rows);
+            const double legendWidth = plain.title.width() * (shape.legendBesideTitle ? 1 - TitleShareBeside : 1);
             page = done == 0 && !legendBelow
-                       ? StoryboardPageLayout(paper, dpi, legendRows(legend, plain.title.width(), dpi), shape.columns,
-                                              shape.rows)
+                       ? StoryboardPageLayout(paper, dpi, legendRows(legend, legendWidth, dpi), shape.columns,
+                                              shape.rows, shape.legendBesideTitle)
                        : plain;
             paintPageFrame(painter, page, dpi, title, numbering.first + done / perPage,
                            numbering.total > 0 ? numbering.total : pages);

@@ -45,9 +45,12 @@ struct StoryboardPage {
 inline constexpr int PanelsPerPage = 6;
 inline constexpr int StoryboardColumns = 2;
 
+// With `legendBesideTitle` the legend stands right of a title cut to a
+// third of the width, in a band as tall as the two need.
 [[nodiscard]] StoryboardPage StoryboardPageLayout(QSizeF page, double dotsPerInch, int legendRows = 0,
                                                   int columns = StoryboardColumns,
-                                                  int rows = PanelsPerPage / StoryboardColumns);
+                                                  int rows = PanelsPerPage / StoryboardColumns,
+                                                  bool legendBesideTitle = false);
 
 // The pages of a storyboard: their turn and their grid of panels.
 struct StoryboardShape {
@@ -57,12 +60,14 @@ struct StoryboardShape {
     // The legend in the first free panel after the last frame rather than
     // under the first page's title: a short play on pages of more panels.
     bool legendInAFreePanel = false;
+    // Or beside the title, when the last page has no panel free.
+    bool legendBesideTitle = false;
 };
 // With `frames` > 0, the pages of that many frames: a grid of more panels
 // a page when that saves a page and every court stays at least twice the
 // size of the upright full court six to a page (its outer lines' area;
 // the legend goes into a free panel of the last page when there is one,
-// else under the first page's title, taking two rows at most).
+// else beside the first page's title, in two rows).
 [[nodiscard]] StoryboardShape StoryboardShapeOf(const scene::PlayView &play, int frames = 0);
 // Where a panel's court goes: fitted into PanelCourt, centred across and
 // at its top, so that the text starts right under the court.

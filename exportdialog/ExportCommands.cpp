@@ -41,6 +41,9 @@ ExportCommands::ExportCommands(QMenu *menu, const Play &play, Dialogs &dialogs, 
     QAction *book = menu->addAction(QStringLiteral("作戦ブック (PDF)(&B)..."));
     book->setObjectName(QStringLiteral("ExportBook"));
     connect(book, &QAction::triggered, this, &ExportCommands::RunBook);
+    QAction *recording = menu->addAction(QStringLiteral("録音からナレーション付き動画(&R)..."));
+    recording->setObjectName(QStringLiteral("ExportRecording"));
+    connect(recording, &QAction::triggered, this, &ExportCommands::RunRecording);
     if (window_)
         window_->installEventFilter(this);
 }

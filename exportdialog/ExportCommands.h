@@ -43,6 +43,9 @@ public:
     // presenting with a recording ends: save it, keep only the recording,
     // or discard the recording. `problems`: what the recording lacks.
     void RunNarration(const QString &folder, const QStringList &problems = {});
+    // "録音からナレーション付き動画": a kept recording's folder chosen, in
+    // the play's folder, then RunNarration on it.
+    void RunRecording();
     // The export started first of those running, or null.
     ExportJob *Running() const { return jobs_.empty() ? nullptr : jobs_.front().get(); }
     const std::vector<std::unique_ptr<ExportJob>> &RunningJobs() const { return jobs_; }

@@ -60,6 +60,14 @@ QString removeRecording(const QString &folder)
 
 } // namespace
 
+void ExportCommands::RunRecording()
+{
+    const std::optional<QString> folder =
+        dialogs_.FolderName(QStringLiteral("ナレーション付き動画にする録音のフォルダーを選択"), ExportFolder(store_));
+    if (folder && !folder->isEmpty())
+        RunNarration(*folder);
+}
+
 void ExportCommands::RunNarration(const QString &folder, const QStringList &problems)
 {
     Recording recording;

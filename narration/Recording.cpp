@@ -105,6 +105,8 @@ QString Recording::Read(const QString &folder, Recording &out)
     out = Recording();
     out.folder = folder;
     QFile file(QDir(folder).filePath(EventsName()));
+    if (!file.exists())
+        return QStringLiteral("%1 は録音ではありません（%2 がありません）。").arg(QDir::toNativeSeparators(folder), EventsName());
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("録音 %1 の %2 を読めません（%3）").arg(QDir::toNativeSeparators(folder), EventsName(), file.errorString());
     // A recording holds a few lines a second: an hour's is a few MB.

@@ -67,8 +67,8 @@ public:
     scene::PictureFrame CurrentPicture() const { return stepping_.Picture(notation_); }
     bool ShowsNotation() const { return notation_; }
     void ToggleNotation();
-    // The frame whose number and comment the captions show: the one a glide
-    // goes to once it is half way.
+    // The frame whose number and comment the captions show: during a glide
+    // the one it leaves going forwards (Stepping::CaptionFrame).
     int CaptionFrame() const { return stepping_.CaptionFrame(); }
     // Digits typed so far towards a frame number; forgotten a few seconds
     // after the last one.

@@ -77,11 +77,12 @@ scene::PictureFrame Stepping::Picture(bool notation) const
     return picture;
 }
 
+// A frame's comment describes the moves out of it: a glide shows the
+// comment of the frame it leaves going forwards (the earlier of the two),
+// backwards too, since it is that move run the other way.
 int Stepping::CaptionFrame() const
 {
-    if (glide_ && Now() - glide_->start >= glideSeconds() / 2)
-        return glide_->to;
-    return frame_;
+    return glide_ ? std::min(frame_, glide_->to) : frame_;
 }
 
 void Stepping::Tick()

@@ -31,7 +31,8 @@ public:
     // with `notation`, the moves from this frame to the next; during a
     // glide, faintly, the way still ahead.
     scene::PictureFrame Picture(bool notation) const;
-    // The frame a glide goes to once it is half way, otherwise the one reached.
+    // The frame whose comment describes what is shown: during a glide the
+    // earlier of its two frames, otherwise the one reached.
     int CaptionFrame() const;
 
     // A glide under way ends at once and playing stops.

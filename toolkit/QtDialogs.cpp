@@ -103,3 +103,16 @@ std::optional<QStringList> QtDialogs::OpenFileNames(const QString &title, const 
         return std::nullopt;
     return dialog.selectedFiles();
 }
+
+std::optional<QString> QtDialogs::FolderName(const QString &title, const QString &folder)
+{
+    QFileDialog dialog(owner_, title, folder);
+    dialog.setObjectName(QStringLiteral("FileDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::Directory);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}

@@ -18,6 +18,7 @@ public:
     std::optional<QString> OpenFileName(const QString &title, const QString &folder, const QString &filter) override;
     std::optional<QString> SaveFileName(const QString &folder, const QString &filter) override;
     std::optional<QStringList> OpenFileNames(const QString &title, const QString &folder, const QString &filter) override;
+    std::optional<QString> FolderName(const QString &title, const QString &folder) override;
 
 private:
     QPointer<QWidget> owner_;

@@ -343,12 +343,17 @@ void TestPlaybook::shippedPlays_readAndExport()
     const QString pdf = path("play.pdf");
     Run r = run({"--export", pdf, Beside.filePath(name)});
     QVERIFY2(r.exitCode == 0, r.err.constData());
-    QCOMPARE(text(pdf).trimmed().section(u'\n', 0, 0).trimmed(), label);
+    // The first line's first column: a short play's legend may stand beside.
+    const auto titleOf = [this](const QString &file) {
+        static const QRegularExpression gap(QStringLiteral("\\s{2,}"));
+        return text(file).trimmed().section(u'\n', 0, 0).trimmed().section(gap, 0, 0);
+    };
+    QCOMPARE(titleOf(pdf), label);
     const QString own = path(name);
     QVERIFY(QFile::copy(Plays.filePath(name), own));
     r = run({"--export", pdf, own});
     QVERIFY2(r.exitCode == 0, r.err.constData());
-    QCOMPARE(text(pdf).trimmed().section(u'\n', 0, 0).trimmed(), QFileInfo(name).completeBaseName());
+    QCOMPARE(titleOf(pdf), QFileInfo(name).completeBaseName());
     r = run({"--export", path("play.png"), "--frame", "2", "--size", "640x480", Plays.filePath(name)});
     QVERIFY2(r.exitCode == 0, r.err.constData());
     QCOMPARE(QImage(path("play.png")).size(), QSize(640, 480));

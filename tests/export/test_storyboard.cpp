@@ -69,16 +69,16 @@ FrameStore halfCourtStore(int n)
     return store;
 }
 
-// Six frames in the upper half: red 1 and black 1 stand in the first five,
-// then run across the court side by side, where no line is.
+// Eight frames in the upper half: red 1 and black 1 stand in the first
+// seven, then run across the court side by side, where no line is.
 FrameStore twoRunsStore()
 {
     FrameStore store;
     store.CreateFrames();
-    for (int f = 1; f <= 6; ++f) {
-        store.Frames(f).PutRED_x(1, f < 6 ? 1200 : 4200);
+    for (int f = 1; f <= 8; ++f) {
+        store.Frames(f).PutRED_x(1, f < 8 ? 1200 : 4200);
         store.Frames(f).PutRED_y(1, 3800);
-        store.Frames(f).PutBLK_x(1, f < 6 ? 1200 : 4200);
+        store.Frames(f).PutBLK_x(1, f < 8 ? 1200 : 4200);
         store.Frames(f).PutBLK_y(1, 4400);
     }
     return store;
@@ -137,6 +137,7 @@ private slots:
     void text_sitsUnderItsOwnCourt();
     void placeholderComments_areNotPrinted_andTheTitleIsOnEveryPage();
     void strokes_areHeavierThanTheCourt();
+    void sixFrames_ofAHalfCourtPlay_fitOnePage();
 
 private:
     // The tool's standard output, or "failed: " and its errors.
@@ -509,19 +510,22 @@ void TestStoryboard::placeholderComments_areNotPrinted_andTheTitleIsOnEveryPage(
 void TestStoryboard::strokes_areHeavierThanTheCourt()
 {
     const FrameStore store = twoRunsStore();
-    const ExportSettings settings = framesOf(1, 6, scene::Court::Top);
+    const ExportSettings settings = framesOf(1, 8, scene::Court::Top);
     const QString path = dir_.filePath(QStringLiteral("strokes.pdf"));
     QCOMPARE(WriteStoryboard(store, settings, path, Title, {}), QString());
     TOOL_OUTPUT(out, "pdftoppm", {"-r", "300", "-f", "2", "-l", "2", "-gray", "-png", path, dir_.filePath("strokes")});
     const QImage page(dir_.filePath("strokes-2.png"));
     QVERIFY(!page.isNull());
-    // Frame 5 is the second page's first panel: where its lines and marks lie.
+    // Frame 7 is on the second page, which has no legend: where its lines
+    // and marks lie.
     const scene::PlayView play = StoryboardView(store, settings);
-    const StoryboardShape shape = StoryboardShapeOf(play);
+    const StoryboardShape shape = StoryboardShapeOf(play, 8);
+    const int perPage = shape.columns * shape.rows;
+    QCOMPARE((7 - 1) / perPage, 1);
     const StoryboardPage layout = StoryboardPageLayout(QSizeF(page.size()), 300, 0, shape.columns, shape.rows);
-    const scene::View view = StoryboardPanelView(play, layout.panels[0], 300);
-    const reading::PlayReading reading(store, 1, 6);
-    const scene::SceneDrawing drawing = scene::DrawScene(view, StoryboardContent(store, reading, play, settings, 5));
+    const scene::View view = StoryboardPanelView(play, layout.panels[(7 - 1) % perPage], 300);
+    const reading::PlayReading reading(store, 1, 8);
+    const scene::SceneDrawing drawing = scene::DrawScene(view, StoryboardContent(store, reading, play, settings, 7));
     const auto across = [&](int marker) {
         for (const scene::DrawnMark &mark : drawing.marks)
             if (mark.mark.marker == marker) {
@@ -538,6 +542,28 @@ void TestStoryboard::strokes_areHeavierThanTheCourt()
     const QString widths = QStringLiteral("court %1, defence %2, attack %3 pixels").arg(court).arg(defence).arg(attack);
     QVERIFY2(court > 0 && court < defence && defence < attack, qPrintable(widths));
     QVERIFY2(attack >= 2 * court, qPrintable(widths));
+}
+
+// The showcase's moves draw a legend of several symbols; six frames of
+// the upper half go on one page of six panels, the legend beside the title.
+void TestStoryboard::sixFrames_ofAHalfCourtPlay_fitOnePage()
+{
+    FrameStore store;
+    store.CreateFrames();
+    const QList<ClassFrame> frames = playbuilder::showcase();
+    for (int i = 0; i < 6 && i < frames.size(); ++i)
+        store.Frames(i + 1) = frames[i];
+    const ExportSettings settings = framesOf(1, 6, scene::Court::Top);
+    const StoryboardShape shape = StoryboardShapeOf(StoryboardView(store, settings), 6);
+    QCOMPARE(shape.columns * shape.rows, 6);
+    QVERIFY(shape.legendBesideTitle);
+    const QString path = dir_.filePath(QStringLiteral("six.pdf"));
+    QCOMPARE(WriteStoryboard(store, settings, path, Title, {}), QString());
+    TOOL_OUTPUT(info, "pdfinfo", {path});
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
+    TOOL_OUTPUT(text, "pdftotext", {"-layout", "-enc", "UTF-8", path, "-"});
+    const QString first = text.trimmed().section(u'\n', 0, 0);
+    QVERIFY2(first.contains(QStringLiteral("凡例")) && first.contains(QStringLiteral("速攻")), qPrintable(first));
 }
 
 QTEST_MAIN(TestStoryboard)

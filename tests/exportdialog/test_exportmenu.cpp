@@ -101,11 +101,12 @@ void TestExportMenu::fileMenu_holdsTheExportSubmenuBetweenSaveAndQuit()
     QCOMPARE(b.form.ExportMenu()->objectName(), QStringLiteral("Export"));
     QCOMPARE(captionsOf(b.form.ExportMenu()), (QStringList{"動画 (MP4)(&V)...", "アニメーション GIF(&G)...",
                                                           "画像 (PNG)(&I)...", "作戦シート (PDF)(&S)...",
-                                                          "画像 (SVG)(&E)...", "作戦ブック (PDF)(&B)..."}));
+                                                          "画像 (SVG)(&E)...", "作戦ブック (PDF)(&B)...",
+                                                          "録音からナレーション付き動画(&R)..."}));
     QStringList names;
     for (const QAction *a : b.form.ExportMenu()->actions())
         names << a->objectName();
-    QCOMPARE(names, (QStringList{"ExportVideo", "ExportGif", "ExportPicture", "ExportStoryboard", "ExportSvg", "ExportBook"}));
+    QCOMPARE(names, (QStringList{"ExportVideo", "ExportGif", "ExportPicture", "ExportStoryboard", "ExportSvg", "ExportBook", "ExportRecording"}));
 }
 
 void TestExportMenu::openingTheSubmenu_stopsAPlayback()

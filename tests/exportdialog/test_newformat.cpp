@@ -46,7 +46,7 @@ void TestNewFormat::menu_listsIt_beforeTheBook()
     QStringList names;
     for (const QAction *a : b.form.ExportMenu()->actions())
         names << a->objectName();
-    QCOMPARE(names.mid(names.size() - 2), (QStringList{"ExportTest", "ExportBook"}));
+    QCOMPARE(names.mid(names.size() - 3), (QStringList{"ExportTest", "ExportBook", "ExportRecording"}));
     QCOMPARE(b.item("ExportTest")->text(), QStringLiteral("テスト形式(&Z)..."));
 }
 

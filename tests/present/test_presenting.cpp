@@ -480,12 +480,21 @@ void TestPresenting::captions_showTheFrameAndItsComment()
     p.start(1);
     QCOMPARE(p.session().Title(), QStringLiteral("giveandgo"));
     QCOMPARE(p.session().Length(), 4);
-    // The captions change half way through a glide, not at its start.
+    // A frame's comment describes the move out of it: the captions stay
+    // with frame 1 through the whole glide to 2, and change when it arrives.
     p.key(Qt::Key_Right);
-    p.after(0.4 * p.form.SecondsPerFrame());
-    QCOMPARE(p.session().CaptionFrame(), 1);
-    p.after(0.2 * p.form.SecondsPerFrame());
+    for (const double step : {0.1, 0.4, 0.4}) {
+        p.after(step * p.form.SecondsPerFrame());
+        QCOMPARE(p.session().CaptionFrame(), 1);
+    }
+    p.settle();
+    QCOMPARE(p.session().Frame(), 2);
     QCOMPARE(p.session().CaptionFrame(), 2);
+    // Back from 2 is the same move run the other way: frame 1's comment
+    // from the start of the glide.
+    p.key(Qt::Key_Left);
+    p.after(0.1 * p.form.SecondsPerFrame());
+    QCOMPARE(p.session().CaptionFrame(), 1);
 }
 
 void TestPresenting::a_switchesTheNotationOffAndOn()

@@ -13,14 +13,14 @@
 class ScriptedDialogs : public Dialogs {
 public:
     struct Asked {
-        QString kind;   // "message", "yesno", "open", "save", "openmany"
-        QString text;   // the message or question; the title for "open"
+        QString kind;   // "message", "yesno", "open", "save", "openmany", "folder"
+        QString text;   // the message or question; the title for "open" and "folder"
         QString folder; // the starting folder of a file dialog
         QString filter;
     };
 
     std::deque<bool> yesNoAnswers;
-    std::deque<std::optional<QString>> fileAnswers;
+    std::deque<std::optional<QString>> fileAnswers;   // also for FolderName
     std::deque<std::optional<QStringList>> filesAnswers;   // for OpenFileNames
     QList<Asked> asked;
 
@@ -54,6 +54,12 @@ public:
             filesAnswers.pop_front();
         }
         return answer;
+    }
+
+    std::optional<QString> FolderName(const QString &title, const QString &folder) override
+    {
+        asked.append({"folder", title, folder, {}});
+        return nextFile();
     }
 
     QStringList kinds() const
