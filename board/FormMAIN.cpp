@@ -433,9 +433,15 @@ void FormMAIN::Marker_MouseMove(MarkerBox *marker, Team team, int index, float x
 {
     if (!Dragging)
         return;
-    const float left = (marker->Left() + x) - DragOriginX;
-    const float top = marker->Top() + y - DragOriginY;
+    float left = (marker->Left() + x) - DragOriginX;
+    float top = marker->Top() + y - DragOriginY;
     movedInDrag_ = movedInDrag_ || left != marker->Left() || top != marker->Top();
+    // A group keeps its shape: it stops as a whole at an edge.
+    if (!carried_.isEmpty()) {
+        const QPointF by = carriedStep({left - pressLeft_, top - pressTop_});
+        left = pressLeft_ + float(by.x());
+        top = pressTop_ + float(by.y());
+    }
     marker->Move(left, top);
     marker->SetLeft(static_cast<float>(LimitX(board_limits::RoundHalfEven(marker->Left()))));
     marker->SetTop(static_cast<float>(LimitY(board_limits::RoundHalfEven(marker->Top()))));
