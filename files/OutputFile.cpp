@@ -20,6 +20,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -91,6 +92,18 @@ pid_t tempOwner(const QByteArray &name)
     return numbers[0] > 0 ? static_cast<pid_t>(numbers[0]) : 0;
 }
 
+// A temporary is locked a moment after it is made: one younger than this
+// may be a live writer's that is not locked yet (another container's run
+// with the same pid), and is never taken for stale.
+constexpr int YoungestStaleSeconds = 10;
+
+bool oldEnoughToBeStale(const struct stat &st)
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec - st.st_mtim.tv_sec >= YoungestStaleSeconds;
+}
+
 // Temporary files of the user's that no running process writes any more.
 // A pid that is alive again for another program keeps its file: harmless.
 void removeStaleTemporaries(const QByteArray &folder)
@@ -108,7 +121,7 @@ void removeStaleTemporaries(const QByteArray &folder)
             || st.st_uid != ::geteuid())
             continue;
         const bool stale = pid == ::getpid() ? !isLive(folder + '/' + name) : ::kill(pid, 0) != 0 && errno == ESRCH;
-        if (stale && !lockedByItsWriter(::dirfd(dir), entry->d_name))
+        if (stale && oldEnoughToBeStale(st) && !lockedByItsWriter(::dirfd(dir), entry->d_name))
             ::unlinkat(::dirfd(dir), entry->d_name, 0);
     }
     ::closedir(dir);
@@ -138,10 +151,14 @@ int createTemp(const QByteArray &path)
     int fd = ::open(path.constData(), flags, 0666);
     struct stat st {};
     if (fd < 0 && errno == EEXIST && ::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode)
-        && st.st_uid == ::geteuid() && !lockedByItsWriter(AT_FDCWD, path.constData()) && ::unlink(path.constData()) == 0)
+        && st.st_uid == ::geteuid() && oldEnoughToBeStale(st) && !lockedByItsWriter(AT_FDCWD, path.constData())
+        && ::unlink(path.constData()) == 0)
         fd = ::open(path.constData(), flags, 0666);
-    if (fd >= 0)
-        ::flock(fd, LOCK_EX | LOCK_NB);   // new: nobody else holds it
+    // Waiting: another writer's look (lockedByItsWriter) holds a shared lock
+    // for a moment only, and a temporary that failed to lock would later be
+    // taken for stale while it is still written.
+    while (fd >= 0 && ::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
     return fd;
 }
 

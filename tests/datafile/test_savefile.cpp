@@ -9,8 +9,10 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <ctime>
 
 #include <sys/mount.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -170,6 +172,9 @@ void TestSaveFile::staleTemporaries_ofDeadSavesAreRemovedByTheNextSave()
     const QString stale = dir.filePath(name);
     QVERIFY(writeBytes(stale, "half a play"));
     QCOMPARE(::chown(QFile::encodeName(stale).constData(), owner, owner), 0);
+    // Left a minute ago: one just made may be a live writer's not locked yet.
+    const timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 60, 0}};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(stale).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
     FrameStore store = createdStore();
     store.DataFileName = dir.filePath("play.txt");
     QCOMPARE(WriteDataFile(store), QString());

@@ -358,13 +358,23 @@ void TestOutputRules::everyOutput_keepsTheWritersRules()
         // No process has a pid beyond the system's largest, 2^22.
         const QString stale = QDir(folder).filePath(".play.korvante-99999999-1.tmp");
         const QString running = QDir(folder).filePath(".play.korvante-1-1.tmp");
+        // Just made: a run of another container may not have locked it yet.
+        const QString young = QDir(folder).filePath(".play.korvante-99999999-2.tmp");
         QVERIFY(put(stale, "half a file"));
         QVERIFY(put(running, "pid 1 still writes it"));
+        QVERIFY(put(young, "made a moment ago"));
+        for (const QString &old : {stale, running}) {
+            QFile file(old);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+        }
         why = write(o, path);
         QCOMPARE(why, QString());
         QVERIFY(!QFileInfo::exists(stale));
         QVERIFY(QFileInfo::exists(running));
+        QVERIFY(QFileInfo::exists(young));
         QFile::remove(running);
+        QFile::remove(young);
     } else if (target == "a file the user may not write" || target == "root's file in a shared folder") {
         // A folder anyone may add to and rename in (not sticky): only the
         // file's own mode keeps it, as the shell's ">" does.
