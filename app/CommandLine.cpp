@@ -419,7 +419,8 @@ template <typename Fail> int runBook(const CommandLine &line, QTextStream &error
             const BookPlay &play = plan.plays[index];
             errors << "korvante: "
                    << QStringLiteral("「%1」は作戦ブックに入れませんでした: %2")
-                          .arg(QFileInfo(play.path).fileName(), UnreadableLine(play).section(u'：', 1))
+                          .arg(TextRule::WithoutControls(QFileInfo(play.path).fileName()),
+                               TextRule::WithoutControls(UnreadableLine(play).section(u'：', 1)))
                    << Qt::endl;
         }
     return written([&](const auto &progress) { return WriteBook(plan, line.output, progress); }, fail);
@@ -430,8 +431,9 @@ template <typename Fail> int runBook(const CommandLine &line, QTextStream &error
 int RunExportCommand(const CommandLine &line, QTextStream &errors)
 {
     const auto fail = [&errors](QString why) {
-        // One line: the reader's and the writers' messages may hold breaks.
-        why.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(u'\n', u' ');
+        // One line: the reader's and the writers' messages may hold breaks;
+        // and a path they name (files/ names it whole) no U+202E or escape.
+        why = TextRule::WithoutControls(why.replace(QLatin1String("\r\n"), QLatin1String(" ")));
         errors << "korvante: " << why << Qt::endl;
         return 1;
     };

@@ -2,6 +2,7 @@
 #include "app/Home.h"
 #include "app/Program.h"
 #include "app/QuitSignals.h"
+#include "datafile/TextRule.h"
 #include "files/OutputFile.h"
 #include "files/Signals.h"
 #include "toolkit/Translation.h"
@@ -51,7 +52,8 @@ int Main(int argc, char **argv)
         // A name that does not come back as the same bytes would be read
         // or written under another name.
         if (QFile::encodeName(argument) != QByteArray(argv[i])) {
-            const QString why = QStringLiteral("「%1」は UTF-8 の名前ではないため、そのままでは扱えません").arg(argument);
+            const QString why = QStringLiteral("「%1」は UTF-8 の名前ではないため、そのままでは扱えません")
+                                  .arg(TextRule::WithoutControls(argument));
             std::fprintf(stderr, "korvante: %s\n", why.toUtf8().constData());
             return 1;
         }
@@ -85,7 +87,7 @@ int Main(int argc, char **argv)
         out << "korvante " << KORVANTE_VERSION << Qt::endl;
         return 0;
     default:
-        errors << "korvante: " << line.error << Qt::endl;
+        errors << "korvante: " << TextRule::WithoutControls(line.error) << Qt::endl;   // it may name an argument
         return 1;
     }
 }

@@ -11,6 +11,7 @@
 #include "board/PlacedLabel.h"
 #include "board/Playback.h"
 #include "board/RecoveryNotices.h"
+#include "datafile/TextRule.h"
 #include "dialogs/Dialogs.h"
 #include "document/Play.h"
 #include "model/BoardLimits.h"
@@ -307,8 +308,10 @@ void FormMAIN::setTooltips()
 
 void FormMAIN::showFileName()
 {
-    Label2->setText(QStringLiteral("ファイル名：") + store_.DataFileName);
-    Label2->setToolTip(store_.DataFileName);   // whole, where the label gives the folders' start away
+    // Shown only: U+202E in a name would turn the rest of it round.
+    const QString shown = TextRule::WithoutControls(store_.DataFileName);
+    Label2->setText(QStringLiteral("ファイル名：") + shown);
+    Label2->setToolTip(shown);   // whole, where the label gives the folders' start away
 }
 
 void FormMAIN::DrawCourt()
@@ -430,9 +433,15 @@ void FormMAIN::Marker_MouseMove(MarkerBox *marker, Team team, int index, float x
 {
     if (!Dragging)
         return;
-    const float left = (marker->Left() + x) - DragOriginX;
-    const float top = marker->Top() + y - DragOriginY;
+    float left = (marker->Left() + x) - DragOriginX;
+    float top = marker->Top() + y - DragOriginY;
     movedInDrag_ = movedInDrag_ || left != marker->Left() || top != marker->Top();
+    // A group keeps its shape: it stops as a whole at an edge.
+    if (!carried_.isEmpty()) {
+        const QPointF by = carriedStep({left - pressLeft_, top - pressTop_});
+        left = pressLeft_ + float(by.x());
+        top = pressTop_ + float(by.y());
+    }
     marker->Move(left, top);
     marker->SetLeft(static_cast<float>(LimitX(board_limits::RoundHalfEven(marker->Left()))));
     marker->SetTop(static_cast<float>(LimitY(board_limits::RoundHalfEven(marker->Top()))));

@@ -122,6 +122,8 @@ private:
     MarkerBox *markerBox(int marker) const;
     void place(int marker, float left, float top);
     void startCarrying(int marker);
+    static QPointF groupStep(const QList<QPointF> &starts, QPointF wanted);
+    QPointF carriedStep(QPointF wanted) const;
     std::optional<int> holderNow() const;
     void giveBallOnDrop();
     void Number_MouseDown(NumberLabel *label, float x, float y);

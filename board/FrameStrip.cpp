@@ -37,7 +37,12 @@ std::optional<int> StripLayout::TileAt(QPoint p, int height) const
 
 int StripLayout::GapAt(int x) const
 {
-    return std::clamp((x + scroll + Pitch() / 2) / Pitch(), 0, length);
+    // The tiles wholly left of x (none left of the first), and which half
+    // of the next one x is over.
+    const int from = x - TileLeft(1);
+    const int before = from / Pitch();
+    const bool rightHalf = from - before * Pitch() >= tileWidth / 2;
+    return std::clamp(before + (rightHalf ? 1 : 0), 0, length);
 }
 
 int StripLayout::DropTarget(int from, int gap)
@@ -197,7 +202,7 @@ void FrameStrip::paintEvent(QPaintEvent *)
         painter.drawRect(current ? frame.adjusted(1, 1, -2, -2) : frame.adjusted(0, 0, -1, -1));
     }
     if (dropGap_) {
-        const int x = *dropGap_ * layout_.Pitch() + 1 - layout_.scroll;
+        const int x = layout_.GapX(*dropGap_);
         painter.fillRect(QRect(x - 1, 0, 3, tilesHeight()), palette().color(QPalette::Highlight));
     }
 }
@@ -234,8 +239,16 @@ void FrameStrip::mouseMoveEvent(QMouseEvent *event)
     if (!pressed_ || *pressed_ > layout_.length)
         return;
     const QPoint p = event->position().toPoint();
-    if (!dropGap_ && (p - pressedAt_).manhattanLength() < QApplication::startDragDistance())
+    if (!dragging_ && (p - pressedAt_).manhattanLength() < QApplication::startDragDistance())
         return;
+    dragging_ = true;
+    // Off the strip there is no gap to drop into: the line goes, and a
+    // release there changes nothing.
+    if (!rect().contains(p)) {
+        dropGap_.reset();
+        update();
+        return;
+    }
     // Near either end the strip scrolls on.
     if (p.x() < 8)
         scrollBar_->setValue(scrollBar_->value() - layout_.Pitch() / 4);
@@ -245,14 +258,20 @@ void FrameStrip::mouseMoveEvent(QMouseEvent *event)
     update();
 }
 
+// A release off the strip is no click and no drop.
 void FrameStrip::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton || !pressed_)
         return;
     const int from = *std::exchange(pressed_, std::nullopt);
-    if (const std::optional<int> gap = std::exchange(dropGap_, std::nullopt)) {
-        update();
-        if (const int to = StripLayout::DropTarget(from, *gap); to != from)
+    const bool dragged = std::exchange(dragging_, false);
+    dropGap_.reset();
+    update();
+    const QPoint p = event->position().toPoint();
+    if (!rect().contains(p))
+        return;
+    if (dragged) {
+        if (const int to = StripLayout::DropTarget(from, layout_.GapAt(p.x())); to != from)
             emit frameMoved(from, to);
         return;
     }

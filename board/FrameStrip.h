@@ -33,7 +33,11 @@ struct StripLayout {
     [[nodiscard]] int TileLeft(int index) const { return (index - 1) * Pitch() + 2 - scroll; }
     // The tile under p, 1 .. Tiles(); none between or beyond them.
     [[nodiscard]] std::optional<int> TileAt(QPoint p, int height) const;
-    // The gap nearest x: 0 before tile 1 .. length after the last.
+    // Where gap n's insertion line stands: amid the space before tile n + 1.
+    [[nodiscard]] int GapX(int gap) const { return TileLeft(gap + 1) - Gap / 2; }
+    // The gap nearest x, 0 before tile 1 .. length after the last: over a
+    // tile's left half the gap before it, from its middle on (and over the
+    // space after it) the gap after it.
     [[nodiscard]] int GapAt(int x) const;
     // Where frame `from` lands when dropped into `gap`.
     [[nodiscard]] static int DropTarget(int from, int gap);
@@ -104,7 +108,8 @@ private:
     QTimer repaint_;
     std::optional<int> pressed_;   // the tile a button went down on
     QPoint pressedAt_;
-    std::optional<int> dropGap_;   // while a tile is dragged
+    bool dragging_ = false;        // the pressed tile has moved off
+    std::optional<int> dropGap_;   // while dragged over the strip
     scene::PlayView view_;
     bool stale_ = true;   // the play changed since the view was chosen
 };

@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -83,6 +84,35 @@ void FormMAIN::startCarrying(int marker)
             carried_.append({m, markerBox(m)->Left(), markerBox(m)->Top()});
     pressLeft_ = markerBox(marker)->Left();
     pressTop_ = markerBox(marker)->Top();
+}
+
+// How far a group goes of the move `wanted`: as far as its most held member
+// goes when each is held inside the board as a single drag holds it, so the
+// group keeps its shape. A member already outside (only a damaged file puts
+// one there) keeps the group from going further out, never pushes it.
+QPointF FormMAIN::groupStep(const QList<QPointF> &starts, QPointF wanted)
+{
+    const auto held = [](float start, float want, float soFar, int (*limit)(int)) {
+        const float reached = float(limit(board_limits::RoundHalfEven(start + want))) - start;
+        const float share = std::clamp(reached, std::min(0.0f, want), std::max(0.0f, want));
+        return std::abs(share) < std::abs(soFar) ? share : soFar;
+    };
+    float dx = float(wanted.x());
+    float dy = float(wanted.y());
+    for (const QPointF &start : starts) {
+        dx = held(float(start.x()), float(wanted.x()), dx, LimitX);
+        dy = held(float(start.y()), float(wanted.y()), dy, LimitY);
+    }
+    return {dx, dy};
+}
+
+// The pressed marker and those it carries, from where they stood at the press.
+QPointF FormMAIN::carriedStep(QPointF wanted) const
+{
+    QList<QPointF> starts{{pressLeft_, pressTop_}};
+    for (const Carried &c : carried_)
+        starts.append({c.left, c.top});
+    return groupStep(starts, wanted);
 }
 
 // The ball dropped onto a player's disc goes beside it, touching it, where
@@ -244,12 +274,17 @@ void FormMAIN::nudge(float dx, float dy)
     }
     if (nudgeRun_ != dragRun_)
         nudgeRun_ = ++dragRun_;
+    QList<QPointF> starts;
+    for (int m = 0; m < int(moving.size()); ++m)
+        if (moving.test(m))
+            starts.append({markerBox(m)->Left(), markerBox(m)->Top()});
+    const QPointF by = groupStep(starts, {dx, dy});
     QList<Play::MarkerSpot> moves;
     for (int m = 0; m < int(moving.size()); ++m) {
         if (!moving.test(m))
             continue;
         const MarkerBox *box = markerBox(m);
-        place(m, box->Left() + dx, box->Top() + dy);
+        place(m, box->Left() + float(by.x()), box->Top() + float(by.y()));
         moves.append({teamOf(m), m % 5 + 1, {box->Left(), box->Top()}});
     }
     play_.MoveTogether(store_.CurrentFrame, moves, dragRun_);

@@ -14,7 +14,10 @@ NamesDialog::NamesDialog(const PlayNames &names, Dialogs &dialogs, QWidget *pare
     setWindowTitle(QStringLiteral("選手名"));
     setObjectName(QStringLiteral("NamesDialog"));
     const auto box = [this](int index, const QString &text, const QString &what, const QString &placeholder) {
-        auto *edit = new QLineEdit(text, this);
+        // An escape or U+202E of a hand-made file shows as a space; the
+        // name stays as stored unless its box is edited (Names()).
+        stored_[index] = text;
+        auto *edit = new QLineEdit(TextRule::WithoutControls(text), this);
         edit->setObjectName(QStringLiteral("Name%1").arg(index));
         edit->setMaxLength(MaxLength);
         edit->setPlaceholderText(placeholder);
@@ -46,13 +49,19 @@ NamesDialog::NamesDialog(const PlayNames &names, Dialogs &dialogs, QWidget *pare
     boxes_[1]->setFocus();
 }
 
+QString NamesDialog::nameIn(int index) const
+{
+    const QString text = boxes_[index]->text();
+    return text == TextRule::WithoutControls(stored_[index]) ? stored_[index] : text;
+}
+
 PlayNames NamesDialog::Names() const
 {
     PlayNames names;
-    names.ball = boxes_[0]->text();
+    names.ball = nameIn(0);
     for (int i = 1; i <= 5; ++i) {
-        names.red[i - 1] = boxes_[i]->text();
-        names.blk[i - 1] = boxes_[5 + i]->text();
+        names.red[i - 1] = nameIn(i);
+        names.blk[i - 1] = nameIn(5 + i);
     }
     return names;
 }
@@ -60,7 +69,7 @@ PlayNames NamesDialog::Names() const
 void NamesDialog::accept()
 {
     for (int i = 0; i < int(boxes_.size()); ++i) {
-        if (const QString why = TextRule::Refusal(boxes_[i]->text()); !why.isEmpty()) {
+        if (const QString why = TextRule::Refusal(nameIn(i)); !why.isEmpty()) {
             dialogs_.ShowMessage(why + QStringLiteral("「%1」の名前を直してください。").arg(what_[i]));
             boxes_[i]->setFocus();
             boxes_[i]->selectAll();

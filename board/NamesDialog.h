@@ -27,7 +27,11 @@ public:
     void accept() override;
 
 private:
+    // The box's name: the stored one while the box shows it unedited.
+    [[nodiscard]] QString nameIn(int index) const;
+
     Dialogs &dialogs_;
     std::array<QLineEdit *, 11> boxes_{};
+    std::array<QString, 11> stored_;
     std::array<QString, 11> what_;
 };

@@ -1,5 +1,6 @@
 #include "export/PictureWriter.h"
 
+#include "datafile/TextRule.h"
 #include "files/OutputFile.h"
 #include "model/FrameStore.h"
 #include "scene/FramePicture.h"
@@ -64,8 +65,10 @@ QString WriteSvg(const FrameStore &store, const ExportSettings &settings, const 
     generator.setResolution(96);
     generator.setSize(settings.size);
     generator.setViewBox(QRect(QPoint(0, 0), settings.size));
-    generator.setTitle(settings.title);
-    generator.setDescription(QStringLiteral("KORVANTE: %1, フレーム %2").arg(settings.title).arg(settings.frame));
+    // XML holds no control character but tab and line breaks.
+    const QString title = TextRule::WithoutControls(settings.title);
+    generator.setTitle(title);
+    generator.setDescription(QStringLiteral("KORVANTE: %1, フレーム %2").arg(title).arg(settings.frame));
     QPainter painter;
     if (!painter.begin(&generator))
         return QStringLiteral("SVG を書き始められませんでした");

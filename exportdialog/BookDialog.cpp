@@ -1,5 +1,6 @@
 #include "exportdialog/BookDialog.h"
 
+#include "datafile/TextRule.h"
 #include "dialogs/Dialogs.h"
 #include "exportdialog/TitleField.h"
 
@@ -91,9 +92,9 @@ BookDialog::BookDialog(const QStringList &plays, const QString &title, bool arro
 void BookDialog::add(const QStringList &plays)
 {
     for (const QString &path : plays) {
-        auto *item = new QListWidgetItem(QFileInfo(path).fileName(), list_);
+        auto *item = new QListWidgetItem(TextRule::WithoutControls(QFileInfo(path).fileName()), list_);
         item->setData(Qt::UserRole, path);
-        item->setToolTip(path);
+        item->setToolTip(TextRule::WithoutControls(path));
     }
     update();
 }

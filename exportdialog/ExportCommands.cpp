@@ -1,5 +1,6 @@
 #include "exportdialog/ExportCommands.h"
 
+#include "datafile/TextRule.h"
 #include "dialogs/Dialogs.h"
 #include "document/Play.h"
 #include "exportdialog/BookDialog.h"
@@ -23,9 +24,13 @@
 
 namespace {
 
+// Every failure the dialog shows names its file here: the path's control
+// and direction characters, and the cause's (files/ names paths whole),
+// shown as spaces, so that U+202E never turns the message round.
 QString failedAt(const QString &path, const QString &cause)
 {
-    return QStringLiteral("「%1」に書き出せませんでした。\n").arg(path) + cause;
+    return QStringLiteral("「%1」に書き出せませんでした。\n").arg(TextRule::WithoutControls(path))
+        + TextRule::WithoutControls(cause, true);
 }
 
 } // namespace
@@ -96,7 +101,8 @@ std::optional<QString> ExportCommands::target(const QString &name, const ExportF
             dialogs_.ShowMessage(failedAt(path, QStringLiteral("このファイルには今書き出しています。")));
             return std::nullopt;
         }
-    if (file.exists() && !dialogs_.AskYesNo(QStringLiteral("「%1」は既にあります。置き換えますか ?").arg(file.fileName())))
+    if (file.exists() && !dialogs_.AskYesNo(
+            QStringLiteral("「%1」は既にあります。置き換えますか ?").arg(TextRule::WithoutControls(file.fileName()))))
         return std::nullopt;
     return path;
 }

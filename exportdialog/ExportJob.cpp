@@ -1,5 +1,6 @@
 #include "exportdialog/ExportJob.h"
 
+#include "datafile/TextRule.h"
 #include "export/Export.h"
 #include "export/TimeLeft.h"
 #include "exportdialog/ExportTarget.h"
@@ -88,7 +89,7 @@ void ExportJob::Cancel()
 
 QString ExportJob::Label() const
 {
-    const QString name = QFileInfo(path_).fileName();
+    const QString name = TextRule::WithoutControls(QFileInfo(path_).fileName());
     if (cancelled_)
         return QStringLiteral("「%1」の書き出しをキャンセルしています...").arg(name);
     const auto left = SecondsLeft(clock_.isValid() ? clock_.elapsed() / 1000.0 : 0, done_, total_);

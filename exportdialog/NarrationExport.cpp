@@ -1,6 +1,7 @@
 // The narrated video of a recorded presentation: ExportCommands::RunNarration.
 #include "exportdialog/ExportCommands.h"
 
+#include "datafile/TextRule.h"
 #include "dialogs/Dialogs.h"
 #include "export/ExportFormat.h"
 #include "exportdialog/ExportChoices.h"
@@ -72,18 +73,18 @@ void ExportCommands::RunNarration(const QString &folder, const QStringList &prob
 {
     Recording recording;
     if (const QString why = Recording::Read(folder, recording); !why.isEmpty()) {
-        dialogs_.ShowMessage(why);
+        dialogs_.ShowMessage(TextRule::WithoutControls(why, true));
         return;
     }
     const qint64 seconds = qint64(recording.length);
     QString about = QStringLiteral("録音 %1 分 %2 秒を %3 に残しました。")
                         .arg(seconds / 60)
                         .arg(seconds % 60)
-                        .arg(QDir::toNativeSeparators(folder));
+                        .arg(TextRule::WithoutControls(QDir::toNativeSeparators(folder)));
     if (!recording.voiceStart)
         about += QStringLiteral("\n音声はありません。");
     for (const QString &problem : problems)
-        about += u'\n' + problem;
+        about += u'\n' + TextRule::WithoutControls(problem);
 
     ExportSettings start = RememberedSettings(*ExportFormats::Named(QStringLiteral("Video")));
     start.title = ExportTitle(store_);
@@ -93,7 +94,7 @@ void ExportCommands::RunNarration(const QString &folder, const QStringList &prob
     if (answer == Discard) {
         if (dialogs_.AskYesNo(QStringLiteral("録音を破棄しますか ?")))
             if (const QString why = removeRecording(folder); !why.isEmpty())
-                dialogs_.ShowMessage(why);
+                dialogs_.ShowMessage(TextRule::WithoutControls(why, true));
         return;
     }
     if (answer != QDialog::Accepted)

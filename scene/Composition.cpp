@@ -1,5 +1,6 @@
 #include "scene/Composition.h"
 
+#include "datafile/TextRule.h"
 #include "model/FrameStore.h"
 #include "reading/PlayReading.h"
 #include "scene/Caption.h"
@@ -187,6 +188,9 @@ PictureFrame FrameAt(const reading::PlayReading &reading, const FrameStore &stor
 Composition::Composition(QSize size, const PlayView &view, CaptionText text, DefenceStyle defence)
     : size_(size), view_(view), text_(std::move(text)), defence_(defence)
 {
+    // Every title drawn passes the rule, whoever gave it (a typed one may
+    // hold a pasted tab or escape).
+    text_.title = TextRule::WithoutControls(text_.title);
     layout_ = LayoutPicture(size_, view_.view, text_);
 }
 

@@ -1,5 +1,6 @@
 #include "scene/MarkerNames.h"
 
+#include "datafile/TextRule.h"
 #include "model/FrameStore.h"
 #include "model/PlayNames.h"
 
@@ -22,9 +23,13 @@ MarkerNames NamesOf(const FrameStore &store)
         names[i + 5] = PlayNames::Shown(play.blk[i], PlayNames::DefaultPlayerName(i + 1));
     }
     names[reading::BallMarker] = PlayNames::Shown(play.ball, PlayNames::DefaultBallName());
-    for (QString &name : names)
+    for (QString &name : names) {
+        // A hand-made file may hold an escape or a direction mark: drawn as
+        // a box, or invalid in an SVG.
+        name = TextRule::WithoutControls(name).simplified();
         if (name.size() > MaxShown)
             name = name.left(MaxShown - 1) + QStringLiteral("…");
+    }
     return names;
 }
 

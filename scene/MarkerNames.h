@@ -20,7 +20,8 @@ namespace scene {
 // the ball 10. An empty name is not drawn.
 using MarkerNames = std::array<QString, MarkerCount>;
 
-// The play's own names (frame 1's, the data file's), the start-up ones empty.
+// The play's own names (frame 1's, the data file's), the start-up ones empty,
+// control and direction characters as spaces (datafile/TextRule.h).
 [[nodiscard]] MarkerNames NamesOf(const FrameStore &store);
 [[nodiscard]] bool AnyName(const MarkerNames &names);
 

@@ -1,3 +1,5 @@
+#include "datafile/TextRule.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -7,6 +9,7 @@
 
 #include <csignal>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <utility>
 
 // korvante --export from a shell without a display: a complete output and
@@ -20,6 +23,8 @@ private slots:
     void export_writesTheOutput();
     void failure_saysOneLineAndLeavesNothing_data();
     void failure_saysOneLineAndLeavesNothing();
+    void pathWithControls_isNamedWithSpaces_data();
+    void pathWithControls_isNamedWithSpaces();
     void helpAndVersion_printAndSucceed();
     void repeatedLastFrames_areNotPartOfTheVideo();
     void stopSignal_removesTheTemporaryAndSaysSo_data();
@@ -199,6 +204,50 @@ void TestExportCommand::failure_saysOneLineAndLeavesNothing()
     QVERIFY2(err.endsWith(u'\n') && err.count(u'\n') == 1, qPrintable(err));
     QVERIFY2(err.contains(why), qPrintable(err));
     QCOMPARE(d.entryList(QDir::Files | QDir::Hidden), (QStringList{"bad.txt", "play.txt"}));
+}
+
+void TestExportCommand::pathWithControls_isNamedWithSpaces_data()
+{
+    QTest::addColumn<QString>("kind");   // what stands at the output's path: fifo, folder or nothing
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("play");   // PLAY: a play that reads
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a FIFO named with U+202E") << "fifo" << QStringLiteral("pipe\u202Egnp.txt.png") << "PLAY"
+                                             << QStringLiteral("pipe gnp.txt.png");
+    QTest::newRow("a folder named with an escape") << "folder" << QStringLiteral("d\x1b[2J.png") << "PLAY"
+                                                  << QStringLiteral("d [2J.png");
+    QTest::newRow("a missing folder with U+2067") << "" << QStringLiteral("no\u2067ne/x.svg") << "PLAY"
+                                                 << QStringLiteral("no ne");
+    QTest::newRow("an unknown extension after U+200F") << "" << QStringLiteral("out\u200F.avi") << "PLAY"
+                                                      << QStringLiteral("out .avi");
+    QTest::newRow("a missing play with a line break") << "" << QStringLiteral("out.png")
+                                                     << QStringLiteral("mis\nsing\u202E.txt")
+                                                     << QStringLiteral("mis sing .txt");
+    QTest::newRow("a missing play with C1's CSI") << "" << QStringLiteral("out.png") << QStringLiteral("c\u009B2J.txt")
+                                                 << QStringLiteral("c 2J.txt");
+}
+
+// The one line on standard error names the path, its control and direction
+// characters as spaces, so that it reads as the name the coach gave.
+void TestExportCommand::pathWithControls_isNamedWithSpaces()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, output);
+    QFETCH(QString, play);
+    QFETCH(QString, shown);
+    const QDir d(dir_.path());
+    const QString out = d.filePath(output);
+    if (kind == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(out).constData(), 0600), 0);
+    else if (kind == "folder")
+        QVERIFY(d.mkdir(output));
+    const Run r = run({"--export", out, play == "PLAY" ? writePlay("play.txt", smallPlay()) : d.filePath(play)});
+    QCOMPARE(r.exitCode, 1);
+    const QString err = QString::fromUtf8(r.err);
+    QVERIFY2(err.endsWith(u'\n') && err.count(u'\n') == 1, qPrintable(err));
+    for (const QChar c : err.chopped(1))
+        QVERIFY2(!TextRule::IsControl(c.unicode()), qPrintable(QString::number(c.unicode(), 16) + ' ' + err));
+    QVERIFY2(err.contains(shown), qPrintable(err));
 }
 
 void TestExportCommand::helpAndVersion_printAndSucceed()

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -18,6 +19,8 @@ private slots:
     void longPath_wrapsInsideTheFileNameLabel();
     void load_fromFrame200_showsFrame1OfTheFile_data();
     void load_fromFrame200_showsFrame1OfTheFile();
+    void load_ofANameWithControls_showsThemAsSpaces_data();
+    void load_ofANameWithControls_showsThemAsSpaces();
     void load_ofABadFile_leavesTheBoardAsItWas();
     void new_fromFrame200_showsAFreshFrame1();
     void saveLoadSave_throughTheMenus_givesTheSameFileButLine1();
@@ -120,6 +123,35 @@ void TestFileMenu::load_fromFrame200_showsFrame1OfTheFile()
     QCOMPARE(b.store.Frames(1).GetComment(), QStringLiteral("loaded\r\nplay"));
     QCOMPARE(b.find<QLabel>("Label2")->text(), QStringLiteral("ファイル名：") + path);
     QCOMPARE(b.store.Frames(2).GetBall_y(), 700.0f);
+}
+
+void TestFileMenu::load_ofANameWithControls_showsThemAsSpaces_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("U+202E turns txt.gpj.txt round") << QStringLiteral("rlo\u202Etxt.gpj.txt")
+                                                   << QStringLiteral("rlo txt.gpj.txt");
+    QTest::newRow("U+2066 and U+2069 isolate") << QStringLiteral("a\u2066b\u2069.txt") << QStringLiteral("a b .txt");
+    QTest::newRow("an escape") << QStringLiteral("B\x1b[2Jall.txt") << QStringLiteral("B [2Jall.txt");
+    QTest::newRow("a line break and a tab") << QStringLiteral("two\nlines\t.txt") << QStringLiteral("two lines .txt");
+    QTest::newRow("C1's CSI") << QStringLiteral("c\u009B1.txt") << QStringLiteral("c 1.txt");
+}
+
+// Only the label shows the name so: the play keeps its file's own name.
+void TestFileMenu::load_ofANameWithControls_showsThemAsSpaces()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    QTemporaryDir dir;
+    const QString path = writeAPlay(dir.filePath(name));
+    BoardFixture b;
+    b.dialogs.fileAnswers.push_back(path);
+    QTest::keyClick(b.window(), Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(b.store.DataFileName, path);
+    auto *label = b.find<QLabel>("Label2");
+    QCOMPARE(label->text(), QStringLiteral("ファイル名：") + dir.filePath(shown));
+    QCOMPARE(label->toolTip(), dir.filePath(shown));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{name});
 }
 
 void TestFileMenu::load_ofABadFile_leavesTheBoardAsItWas()

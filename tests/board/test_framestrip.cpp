@@ -18,6 +18,10 @@ private slots:
     void drag_movesTheFrame_asOneStep();
     void dropGap_givesTheFramesNewPlace_data();
     void dropGap_givesTheFramesNewPlace();
+    void drop_goesToTheGapNearestThePointer_shownByTheLine_data();
+    void drop_goesToTheGapNearestThePointer_shownByTheLine();
+    void drop_offTheStrip_changesNothing_data();
+    void drop_offTheStrip_changesNothing();
     void contextMenu_offersTheFrameItems_forTheTileUnderIt();
     void pageKeys_stepFrames_inTheStripAndOnTheCourt();
     void strip_changesNothingOfTheWindowOutsideIt();
@@ -36,13 +40,20 @@ FrameStrip *strip(const BoardFixture &b)
     return b.find<FrameStrip>(QStringLiteral("FrameStrip"));
 }
 
+// Tile `index` scrolled to the strip's left end, its right neighbour beside it.
+void scrollTo(const BoardFixture &b, int index)
+{
+    const StripLayout &layout = strip(b)->Layout();
+    b.find<QScrollBar>(QStringLiteral("FrameStripScroll"))->setValue(layout.TileLeft(index) + layout.scroll - 2);
+}
+
 // The middle of tile `index`'s picture, in the strip's pixels, scrolled
 // into sight first as a user would (a half court's tiles are wide).
 QPoint tile(const BoardFixture &b, int index)
 {
     const StripLayout &layout = strip(b)->Layout();
     if (layout.TileLeft(index) < 0 || layout.TileLeft(index) + layout.tileWidth > strip(b)->width())
-        b.find<QScrollBar>(QStringLiteral("FrameStripScroll"))->setValue(layout.TileLeft(index) + layout.scroll - 2);
+        scrollTo(b, index);
     return {layout.TileLeft(index) + layout.tileWidth / 2, 60};
 }
 
@@ -148,7 +159,8 @@ void TestFrameStrip::drag_movesTheFrame_asOneStep()
 {
     BoardFixture b;
     makePlay(b, 4);
-    // Frame 3 dropped between 1 and 2.
+    // Frame 3 dropped between 1 and 2, in sight beside it.
+    scrollTo(b, 2);
     const QPoint third = tile(b, 3);
     const QPoint gap(strip(b)->Layout().TileLeft(2) - StripLayout::Gap / 2, 60);
     QTest::mousePress(b.window(), Qt::LeftButton, {}, inWindow(b, third));
@@ -183,6 +195,106 @@ void TestFrameStrip::dropGap_givesTheFramesNewPlace()
     QFETCH(int, gap);
     QFETCH(int, to);
     QCOMPARE(StripLayout::DropTarget(from, gap), to);
+}
+
+void TestFrameStrip::drop_goesToTheGapNearestThePointer_shownByTheLine_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("over");      // the tile the pointer is let go over
+    QTest::addColumn<QString>("part");  // of that tile
+    QTest::addColumn<int>("gap");
+    QTest::addColumn<int>("to");
+    // Two neighbours, both in sight.
+    QTest::newRow("3's left half: before it") << 4 << 3 << "left" << 2 << 3;
+    QTest::newRow("just left of 3's middle: before it") << 4 << 3 << "before middle" << 2 << 3;
+    QTest::newRow("3's middle: after it, 4's own place") << 4 << 3 << "middle" << 3 << 4;
+    QTest::newRow("3's middle, from 2: after it") << 2 << 3 << "middle" << 3 << 3;
+    QTest::newRow("3's right half: after it") << 2 << 3 << "right" << 3 << 3;
+    QTest::newRow("the space after 3: after it") << 2 << 3 << "space after" << 3 << 3;
+    QTest::newRow("1's left half: first") << 2 << 1 << "left" << 0 << 1;
+    QTest::newRow("1's middle: after it, 2's own place") << 2 << 1 << "middle" << 1 << 2;
+}
+
+void TestFrameStrip::drop_goesToTheGapNearestThePointer_shownByTheLine()
+{
+    QFETCH(int, from);
+    QFETCH(int, over);
+    QFETCH(QString, part);
+    QFETCH(int, gap);
+    QFETCH(int, to);
+    BoardFixture b;
+    makePlay(b, 5);
+    const StripLayout &layout = strip(b)->Layout();
+    const int w = layout.tileWidth;
+    const int offset = part == "left" ? 5 : part == "before middle" ? w / 2 - 1 : part == "middle" ? w / 2
+                       : part == "right" ? w - 5 : w + 1;
+    scrollTo(b, std::min(from, over));
+    const QPoint start = tile(b, from);
+    QTest::mousePress(b.window(), Qt::LeftButton, {}, inWindow(b, start));
+    QTest::mouseMove(b.window(), inWindow(b, start + QPoint(over < from ? -20 : 20, 0)));
+    const QPoint at(layout.TileLeft(over) + offset, 60);
+    QVERIFY(strip(b)->rect().contains(at));
+    QTest::mouseMove(b.window(), inWindow(b, at));
+    // The line stands in the gap the frame goes to, and only there.
+    const QImage shown = grabbed(strip(b));
+    const QColor highlight = strip(b)->palette().color(QPalette::Highlight);
+    for (int g = 0; g <= 5; ++g)
+        if (strip(b)->rect().contains(layout.GapX(g), 60))
+            QCOMPARE(QColor(shown.pixel(layout.GapX(g), 60)) == highlight, g == gap);
+    QTest::mouseRelease(b.window(), Qt::LeftButton, {}, inWindow(b, at));
+    QCOMPARE(b.store.Frames(to).GetComment(), QStringLiteral("frame %1").arg(from));
+    QCOMPARE(b.store.CurrentFrame, to == from ? 1 : to);
+    QCOMPARE(b.play.UndoHistory().count(), to == from ? 0 : 1);
+}
+
+void TestFrameStrip::drop_offTheStrip_changesNothing_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<bool>("back");   // then back over the strip to drop first
+    QTest::newRow("up onto the court") << "court" << false;
+    QTest::newRow("just above") << "above" << false;
+    QTest::newRow("just below") << "below" << false;
+    QTest::newRow("beyond its left end") << "left" << false;
+    QTest::newRow("beyond its right end") << "right" << false;
+    QTest::newRow("onto the court and back") << "court" << true;
+}
+
+// Frame 2 taken off the strip: no line while the pointer is away, and a
+// release there is no move and no click.
+void TestFrameStrip::drop_offTheStrip_changesNothing()
+{
+    QFETCH(QString, where);
+    QFETCH(bool, back);
+    BoardFixture b;
+    makePlay(b, 4);
+    FrameStrip *s = strip(b);
+    const QPoint second = tile(b, 2);
+    const QPoint off = where == "court"   ? s->mapFrom(&b.form, b.client({100, 100}))
+                       : where == "above" ? QPoint(second.x(), -3)
+                       : where == "below" ? QPoint(second.x(), s->height() + 2)
+                       : where == "left"  ? QPoint(-3, second.y())
+                                          : QPoint(s->width() + 2, second.y());
+    QVERIFY(!s->rect().contains(off));
+    const QImage before = grabbed(s);
+    QTest::mousePress(b.window(), Qt::LeftButton, {}, inWindow(b, second));
+    QTest::mouseMove(b.window(), inWindow(b, second + QPoint(20, 0)));
+    QVERIFY(grabbed(s) != before);   // the line after tile 2
+    QTest::mouseMove(b.window(), inWindow(b, off));
+    QCOMPARE(grabbed(s), before);
+    if (back) {
+        const QPoint first(s->Layout().TileLeft(1) + 10, 60);
+        QTest::mouseMove(b.window(), inWindow(b, first));
+        QTest::mouseRelease(b.window(), Qt::LeftButton, {}, inWindow(b, first));
+        QCOMPARE(b.store.Frames(1).GetComment(), QStringLiteral("frame 2"));
+        QCOMPARE(b.play.UndoHistory().count(), 1);
+        return;
+    }
+    QTest::mouseRelease(b.window(), Qt::LeftButton, {}, inWindow(b, off));
+    for (int n = 2; n <= 4; ++n)
+        QCOMPARE(b.store.Frames(n).GetComment(), QStringLiteral("frame %1").arg(n));
+    QCOMPARE(b.store.CurrentFrame, 1);
+    QCOMPARE(b.play.UndoHistory().count(), 0);
+    QCOMPARE(grabbed(s), before);
 }
 
 void TestFrameStrip::contextMenu_offersTheFrameItems_forTheTileUnderIt()

@@ -17,12 +17,15 @@ private slots:
     void holderOn_aDribbleDrawnWithTheKeys_readsAsADribble();
     void holderOn_ballDroppedOntoAPlayer_isHis_besideTheDisc();
     void rubberBand_choosesTheMarkersInside_andAGroupDragIsOneStep();
+    void groupDrag_stopsAsAWholeAtAnEdge_data();
+    void groupDrag_stopsAsAWholeAtAnEdge();
     void ctrlClick_addsAndRemoves_escAndEmptyClickLetGo();
     void presenting_dropsABandUnderWay();
     void wheel_turnsEitherWay_data();
     void wheel_turnsEitherWay();
     void ballUnderALabel_isDragged_andAClickStillTurns();
     void arrows_nudgeTheChosen_oneStepARun();
+    void arrows_stopTheChosenAsAWholeAtAnEdge();
 };
 
 namespace {
@@ -159,11 +162,10 @@ void TestGroupMoves::rubberBand_choosesTheMarkersInside_andAGroupDragIsOneStep()
         QCOMPARE(b.redNumber(i)->Left(), 5760.0f - 3000 + 340);
     }
     QCOMPARE(b.current().GetBLK_x(1), 5760.0f);
-    // Each is held inside the board as a single drag is: red 1 stops at
-    // the top, the others go on.
+    // The group stops as a whole where red 1 meets the top.
     drag(b, b.red(5), {0, -200});
     QCOMPARE(b.current().GetRED_y(1), 1.0f);
-    QCOMPARE(b.current().GetRED_y(5), before.GetRED_y(5) + 600 - 3000);
+    QCOMPARE(b.current().GetRED_y(5) - b.current().GetRED_y(1), before.GetRED_y(5) - before.GetRED_y(1));
     QCOMPARE(b.play.UndoHistory().count(), 2);
     b.play.Undo();
     b.play.Undo();
@@ -171,6 +173,60 @@ void TestGroupMoves::rubberBand_choosesTheMarkersInside_andAGroupDragIsOneStep()
     // A marker not chosen is dragged alone.
     drag(b, b.black(1), {-50, 0});
     QCOMPARE(b.current().GetRED_x(1), 5760.0f);
+}
+
+namespace {
+
+// A marker's left and top in the frame.
+QPointF spot(const ClassFrame &f, int marker)
+{
+    if (marker == reading::BallMarker)
+        return {f.GetBall_x(), f.GetBall_y()};
+    return marker < 5 ? QPointF(f.GetRED_x(marker + 1), f.GetRED_y(marker + 1))
+                      : QPointF(f.GetBLK_x(marker - 4), f.GetBLK_y(marker - 4));
+}
+
+} // namespace
+
+void TestGroupMoves::groupDrag_stopsAsAWholeAtAnEdge_data()
+{
+    // Red 3 dragged with black 3 chosen beside it, or red 1 with his ball
+    // (on its left): where each ends, its left and top.
+    QTest::addColumn<bool>("withBall");
+    QTest::addColumn<QPoint>("by");
+    QTest::addColumn<QPointF>("dragged");
+    QTest::addColumn<QPointF>("other");
+    QTest::newRow("down: black 3 meets the bottom") << false << QPoint(0, 300) << QPointF(5760, 4720) << QPointF(5760, 10000);
+    QTest::newRow("into the corner") << false << QPoint(40, 300) << QPointF(6000, 4720) << QPointF(6000, 10000);
+    QTest::newRow("up: red 3 meets the top, at 1 as alone") << false << QPoint(0, -300) << QPointF(5760, 1) << QPointF(5760, 5281);
+    QTest::newRow("the holder stops where his ball meets the edge") << true << QPoint(-420, 0) << QPointF(301, 1080) << QPointF(1, 1110);
+}
+
+// The group keeps its shape against an edge, as one step.
+void TestGroupMoves::groupDrag_stopsAsAWholeAtAnEdge()
+{
+    QFETCH(bool, withBall);
+    QFETCH(QPoint, by);
+    QFETCH(QPointF, dragged);
+    QFETCH(QPointF, other);
+    BoardFixture b;
+    holder(b, withBall);
+    int lead = 2;
+    int carried = 7;
+    if (withBall) {
+        ballToRed1(b);
+        lead = 0;
+        carried = reading::BallMarker;
+    } else {
+        QTest::mouseClick(b.window(), Qt::LeftButton, Qt::ControlModifier, b.at(b.red(3), QPoint(12, 12)));
+        QTest::mouseClick(b.window(), Qt::LeftButton, Qt::ControlModifier, b.at(b.black(3), QPoint(12, 12)));
+    }
+    const ClassFrame before = b.current();
+    drag(b, withBall ? b.red(1) : b.red(3), by);
+    QCOMPARE(spot(b.current(), lead), dragged);
+    QCOMPARE(spot(b.current(), carried), other);
+    QCOMPARE(spot(b.current(), lead) - spot(b.current(), carried), spot(before, lead) - spot(before, carried));
+    QCOMPARE(b.play.UndoHistory().count(), 1);
 }
 
 void TestGroupMoves::ctrlClick_addsAndRemoves_escAndEmptyClickLetGo()
@@ -248,6 +304,7 @@ void TestGroupMoves::wheel_turnsEitherWay()
 void TestGroupMoves::ballUnderALabel_isDragged_andAClickStillTurns()
 {
     BoardFixture b;
+    holder(b, false);
     b.current().PutBall_x(6000);
     b.current().PutBall_y(1300);
     b.form.RefreshFrameView();
@@ -287,6 +344,29 @@ void TestGroupMoves::arrows_nudgeTheChosen_oneStepARun()
     b.play.Undo();
     QCOMPARE(b.current().GetRED_x(2), 5760.0f);
     QCOMPARE(b.current().GetBLK_y(4), 8160.0f);
+}
+
+// Against the bottom and then the right edge the pair stops as a whole,
+// and the whole run stays one step.
+void TestGroupMoves::arrows_stopTheChosenAsAWholeAtAnEdge()
+{
+    BoardFixture b;
+    holder(b, false);   // red 3 passes the ball on its way
+    QTest::mouseClick(b.window(), Qt::LeftButton, Qt::ControlModifier, b.at(b.red(3), QPoint(12, 12)));
+    QTest::mouseClick(b.window(), Qt::LeftButton, Qt::ControlModifier, b.at(b.black(3), QPoint(12, 12)));
+    const ClassFrame before = b.current();
+    for (int i = 0; i < 20; ++i)
+        QTest::keyClick(b.window(), Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(b.current().GetRED_y(3), 2280.0f + 2440);
+    QCOMPARE(b.current().GetBLK_y(3), 10000.0f);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(b.window(), Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(b.current().GetRED_x(3), 6000.0f);
+    QCOMPARE(b.current().GetBLK_x(3), 6000.0f);
+    QCOMPARE(b.red(3)->Top(), 4720.0f);
+    QCOMPARE(b.play.UndoHistory().count(), 1);
+    b.play.Undo();
+    QVERIFY(b.current() == before);
 }
 
 QTEST_MAIN(TestGroupMoves)

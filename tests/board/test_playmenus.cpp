@@ -25,6 +25,7 @@ private slots:
     void names_roundTripThroughASave();
     void names_refuseWhatTheFileCannotHold();
     void names_unchanged_isNoStep();
+    void names_withControls_showAsSpaces_andStayUnlessEdited();
 };
 
 namespace {
@@ -278,6 +279,41 @@ void TestPlayMenus::names_unchanged_isNoStep()
     });
     QCOMPARE(b.play.UndoHistory().count(), steps);
     QCOMPARE(b.store.Frames(1).GetRED_name(1), QStringLiteral("No.1"));
+}
+
+// A hand-made file's names with an escape and a backspace: the boxes show them
+// as spaces, and a name whose box is left alone stays as the file has it.
+void TestPlayMenus::names_withControls_showAsSpaces_andStayUnlessEdited()
+{
+    QTemporaryDir dir;
+    FrameStore file;
+    file.CreateFrames();
+    for (const int frame : {0, 1}) {
+        file.Frames(frame).PutBall_name(QStringLiteral("B\x1b[2Jall"));
+        file.Frames(frame).PutRED_name(1, QStringLiteral("rlo\x08txt"));
+    }
+    file.DataFileName = dir.filePath("names.txt");
+    QCOMPARE(WriteDataFile(file), QString());
+    BoardFixture b;
+    b.dialogs.fileAnswers.push_back(file.DataFileName);
+    item(b, "File", "Load")->trigger();
+    QCOMPARE(b.store.Frames(1).GetBall_name(), QStringLiteral("B\x1b[2Jall"));
+    const int steps = b.play.UndoHistory().count();
+    withNamesDialog(item(b, "Edit", "Names"), [](NamesDialog &d) {
+        QCOMPARE(d.Box(0)->text(), QStringLiteral("B [2Jall"));
+        QCOMPARE(d.Box(1)->text(), QStringLiteral("rlo txt"));
+        QTest::keyClick(d.Box(1), Qt::Key_Return);
+    });
+    QCOMPARE(b.play.UndoHistory().count(), steps);
+    withNamesDialog(item(b, "Edit", "Names"), [](NamesDialog &d) {
+        typeInto(d.Box(2), QStringLiteral("山田"));
+        typeInto(d.Box(1), QStringLiteral("rlo txt!"));
+        QTest::keyClick(d.Box(2), Qt::Key_Return);
+    });
+    QCOMPARE(b.play.UndoHistory().count(), steps + 1);
+    QCOMPARE(b.store.Frames(1).GetBall_name(), QStringLiteral("B\x1b[2Jall"));
+    QCOMPARE(b.store.Frames(1).GetRED_name(1), QStringLiteral("rlo txt!"));
+    QCOMPARE(b.store.Frames(1).GetRED_name(2), QStringLiteral("山田"));
 }
 
 QTEST_MAIN(TestPlayMenus)

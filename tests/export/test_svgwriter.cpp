@@ -1,7 +1,9 @@
 #include "FormatNamed.h"
 #include "ExternalTools.h"
 
+#include "datafile/TextRule.h"
 #include "export/PictureWriter.h"
+#include "model/PlayNames.h"
 #include "model/FrameStore.h"
 
 #include <QDir>
@@ -9,6 +11,7 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 using namespace ExternalTools;
@@ -74,6 +77,8 @@ private slots:
     void svg_isThePicture();
     void svg_holdsTheTitleAndTheTexts();
     void withoutCaptions_holdsNoText();
+    void controlCharacters_leaveNoInvalidXml_data();
+    void controlCharacters_leaveNoInvalidXml();
     void missingFolder_isNamed_andNothingIsWritten();
 };
 
@@ -147,6 +152,45 @@ void TestSvgWriter::withoutCaptions_holdsNoText()
     const QString svg = readAll(path);
     QCOMPARE(textsOf(svg), QString());
     QVERIFY(!svg.contains(QStringLiteral("<text")));
+}
+
+void TestSvgWriter::controlCharacters_leaveNoInvalidXml_data()
+{
+    QTest::addColumn<char32_t>("code");
+    for (const char32_t code : {0x01u, 0x08u, 0x09u, 0x0au, 0x0bu, 0x0cu, 0x0du, 0x1bu, 0x1fu, 0x7fu, 0x85u, 0x9bu,
+                                0x200eu, 0x202eu, 0x2066u})
+        QTest::addRow("U+%04X", unsigned(code)) << code;
+}
+
+// A hand-made file's name, comment or title may hold any of them; XML 1.0
+// holds none of C0 but tab and the line breaks.
+void TestSvgWriter::controlCharacters_leaveNoInvalidXml()
+{
+    QFETCH(char32_t, code);
+    const QString c = QString::fromUcs4(&code, 1);
+    FrameStore store = playStore(false);
+    PlayNames names = PlayNames::Of(store.Frames(1));
+    names.ball = QStringLiteral("B") + c + QStringLiteral("all");
+    names.red[0] = c + QStringLiteral("[2J");
+    names.Put(store.Frames(1));
+    store.Frames(2).PutComment(QStringLiteral("３番が") + c + QStringLiteral("コーナーへ"));
+    ExportSettings settings = svgOf({1280, 720});
+    settings.title = QStringLiteral("give") + c + QStringLiteral("andgo");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.svg");
+    QCOMPARE(WriteSvg(store, settings, path), QString());
+    const QString svg = readAll(path);
+    QXmlStreamReader xml(svg);
+    while (!xml.atEnd())
+        xml.readNext();
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    for (const QChar ch : svg)
+        QVERIFY2(ch == u'\n' || !TextRule::IsControl(ch.unicode()), qPrintable(QString::number(ch.unicode(), 16)));
+    const QString texts = textsOf(svg);
+    QVERIFY2(texts.contains(QStringLiteral("B all")), qPrintable(texts));
+    QVERIFY2(texts.contains(QStringLiteral("[2J")), qPrintable(texts));
+    QVERIFY2(texts.contains(QStringLiteral("give andgo")), qPrintable(texts));
+    QVERIFY(svg.contains(QStringLiteral("<title>give andgo</title>")));
 }
 
 void TestSvgWriter::missingFolder_isNamed_andNothingIsWritten()

@@ -1,6 +1,7 @@
 #include "ExportBoard.h"
 #include "ExternalTools.h"
 #include "board/Playback.h"
+#include "datafile/TextRule.h"
 #include "export/ExportFormat.h"
 
 #include <QFile>
@@ -14,6 +15,8 @@
 #include <QTemporaryDir>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 // The File menu's exports as the coach uses them: the submenu, each
 // format's dialog answered by the test, the save dialog answered by the
@@ -38,6 +41,8 @@ private slots:
     void existingFile_answeredYes_replacesIt();
     void cancel_leavesNoFileAndShowsNothing();
     void failure_showsOneMessageNamingThePath();
+    void failure_namesAPathWithControlsWithSpaces_data();
+    void failure_namesAPathWithControlsWithSpaces();
     void closingTheBoardDuringAnExport_cancelsIt();
     void choices_areRememberedForTheNextOpening_data();
     void choices_areRememberedForTheNextOpening();
@@ -423,6 +428,51 @@ void TestExportMenu::failure_showsOneMessageNamingThePath()
     QVERIFY2(message.startsWith(QStringLiteral("「%1」に書き出せませんでした。\n").arg(path)), qPrintable(message));
     QVERIFY(message.size() > path.size() + 20);   // and says why
     QVERIFY(!QFileInfo::exists(path));
+}
+
+void TestExportMenu::failure_namesAPathWithControlsWithSpaces_data()
+{
+    QTest::addColumn<QString>("kind");   // what stands at the path: fifo, folder or nothing
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a FIFO named with U+202E") << "fifo" << QStringLiteral("pipe\u202Egnp.txt.png")
+                                             << QStringLiteral("pipe gnp.txt.png");
+    QTest::newRow("a folder named with an escape") << "folder" << QStringLiteral("d\x1b[2J.png")
+                                                  << QStringLiteral("d [2J.png");
+    QTest::newRow("a missing folder with U+2066 and a tab") << "" << QStringLiteral("no\u2066t\tthere/x.png")
+                                                           << QStringLiteral("no t there");
+}
+
+// The board's message names the path with its control and direction
+// characters as spaces, in the first line and in the cause alike.
+void TestExportMenu::failure_namesAPathWithControlsWithSpaces()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    if (kind == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == "folder")
+        QVERIFY(QDir(dir.path()).mkdir(name));
+    ExportBoard b;
+    b.dialogs.fileAnswers.push_back(path);
+    b.dialogs.yesNoAnswers.push_back(true);   // a FIFO is there already: replace it
+    ExportDialogAnswer answer([](ExportDialog &) {});
+    QSignalSpy ended(&b.exports, &ExportCommands::exportEnded);
+    b.item("ExportPicture")->trigger();
+    if (kind != "folder") {
+        QVERIFY(answer.answered());
+        QVERIFY(ended.wait(120000));
+    }
+    QCOMPARE(b.dialogs.messages().size(), 1);
+    const QString message = b.dialogs.messages()[0];
+    for (const QChar c : message)
+        QVERIFY2(c == u'\n' || !TextRule::IsControl(c.unicode()), qPrintable(QString::number(c.unicode(), 16) + ' ' + message));
+    QVERIFY2(message.startsWith(QStringLiteral("「%1」に書き出せませんでした。\n").arg(TextRule::WithoutControls(path))),
+             qPrintable(message));
+    QVERIFY2(message.count(shown) >= (kind == "folder" ? 1 : 2), qPrintable(message));   // the cause names it too
 }
 
 void TestExportMenu::closingTheBoardDuringAnExport_cancelsIt()
