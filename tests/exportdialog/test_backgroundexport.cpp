@@ -26,6 +26,7 @@ private slots:
     void secondExport_runsBesideTheFirst();
     void exportsAtOnce_shareOneWindowBesideTheControls_data();
     void exportsAtOnce_shareOneWindowBesideTheControls();
+    void onASmallScreen_theWindowStaysOnIt();
     void sameFileTwice_isRefused();
     void progress_saysTheTimeLeftOnceATenthIsDone();
     void quitDuringAnExport_answeredNo_keepsTheBoardAndFinishesTheFile();
@@ -231,6 +232,30 @@ void TestBackgroundExport::exportsAtOnce_shareOneWindowBesideTheControls()
     cancelAll(b);
     QVERIFY(!side->isVisible());
     QVERIFY(ExternalTools::leftovers(dir.path()).isEmpty());
+}
+
+// A 1024x768 screen has no room beside the board: the window stays on it,
+// its キャンセル within reach, over the frame panel rather than the court.
+void TestBackgroundExport::onASmallScreen_theWindowStaysOnIt()
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    QCOMPARE(screens.size(), 2);
+    QScreen *small = screens[1];
+    QCOMPARE(small->geometry().size(), QSize(1024, 768));
+    QTemporaryDir dir;
+    ExportBoard b;
+    b.form.move(small->availableGeometry().topLeft());
+    QTRY_COMPARE(b.form.screen(), small);
+    start(b, "ExportGif", dir.filePath("long.gif"), aLongVideo);
+    auto *side = b.form.findChild<SideWindow *>();
+    QVERIFY(side && side->isVisible());
+    QVERIFY(small->availableGeometry().contains(side->frameGeometry()));
+    const auto &job = b.exports.RunningJobs().front();
+    const QRect cancel(job->CancelButton()->mapToGlobal(QPoint(0, 0)), job->CancelButton()->size());
+    QVERIFY(small->availableGeometry().contains(cancel));
+    // The first of the controls: the court where the markers may go.
+    QVERIFY(!side->frameGeometry().intersects(b.controlsOnScreen().first()));
+    cancelAll(b);
 }
 
 void TestBackgroundExport::sameFileTwice_isRefused()
