@@ -106,10 +106,12 @@ bool RecordedPresenting::eventFilter(QObject *watched, QEvent *event)
             event->ignore();
             return true;
         }
-        // What was recorded stays in its folder; the board closes, and
-        // nothing more is offered when presenting ends with it.
+        // What was recorded stays in its folder; presenting ends, offering
+        // nothing, before the board closes: a presenting window left open
+        // would keep the program running after its board has gone.
         recorder_.reset();
         mark_.stop();
+        presenting_.End();
     }
     return QObject::eventFilter(watched, event);
 }

@@ -580,8 +580,11 @@ void TestNarration::quitting_yesKeepsTheRecordingAndOffersNothing()
     QVERIFY(p.form.close());
     QCOMPARE(p.dialogs.asked.last().text, RecordedPresenting::QuitQuestion());
     QVERIFY(!p.recording.IsRecording());
-    // Presenting ends with the board; the recording stays, nothing is offered.
-    p.presenting.End();
+    // Presenting ends with the board, its window gone; the recording stays,
+    // nothing is offered.
+    QVERIFY(!p.presenting.IsPresenting());
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    QVERIFY(std::none_of(windows.begin(), windows.end(), [](const QWidget *w) { return w->isVisible(); }));
     QCoreApplication::processEvents();
     QCOMPARE(p.folders, QStringList());
     Recording kept;
