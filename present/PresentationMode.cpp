@@ -138,13 +138,14 @@ void PresentationMode::End()
         return;
     ending_ = true;
     const int frame = session_->GlideTarget().value_or(session_->Frame());
-    // Hidden now, gone once the event that ended presenting is handled;
-    // the session they paint goes with them.
+    // Closed now, gone once the event that ended presenting is handled;
+    // the session they paint goes with them. Closed, not hidden: when the
+    // board was closed meanwhile, the program ends with them.
     for (QWidget *window : {static_cast<QWidget *>(team_), static_cast<QWidget *>(coach_)}) {
         if (!window)
             continue;
         window->removeEventFilter(this);
-        window->hide();
+        window->close();
         window->deleteLater();
     }
     team_ = nullptr;

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QWheelEvent>
 
 // Presenting through its windows: started from the Play menu, every key of
@@ -35,6 +36,7 @@ private slots:
     void click_stepsOn();
     void escapeDuringGlide_showsTheFrameGlidedTo();
     void closedWindow_endsPresenting();
+    void closedBoard_programEndsWithPresenting();
     void oneScreen_onlyThePresentingViewFillsIt();
     void captions_showTheFrameAndItsComment();
     void a_switchesTheNotationOffAndOn();
@@ -461,6 +463,22 @@ void TestPresenting::closedWindow_endsPresenting()
     p.team()->close();
     QTRY_VERIFY(!p.presenting.IsPresenting());
     QCOMPARE(p.scrollBar()->value(), 3);
+}
+
+// The board closed while presenting (from the window manager): presenting
+// goes on, and the program ends when it does, as after the board's last
+// window, rather than running on with no window.
+void TestPresenting::closedBoard_programEndsWithPresenting()
+{
+    PresentFixture p;
+    p.start(2);
+    QVERIFY(p.form.close());
+    QVERIFY(p.presenting.IsPresenting());
+    QTimer::singleShot(0, &p.form, [&p] { p.key(Qt::Key_Escape); });
+    // Only a guard: the program left running is a failure.
+    QTimer::singleShot(20000, &p.form, [] { QCoreApplication::exit(1); });
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(!p.presenting.IsPresenting());
 }
 
 void TestPresenting::oneScreen_onlyThePresentingViewFillsIt()
