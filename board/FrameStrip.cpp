@@ -175,8 +175,12 @@ void FrameStrip::paintEvent(QPaintEvent *)
     const int pictureHeight = tilesHeight() - pictureTop;
     for (int index = 1; index <= layout_.Tiles(); ++index) {
         const int left = layout_.TileLeft(index);
-        if (left + layout_.tileWidth < 0 || left > width())
+        if (left + layout_.tileWidth < 0 || left > width()) {
+            // Only the tiles in sight keep their pictures: a long play's
+            // would otherwise hold some 90 kB each.
+            pictures_[index] = {};
             continue;
+        }
         const QRect number(left, 0, layout_.tileWidth, pictureTop);
         const QRect frame(left, pictureTop, layout_.tileWidth, pictureHeight);
         if (index > layout_.length) {

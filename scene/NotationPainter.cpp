@@ -27,7 +27,7 @@ namespace {
 constexpr double LineWidth = 2.4;
 constexpr double PassLineWidth = 2.0;
 constexpr double DefenceLineWidth = 1.6;
-constexpr double BarWidth = 3.5;
+constexpr double BarWidth = ScreenBarWidth;
 constexpr double HeadLength = ArrowHeadLength;
 constexpr double HeadHalfWidth = 5;
 constexpr double ZigAmplitude = 3;
@@ -147,12 +147,26 @@ void paintHead(QPainter &painter, const Line &line, const QColor &colour)
     painter.setBrush(Qt::NoBrush);
 }
 
+QPen penOf(const Mark &mark)
+{
+    const double width = mark.defence ? DefenceLineWidth : mark.symbol == Symbol::Pass ? PassLineWidth : LineWidth;
+    return QPen(MarkColour(mark), width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+}
+
+void paintBar(QPainter &painter, const Mark &mark)
+{
+    QPen pen = penOf(mark);
+    pen.setWidthF(mark.defence ? BarWidth * 0.7 : BarWidth);
+    painter.setPen(pen);
+    painter.drawLine(pixels(mark.bar));
+}
+
 void paintMark(QPainter &painter, const DrawnMark &drawn, double from)
 {
     const Mark &mark = drawn.mark;
     const QColor colour = MarkColour(mark);
-    const double width = mark.defence ? DefenceLineWidth : mark.symbol == Symbol::Pass ? PassLineWidth : LineWidth;
-    QPen pen(colour, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    QPen pen = penOf(mark);
+    const double width = pen.widthF();
     painter.setBrush(Qt::NoBrush);
 
     if (mark.symbol == reading::Symbol::HandOff) {
@@ -220,9 +234,8 @@ void paintMark(QPainter &painter, const DrawnMark &drawn, double from)
         break;
     }
     if (mark.symbol == reading::Symbol::Screen) {
-        pen.setWidthF(mark.defence ? BarWidth * 0.7 : BarWidth);
-        painter.setPen(pen);
-        painter.drawLine(pixels(mark.bar));
+        if (!drawn.barOver)
+            paintBar(painter, mark);
     } else if (line.length() - s0 > 0.5) {
         paintHead(painter, line, colour);
     }
@@ -266,7 +279,12 @@ void PaintMarks(QPainter &painter, const QList<Mark> &marks, const View &view, d
     PaintDrawnMarks(painter, Drawn(marks), view, from, opacity);
 }
 
-void PaintDrawnMarks(QPainter &painter, const QList<DrawnMark> &marks, const View &view, double from, double opacity)
+namespace {
+
+// The marks through `view`, whole but for the bars drawn over the discs,
+// or only those bars.
+void paintThrough(QPainter &painter, const QList<DrawnMark> &marks, const View &view, double from, double opacity,
+                  bool barsOver)
 {
     if (marks.isEmpty())
         return;
@@ -276,8 +294,23 @@ void PaintDrawnMarks(QPainter &painter, const QList<DrawnMark> &marks, const Vie
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(painter.opacity() * opacity);
     for (const DrawnMark &mark : marks)
-        paintMark(painter, mark, std::clamp(from, 0.0, 1.0));
+        if (!barsOver)
+            paintMark(painter, mark, std::clamp(from, 0.0, 1.0));
+        else if (mark.barOver && mark.mark.symbol == Symbol::Screen)
+            paintBar(painter, mark.mark);
     painter.restore();
+}
+
+} // namespace
+
+void PaintDrawnMarks(QPainter &painter, const QList<DrawnMark> &marks, const View &view, double from, double opacity)
+{
+    paintThrough(painter, marks, view, from, opacity, false);
+}
+
+void PaintScreenBars(QPainter &painter, const QList<DrawnMark> &marks, const View &view, double opacity)
+{
+    paintThrough(painter, marks, view, 0, opacity, true);
 }
 
 std::function<void(QPainter &, const View &)> WayAhead(QList<reading::Mark> marks, double t)

@@ -39,12 +39,17 @@ void PaintMarks(QPainter &painter, const QList<reading::Mark> &marks, const View
 // The same for marks as a scene drew them (SceneDrawing.h).
 void PaintDrawnMarks(QPainter &painter, const QList<DrawnMark> &marks, const View &view, double from = 0,
                      double opacity = 1);
+// Only the bars of the screens among `marks` whose bars are drawn over the
+// discs (DrawnMark::barOver), which PaintDrawnMarks leaves out.
+void PaintScreenBars(QPainter &painter, const QList<DrawnMark> &marks, const View &view, double opacity = 1);
 // A mark's line in board pixels as it is drawn (none for a hand-off), and
 // marks with their lines as they are.
 [[nodiscard]] QPolygonF MarkLine(const reading::Mark &mark);
 [[nodiscard]] QList<DrawnMark> Drawn(const QList<reading::Mark> &marks);
 // How long a head is along its line, in board pixels.
 inline constexpr double ArrowHeadLength = 10;
+// How thick the attack's screen bar is, in board pixels.
+inline constexpr double ScreenBarWidth = 3.5;
 
 // How a moving picture draws the move under way at moment t: `marks`
 // ahead of the markers, faintly. For a composition's overlay.

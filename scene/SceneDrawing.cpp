@@ -131,6 +131,31 @@ QPointF clearOfOthers(QPointF ball, int holder, const Pose &pose, const MarkerSe
     return ball;
 }
 
+// Whether a disc among `discs` covers any of the screen bar `bar` (board
+// pixels) as the painter draws it.
+bool barCovered(const QLineF &bar, const QList<DrawnMarker> &discs, const View &view)
+{
+    const double halfWidth = ScreenBarWidth / 2 * view.scale;
+    constexpr int Steps = 8;
+    for (int i = 0; i <= Steps; ++i) {
+        const QPointF p = view.toDevice(bar.pointAt(double(i) / Steps));
+        for (const DrawnMarker &d : discs)
+            if (!d.away && inDisc(p, d, halfWidth))
+                return true;
+    }
+    return false;
+}
+
+QLineF boardPixels(const QLineF &twips)
+{
+    return {BoardPixels(twips.x1(), twips.y1()), BoardPixels(twips.x2(), twips.y2())};
+}
+
+QPointF twipsOf(QPointF pixels)
+{
+    return pixels * TwipsPerPixel;
+}
+
 bool overlaps(const QRectF &box, const DrawnMarker &disc)
 {
     const QPointF nearest(std::clamp(disc.centre.x(), box.left(), box.right()),
@@ -184,10 +209,14 @@ SceneDrawing DrawScene(const View &view, const SceneContent &content)
             for (const int m : {i, i + 5})
                 if (defends(m) == defence && m != content.holder && m != content.receiver)
                     order.append(m);
+    const qsizetype others = order.size();
     for (const std::optional<int> &m : {content.receiver, content.holder})
         if (m && *m >= 0 && *m < PlayerCount && !order.contains(*m))
             order.append(*m);
-    for (const int m : order) {
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        const int m = order[i];
+        if (i == others)
+            drawing.barsAt = drawing.markers.size();
         if (content.leftOut[m])
             continue;
         const PlacedMarker at = PlaceAt(view, MarkerCentre(pose, m), m);
@@ -196,6 +225,8 @@ SceneDrawing DrawScene(const View &view, const SceneContent &content)
                                 content.defence == DefenceStyle::Outlined && defends(m),
                                 who.angle ? std::optional(view.shownAngle(*who.angle)) : std::nullopt});
     }
+    if (others == order.size())
+        drawing.barsAt = drawing.markers.size();
     if (!content.leftOut[BallMarker]) {
         QPointF ball = MarkerCentre(pose, BallMarker);
         for (const std::optional<int> &m : {content.holder, content.receiver})
@@ -212,6 +243,16 @@ SceneDrawing DrawScene(const View &view, const SceneContent &content)
                 drawn.line = *clear;
             else
                 drawn.over = true;   // a shot from under the rim: its head is seen over the discs
+        }
+        if (mark.symbol == Symbol::Screen && barCovered(boardPixels(mark.bar), drawing.markers, view)) {
+            drawn.barOver = true;
+            if (mark.standing && drawn.line.size() >= 2) {
+                const QLineF stroke(drawn.line.first(), drawn.line.last());
+                QLineF edge = stroke;
+                edge.setLength(PlayerRadius + OutlineWidth + ScreenBarWidth / 2);
+                drawn.mark.bar.translate(twipsOf(edge.p2() - stroke.p2()));
+                drawn.line.clear();
+            }
         }
         drawing.marks.append(drawn);
     }
@@ -282,7 +323,10 @@ void PaintSceneDrawing(QPainter &painter, const SceneDrawing &drawing, const Ove
         overlays.underMarkers(painter, view);
     // Each number with its disc, so that a disc drawn later over another
     // covers that one's number too.
-    for (const DrawnMarker &m : drawing.markers) {
+    for (qsizetype i = 0; i < drawing.markers.size(); ++i) {
+        if (i == drawing.barsAt)
+            PaintScreenBars(painter, drawing.marks, view, drawing.marksOpacity);
+        const DrawnMarker &m = drawing.markers[i];
         if (m.marker == BallMarker) {
             PaintBallMark(painter, m.centre, view.scale, m.away, view.turn);
             // A loose ball on a disc never hides whose disc it is.
@@ -303,6 +347,8 @@ void PaintSceneDrawing(QPainter &painter, const SceneDrawing &drawing, const Ove
             PaintPlayerNumber(painter, m.centre, view.scale, team, number, m.away);
         }
     }
+    if (drawing.barsAt >= drawing.markers.size())
+        PaintScreenBars(painter, drawing.marks, view, drawing.marksOpacity);
     marks(true);
     if (!drawing.names.isEmpty()) {
         const QFont font = caption::JapaneseFont(drawing.nameSize);

@@ -52,10 +52,15 @@ struct SceneContent {
 // A mark as drawn: its line in board pixels, its end drawn back to the
 // edge of a disc that stands there so that the head shows; over the discs
 // when no part of it is clear of them.
+// A screen's bar that a disc would cover is drawn over the discs: a
+// standing screener's, which would lie between him and the defender he
+// touches, as a bar on the edge of his disc facing that defender, without
+// its stroke.
 struct DrawnMark {
     reading::Mark mark;
     QPolygonF line;
     bool over = false;
+    bool barOver = false;
 
     [[nodiscard]] bool headed() const;   // ends in an arrowhead
     [[nodiscard]] QPointF tip() const { return line.isEmpty() ? QPointF() : line.last(); }
@@ -83,6 +88,7 @@ struct SceneDrawing {
     double marksFrom = 0;
     double marksOpacity = 1;
     QList<DrawnMarker> markers;    // painting order: defence, attack, the holder, the ball
+    qsizetype barsAt = 0;          // the screens' bars drawn over are painted before markers[barsAt]
     QList<DrawnName> names;
     double nameSize = 0;           // the names' pixel size
 };
@@ -112,8 +118,9 @@ struct Overlays {
     Overlay overMarkers;
 };
 
-// The court, the marks, the under-overlay, the markers, the names, then the
-// over-overlay, clipped to the view.
+// The court, the marks, the under-overlay, the markers with the screens'
+// bars drawn over them under the ball handler and the ball, the names, then
+// the over-overlay, clipped to the view.
 void PaintSceneDrawing(QPainter &painter, const SceneDrawing &drawing, const Overlays &overlays = {});
 
 } // namespace scene

@@ -69,6 +69,8 @@ class TestStoryboardGeometry : public QObject {
 private slots:
     void everyArrowhead_standsClearOfTheDiscs_data();
     void everyArrowhead_standsClearOfTheDiscs();
+    void everyScreenBar_isSeen_data() { everyArrowhead_standsClearOfTheDiscs_data(); }
+    void everyScreenBar_isSeen();
     void everyName_coversNoOtherDisc_data() { everyArrowhead_standsClearOfTheDiscs_data(); }
     void everyName_coversNoOtherDisc();
     void theBallHandler_isDrawnOverTheOthers_data() { everyArrowhead_standsClearOfTheDiscs_data(); }
@@ -103,6 +105,37 @@ void TestStoryboardGeometry::everyArrowhead_standsClearOfTheDiscs()
                                             .arg(nameOf(disc))));
             }
         }
+}
+
+// A screen's bar is covered by no disc painted after it: drawn with the
+// marks, by none at all; drawn over the discs, by none of the ball
+// handler's and the ball's painted later.
+void TestStoryboardGeometry::everyScreenBar_isSeen()
+{
+    QFETCH(QString, play);
+    int screens = 0;
+    for (const Panel &panel : panelsOf(Read(play)))
+        for (const scene::DrawnMark &mark : panel.drawing.marks) {
+            if (mark.mark.symbol != reading::Symbol::Screen)
+                continue;
+            ++screens;
+            const scene::View &view = panel.drawing.view;
+            const QLineF bar(scene::BoardPixels(mark.mark.bar.x1(), mark.mark.bar.y1()),
+                             scene::BoardPixels(mark.mark.bar.x2(), mark.mark.bar.y2()));
+            const double halfWidth = scene::ScreenBarWidth / 2 * view.scale;
+            const QList<scene::DrawnMarker> &markers = panel.drawing.markers;
+            for (qsizetype i = mark.barOver ? panel.drawing.barsAt : 0; i < markers.size(); ++i)
+                for (const double t : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+                    const QPointF at = view.toDevice(bar.pointAt(t));
+                    QVERIFY2(markers[i].away || QLineF(at, markers[i].centre).length() >= markers[i].radius + halfWidth,
+                             qPrintable(QStringLiteral("frame %1: the bar of %2's screen under %3")
+                                            .arg(panel.frame)
+                                            .arg(mark.mark.marker)
+                                            .arg(nameOf(markers[i]))));
+                }
+        }
+    if (screens == 0)
+        QSKIP("the play sets no screen");
 }
 
 void TestStoryboardGeometry::everyName_coversNoOtherDisc()
