@@ -138,7 +138,7 @@ void Recorder::capture()
     if (const QString why = mic.Open(); !why.isEmpty()) {
         opening_ = false;
         const std::lock_guard lock(said_);
-        threadSays_ = why + QStringLiteral("音声なしで録画を続けます。");
+        threadSays_ = why + QStringLiteral("音声なしで、ステップとペンの記録を続けます。");
         return;
     }
     QByteArray block;

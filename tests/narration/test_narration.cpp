@@ -478,7 +478,7 @@ void TestNarration::noMicrophone_recordsSilentlyAndSaysSo()
     QTRY_COMPARE_WITH_TIMEOUT(noted.size(), 1, 5000);
     qputenv("PULSE_SERVER", server);
     QVERIFY2(noted.first().startsWith(QStringLiteral("マイクを開けません")), qPrintable(noted.first()));
-    QVERIFY(noted.first().endsWith(QStringLiteral("音声なしで録画を続けます。")));
+    QVERIFY(noted.first().endsWith(QStringLiteral("音声なしで、ステップとペンの記録を続けます。")));
     QVERIFY(recorder.IsRecording());
     QVERIFY(recorder.Level() < 0);
     session.Next();
