@@ -7,11 +7,14 @@
 #include "scene/Composition.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -69,8 +72,14 @@ QString Recorder::Start()
 {
     if (recording_)
         return {};
-    if (folder_.isEmpty() || !QDir().mkpath(folder_))
-        return QStringLiteral("録音のフォルダー %1 を作れません。").arg(QDir::toNativeSeparators(folder_));
+    if (folder_.isEmpty())
+        return QStringLiteral("録音のフォルダーを決められません。");
+    // The folder is new, beside the play or in the documents folder (made
+    // when missing); the system's cause says why it cannot be.
+    QDir().mkpath(QFileInfo(folder_).absolutePath());
+    if (::mkdir(QFile::encodeName(folder_).constData(), 0777) != 0)
+        return QStringLiteral("録音のフォルダー %1 を作れません（%2）。")
+            .arg(QDir::toNativeSeparators(folder_), SystemErrorText(errno));
     const QDir dir(folder_);
     events_ = create(dir.filePath(Recording::EventsName()));
     voice_ = create(dir.filePath(Recording::VoiceName()));

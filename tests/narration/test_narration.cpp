@@ -36,6 +36,7 @@ private slots:
     void dialog_data();
     void dialog();
     void noMicrophone_recordsSilentlyAndSaysSo();
+    void folderThatCannotBeMade_isSaidWithWhy();
     void fullDisk_stopsAndKeepsWhatWasWritten();
     void limit_isSaidBeforeAndStops();
     void menu_recordsAndQuittingAsks();
@@ -488,6 +489,22 @@ void TestNarration::noMicrophone_recordsSilentlyAndSaysSo()
     const QString video = folder_.filePath(QStringLiteral("silent.mp4"));
     QCOMPARE(render(where, video), QString());
     QCOMPARE(probe(video, QStringLiteral("stream=codec_type")), QStringLiteral("video"));
+}
+
+// Beside a play in a folder that takes no new folder (read-only, or a file
+// where a folder should be, as here): the cause is said, nothing is left.
+void TestNarration::folderThatCannotBeMade_isSaidWithWhy()
+{
+    const QString file = folder_.filePath(QStringLiteral("not-a-folder"));
+    QFile blocker(file);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Presentation session(play(), 1, 0.25);
+    Recorder recorder(session, file + QStringLiteral("/horns_録音_20270102-230000"));
+    const QString why = recorder.Start();
+    QVERIFY2(why.startsWith(QStringLiteral("録音のフォルダー ")) && why.contains(QStringLiteral("を作れません（")), qPrintable(why));
+    QVERIFY(!recorder.IsRecording());
+    QVERIFY(QFileInfo(file).isFile());
 }
 
 void TestNarration::fullDisk_stopsAndKeepsWhatWasWritten()
